@@ -1,0 +1,44 @@
+# Shared build helpers: warnings, sanitizers, libraries and tests of the project.
+
+set(HOTEL_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+
+if(HOTEL_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# hotel_add_folders(<root> <folder>...): add every listed folder that has a CMakeLists.txt.
+function(hotel_add_folders root)
+  foreach(folder IN LISTS ARGN)
+    set(dir ${CMAKE_SOURCE_DIR}/${root}/${folder})
+    if(EXISTS ${dir}/CMakeLists.txt)
+      string(REPLACE "/" "_" bin ${root}_${folder})
+      string(REPLACE "." "top" bin ${bin})
+      add_subdirectory(${dir} ${CMAKE_BINARY_DIR}/${bin})
+    endif()
+  endforeach()
+endfunction()
+
+# hotel_library(<name> SOURCES ... DEPS ...): a static library of the project, with the
+# project's include root (src/) so that headers are included as "platform/core/decimal.h".
+function(hotel_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_compile_options(${name} PRIVATE ${HOTEL_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# hotel_test(<name> SOURCES ... DEPS ... [LABELS ...]): a GoogleTest executable under ctest.
+function(hotel_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_options(${name} PRIVATE ${HOTEL_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE
+    HOTEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" HOTEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
