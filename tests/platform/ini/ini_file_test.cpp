@@ -1,0 +1,50 @@
+#include "platform/ini/ini_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using platform::ini::IniFile;
+
+TEST(IniFile, ReadsSectionsAndKeysWithoutLetterCase) {
+  IniFile f;
+  f.parse("; poste de la réception\r\n[REP_TRAVAIL]\r\nREP_TRAVAIL = C:\\HOTEL\\ \r\n"
+          "[config]\nIMPCH=2\nHARTICLE=\n[Planning1280]\nXPos=12\n");
+  EXPECT_EQ(f.get("Rep_Travail", "rep_travail"), "C:\\HOTEL\\");
+  EXPECT_EQ(f.getInt("CONFIG", "IMPCH"), 2);
+  EXPECT_EQ(f.getInt("CONFIG", "HARTICLE", 7), 7);  // empty: the default
+  EXPECT_EQ(f.get("CONFIG", "DTICKET", "0"), "0");  // missing: the default
+  EXPECT_EQ(f.get("NOPE", "X"), "");
+  EXPECT_EQ(f.sections(), (std::vector<std::string>{"REP_TRAVAIL", "config", "Planning1280"}));
+}
+
+TEST(IniFile, WriteBackKeepsWhatItDoesNotKnow) {
+  const char* text = "; commentaire\n[Autre]\nCle=valeur accentuée é\n\n[CONFIG]\nIMPCH=1\n";
+  IniFile f;
+  f.parse(text);
+  EXPECT_EQ(f.text(), text);
+  f.set("config", "IMPCH", "3");
+  f.set("CONFIG", "DTICKET", "1");
+  f.set("__Dont_Touch_Me__", "Sectors", "");
+  EXPECT_EQ(f.text(),
+            "; commentaire\n[Autre]\nCle=valeur accentuée é\n\n[CONFIG]\nIMPCH=3\nDTICKET=1\n"
+            "[__Dont_Touch_Me__]\nSectors=\n");
+  f.remove("CONFIG", "IMPCH");
+  EXPECT_FALSE(f.find("CONFIG", "IMPCH"));
+}
+
+TEST(IniFile, MissingFileIsEmptyAndSaveIsWhole) {
+  auto dir = std::filesystem::temp_directory_path() / ("ini_test_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  IniFile f((dir / "HOTEL.ini").string());
+  ASSERT_TRUE(f.load());
+  EXPECT_TRUE(f.sections().empty());
+  f.set("REP_GESTION", "REP_GESTION", "C:\\GESTION\\");
+  ASSERT_TRUE(f.save());
+  IniFile g((dir / "HOTEL.ini").string());
+  ASSERT_TRUE(g.load());
+  EXPECT_EQ(g.get("REP_GESTION", "REP_GESTION"), "C:\\GESTION\\");
+  EXPECT_FALSE(std::filesystem::exists(dir / "HOTEL.ini.tmp"));
+  std::filesystem::remove_all(dir);
+}
