@@ -48,3 +48,35 @@ TEST(IniFile, MissingFileIsEmptyAndSaveIsWhole) {
   EXPECT_FALSE(std::filesystem::exists(dir / "HOTEL.ini.tmp"));
   std::filesystem::remove_all(dir);
 }
+
+#include "platform/ini/ini_manager.h"
+
+TEST(IniManager, StopWritesItsListAndKeepsOthersWrites) {
+  auto dir = std::filesystem::temp_directory_path() / ("inim_test_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::string path = (dir / "HOTEL.ini").string();
+  platform::ini::IniManager m;
+  m.initialize(path);  // no file yet
+  EXPECT_EQ(m.sectors(), "");
+  m.updatePlace("VOIR_PRESTATIONS", {false, 10, 20, 300, 200}, true);
+  {
+    // Another writer (the settings window) changes the file meanwhile.
+    IniFile other(path);
+    other.load();
+    other.set("REP_TRAVAIL", "REP_TRAVAIL", "D:\\DATA\\");
+    other.save();
+  }
+  ASSERT_TRUE(m.shutdown());
+  IniFile back(path);
+  back.load();
+  EXPECT_TRUE(back.find("__Dont_Touch_Me__", "Sectors"));
+  EXPECT_EQ(back.get("REP_TRAVAIL", "REP_TRAVAIL"), "D:\\DATA\\");
+  EXPECT_EQ(back.get("VOIR_PRESTATIONS", "Width"), "300");
+  platform::ini::IniManager again;
+  again.initialize(path);
+  auto place = again.fetchPlace("VOIR_PRESTATIONS");
+  ASSERT_TRUE(place);
+  EXPECT_EQ(place->x, 10);
+  EXPECT_FALSE(again.fetchPlace("Planning1280"));
+  std::filesystem::remove_all(dir);
+}
