@@ -3,6 +3,31 @@
 //
 // Every operation sets the runtime's error code (platform/core/errors.h) and answers true on
 // success, so that procedures test the error right after the operations the system tests.
+//
+// Reads and walks. get() takes the first record (in key order, ties by position) whose key
+// fields equal the buffer's; set() places the walk on the buffer's key value: next() then reads
+// the first record at or after it, previous() the last at or before it. A walk keeps the key value
+// and the position of the record it last read and goes on from there, whatever the program did
+// to that record meanwhile: a record changed to another key value, deleted, or left out of a key
+// that leaves out empty records, is followed by the record that followed it. Equal key values
+// are walked by position. A walk holds nothing open between calls (other stations are never
+// blocked by it): it reads a few rows ahead, and those are dropped at any write of this process
+// to the file and, after FileRegistryOptions::freshnessMs, when another station wrote.
+//
+// Positions are record numbers, stable for the life of a record and kept by conversion; a
+// deleted record leaves a gap; after empty() the records are numbered from 1 again.
+//
+// Writing. add() makes the new record the current one; put() rewrites the current record and
+// remove() deletes it; both fail with RecordNotAvailable when there is no current record (after
+// a failed read). A unique key that would be duplicated fails with DuplicateKey (40) and writes
+// nothing. Between stream() and flush() the writes of the file are one transaction (the table
+// and its aliases share it and read each other's writes); one failed write inside it fails alone.
+//
+// Opening. A table and its aliases share one open file in a process. Exclusive means no other
+// process: an alias of the same process stays usable beside it. A file written under an older
+// layout is converted on open (keeping its records and positions) when `convert` is on; a newer
+// one is refused with NewerLayout, a file that is not a table (or of another table) with BadFile,
+// an encrypted one without the right owner password with WrongPassword.
 
 #include <memory>
 #include <string>
@@ -12,7 +37,11 @@
 
 namespace platform::tables {
 
-class FileRegistry;  // the process's open files: one connection per file, shared by aliases
+class FileRegistry;  // the process's open files: one connection per file, shared by aliases (file_registry.h)
+namespace detail {
+class FileHandle;
+}
+struct TableState;
 
 enum class Access : uint8_t {
   Shared,     // read and write, others may read and write (access code 66)
@@ -32,8 +61,12 @@ class Table {
   std::string_view prefix() const;
 
   // The file-name variable (Windows style: "C:\HOTEL\RESA.tps"); set before the first open.
+  // Left empty, the declaration's file name is used (resolved against the registry's folder).
   void setFileName(std::string name);
   const std::string& fileName() const;
+  // The path on this machine of the open file (empty while closed).
+  const std::string& path() const;
+  FileRegistry& files() const;
 
   void* buffer();
   const void* buffer() const;
@@ -42,8 +75,10 @@ class Table {
   // Opens the file, creating it when missing (unless the declaration says not to) and
   // converting a file of an older layout when `convert` is on.
   bool open(Access access = Access::Shared, bool convert = true);
-  void close();
+  void close();  // flushes, releases this declaration's lock
   bool isOpen() const;
+  bool isExclusive() const;           // opened with Access::Exclusive
+  bool lastOpenWasCreating() const;   // the last open made (or tried to make) a new file
 
   int key(std::string_view name) const;  // index of a key by name ("KeyNUM_RESA"), -1 if none
 
@@ -51,10 +86,11 @@ class Table {
   bool set(int key);        // position on the buffer's key value; next()/previous() read on
   bool setStart(int key);   // before the first record in key order (-1: stored order)
   bool setEnd(int key);     // after the last record in key order (-1: stored order)
+  bool setPosition(long long pos);  // stored order, next() reading from that record number on
   bool next();
   bool previous();
   long long position() const;       // record number of the current record, 0 when none
-  bool getPosition(long long pos);  // the record with that number, in stored order
+  bool getPosition(long long pos);  // the record with that number; a walk goes on from it
   bool add();     // the buffer as a new record; it becomes the current record
   bool put();     // rewrites the current record with the buffer
   bool remove();  // deletes the current record
@@ -62,9 +98,21 @@ class Table {
   long long records();
 
   void stream();  // buffered writing until flush(): one transaction
-  void flush();
-  bool lock(int waitSeconds);  // whole-file advisory lock; FileLocked (32) while another has it
+  bool flush();   // false when the writes could not be committed (they are then lost: Busy)
+  // Whole-file advisory lock among the stations that lock; FileLocked (32) when another station
+  // still holds it after the wait. unlock() first commits what was written under the lock.
+  bool lock(int waitSeconds);
   void unlock();
+
+  // The current record was changed or deleted by another declaration or station since it was read.
+  bool changedSinceRead();
+
+  // The buffer and the walk as they stand, to put back later (the managers' nested opens).
+  std::shared_ptr<TableState> saveState() const;
+  void restoreState(const TableState& s);
+
+  // For the table layer itself (managers, framed changes).
+  detail::FileHandle* fileHandle() const;
 
  protected:
   struct Impl;
@@ -78,6 +126,7 @@ class TableOf : public Table {
   TableOf(const TableDecl& decl, FileRegistry& files) : Table(decl, &rec, files) {}
   Rec rec{};
   Rec* operator->() { return &rec; }
+  const Rec* operator->() const { return &rec; }
 };
 
 }  // namespace platform::tables

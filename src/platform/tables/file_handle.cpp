@@ -1,0 +1,781 @@
+// One open table file of the process, and the registry of those files.
+
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "platform/tables/buffers.h"
+#include "platform/tables/file_registry.h"
+#include "platform/tables/internal.h"
+
+namespace platform::tables {
+
+// ---------------------------------------------------------------------------------------------
+// FileRegistry
+
+FileRegistry::FileRegistry(FileRegistryOptions options) : options_(std::move(options)) {
+  if (options_.baseFolder.empty()) {
+    char buf[4096];
+    if (getcwd(buf, sizeof buf)) options_.baseFolder = buf;
+    else options_.baseFolder = "/";
+  }
+  paths_.setDriveRoot(options_.driveRoot);
+}
+
+FileRegistry::~FileRegistry() = default;
+
+std::string FileRegistry::resolve(std::string_view name) const {
+  return paths_.resolve(name, options_.baseFolder);
+}
+
+void FileRegistry::setOwnerPassword(std::string_view password) {
+  std::lock_guard g(mu_);
+  keys_.clear();
+  if (password.empty()) {
+    password_.reset();
+    passwordLen_ = 0;
+    return;
+  }
+  password_ = std::make_unique<detail::SecretBytes>(password.size());
+  std::memcpy(password_->data(), password.data(), password.size());
+  passwordLen_ = password.size();
+}
+
+void FileRegistry::clearOwnerPassword() { setOwnerPassword({}); }
+
+bool FileRegistry::hasOwnerPassword() const { return password_ != nullptr; }
+
+bool FileRegistry::loadOwnerPassword(bool scrubEnvironment) {
+  if (const char* v = std::getenv("HOTEL_OWNER_PASSWORD"); v && *v) {
+    setOwnerPassword(v);
+    if (scrubEnvironment) unsetenv("HOTEL_OWNER_PASSWORD");
+    return true;
+  }
+  if (const char* f = std::getenv("HOTEL_OWNER_PASSWORD_FILE"); f && *f) {
+    std::ifstream in(f, std::ios::binary);
+    if (!in) return false;
+    std::string line;
+    std::getline(in, line);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    setOwnerPassword(line);
+    bool ok = !line.empty();
+    sodium_memzero(line.data(), line.size());
+    return ok;
+  }
+  return false;
+}
+
+std::shared_ptr<detail::FileHandle> FileRegistry::find(const std::string& path) {
+  auto it = files_.find(path);
+  if (it == files_.end()) return nullptr;
+  auto h = it->second.lock();
+  if (!h) files_.erase(it);
+  return h;
+}
+
+void FileRegistry::remember(const std::string& path, const std::shared_ptr<detail::FileHandle>& h) {
+  files_[path] = h;
+}
+
+bool FileRegistry::ownerKey(const std::string& saltAndCost, const unsigned char* salt,
+                            unsigned long long ops, size_t mem, detail::SecretBytes& out) {
+  std::lock_guard g(mu_);
+  if (!password_) return false;
+  auto it = keys_.find(saltAndCost);
+  if (it == keys_.end()) {
+    auto k = std::make_unique<detail::SecretBytes>(detail::kKeyBytes);
+    detail::KdfParams kdf;
+    kdf.ops = ops;
+    kdf.mem = mem;
+    if (!detail::deriveKey(*password_, passwordLen_, salt, kdf, *k)) return false;
+    it = keys_.emplace(saltAndCost, std::move(k)).first;
+  }
+  std::memcpy(out.data(), it->second->data(), detail::kKeyBytes);
+  return true;
+}
+
+}  // namespace platform::tables
+
+namespace platform::tables::detail {
+
+namespace {
+
+constexpr std::string_view kMagic = "hotel-table";
+constexpr std::string_view kFormat = "1";
+constexpr std::string_view kCheckText = "hotel-table owner key";
+
+int collatePadded(void*, int na, const void* a, int nb, const void* b) { return paddedCompare(a, na, b, nb); }
+
+std::string fileLabel(const TableDecl& decl) { return decl.aliasOf ? decl.aliasOf : decl.label; }
+
+bool layoutNeedsKey(const RecordLayout& L) {
+  for (const auto& f : L.fields)
+    if (f.secret) return true;
+  return false;
+}
+
+std::string parentFolder(const std::string& path) {
+  auto slash = path.rfind('/');
+  if (slash == std::string::npos || slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// Checks what a declaration asks of the storage before any file is touched.
+bool checkDeclaration(const TableDecl& decl, std::string_view file) {
+  const auto& L = decl.layout();
+  if (decl.encrypted && !L.keys.empty())
+    return fail(Err::BadArgument, "une table chiffrée ne peut pas avoir de clé", file);
+  for (const auto& k : L.keys)
+    for (const auto& p : k.parts)
+      if (L.fields[p.field].secret) return fail(Err::BadArgument, "un champ secret ne peut pas être dans une clé", file);
+  return true;
+}
+
+}  // namespace
+
+bool ownerKey(FileRegistry& reg, const unsigned char* salt, const KdfParams& kdf, SecretBytes& out) {
+  std::string id(reinterpret_cast<const char*>(salt), kSaltBytes);
+  id += kdf.text();
+  return reg.ownerKey(id, salt, kdf.ops, kdf.mem, out);
+}
+
+FileHandle::FileHandle(FileRegistry& reg, std::string path) : reg_(reg), path_(std::move(path)) {}
+
+FileHandle::~FileHandle() {
+  frameStmts_.reset();
+  if (ownTxn_) commitStream();
+  own_.reset();
+  if (db_) sqlite3_close_v2(db_);
+}
+
+int FileHandle::busyMs() const { return reg_.options().busyTimeoutMs; }
+
+sqlite3* FileHandle::db() const { return frame_ ? frameDb_ : db_; }
+const std::string& FileHandle::schema() const { return frame_ ? frameSchema_ : mainSchema_; }
+StmtCache& FileHandle::stmts() { return frame_ && frameStmts_ ? *frameStmts_ : *own_; }
+bool FileHandle::inWriteTransaction() const { return frame_ != nullptr || ownTxn_; }
+
+bool FileHandle::setupConnection(sqlite3* db) {
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_create_collation_v2(db, "PADDED", SQLITE_UTF8, nullptr, collatePadded, nullptr);
+  sqlite3_busy_timeout(db, busyMs());
+  std::string pragmas = "PRAGMA cache_size=-" + std::to_string(reg_.options().cacheKiB);
+  sqlite3_exec(db, pragmas.c_str(), nullptr, nullptr, nullptr);
+  return true;
+}
+
+bool FileHandle::runSimple(std::string_view text) {
+  std::string t(text);
+  int rc = sqlite3_exec(db_, t.c_str(), nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return sqlFail(db_, rc, path_);
+  return true;
+}
+
+bool FileHandle::metaGet(std::string_view k, std::string& v, bool& found) {
+  sqlite3_stmt* s = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "SELECT v FROM meta WHERE k=?1", -1, &s, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_finalize(s);
+    return fail(Err::BadFile, "ce n'est pas un fichier de table", path_);
+  }
+  sqlite3_bind_text(s, 1, k.data(), static_cast<int>(k.size()), SQLITE_STATIC);
+  rc = sqlite3_step(s);
+  found = rc == SQLITE_ROW;
+  if (found) {
+    const void* p = sqlite3_column_blob(s, 0);
+    v.assign(static_cast<const char*>(p ? p : ""), static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+  }
+  sqlite3_finalize(s);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return sqlFail(db_, rc, path_);
+  return true;
+}
+
+bool FileHandle::metaPut(std::string_view k, std::string_view v, bool blob) {
+  sqlite3_stmt* s = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO meta(k,v) VALUES(?1,?2)", -1, &s, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_finalize(s);
+    return sqlFail(db_, rc, path_);
+  }
+  sqlite3_bind_text(s, 1, k.data(), static_cast<int>(k.size()), SQLITE_STATIC);
+  if (blob) sqlite3_bind_blob(s, 2, v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
+  else sqlite3_bind_text(s, 2, v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
+  rc = sqlite3_step(s);
+  sqlite3_finalize(s);
+  if (rc != SQLITE_DONE) return sqlFail(db_, rc, path_);
+  return true;
+}
+
+bool FileHandle::ensureKey(const std::string& salt, const KdfParams& kdf) {
+  if (salt.size() != kSaltBytes) return fail(Err::BadFile, "sel de chiffrement invalide", path_);
+  if (!reg_.hasOwnerPassword()) return fail(Err::WrongPassword, "mot de passe du propriétaire non fourni", path_);
+  auto k = std::make_unique<SecretBytes>(kKeyBytes);
+  if (!ownerKey(reg_, reinterpret_cast<const unsigned char*>(salt.data()), kdf, *k))
+    return fail(Err::WrongPassword, "mot de passe du propriétaire non fourni", path_);
+  key_ = std::move(k);
+  codec_.key = key_.get();
+  return true;
+}
+
+bool FileHandle::sameDeclaration(const TableDecl& decl) const {
+  if (decl.layoutNumber != layoutNumber_ || decl.encrypted != codec_.encrypted) return false;
+  if (decl.layout == layoutFn_) return true;
+  return Descriptor::of(decl.layout()).sameStorage(Descriptor::of(*codec_.layout));
+}
+
+bool FileHandle::openFirst(const TableDecl& decl, Access access, bool convert, bool& creating) {
+  creating = false;
+  if (!checkDeclaration(decl, path_)) return false;
+  const RecordLayout& L = decl.layout();
+  bool needKey = decl.encrypted || layoutNeedsKey(L);
+  struct stat st {};
+  bool exists = ::stat(path_.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) return fail(Err::AccessDenied, "ce n'est pas un fichier", path_);
+  if (!exists) {
+    if (!decl.createWhenMissing) return fail(Err::FileNotFound, {}, path_);
+    creating = true;
+    struct stat ds {};
+    std::string dir = parentFolder(path_);
+    if (::stat(dir.c_str(), &ds) != 0 || !S_ISDIR(ds.st_mode))
+      return fail(Err::PathNotFound, "dossier " + dir, path_);
+    if (needKey && !reg_.hasOwnerPassword())
+      return fail(Err::WrongPassword, "mot de passe du propriétaire non fourni", path_);
+  } else if (::access(path_.c_str(), R_OK | W_OK) != 0) {
+    return fail(Err::AccessDenied, "droits du fichier", path_);
+  }
+
+  if (!lock_.open(path_)) return fail(Err::AccessDenied, "fichier de verrou", path_);
+  if (!lock_.lockWait(SidecarLock::kSetup, true, reg_.options().setupTimeoutMs))
+    return fail(Err::Busy, "fichier en préparation sur un autre poste", path_);
+  struct SetupDone {
+    SidecarLock& l;
+    ~SetupDone() { l.unlock(SidecarLock::kSetup); }
+  } setupDone{lock_};
+  bool excl = access == Access::Exclusive;
+  if (!lock_.tryLock(SidecarLock::kOpen, excl))
+    return fail(Err::AccessDenied, excl ? "fichier ouvert par un autre poste" : "fichier ouvert en exclusif par un autre poste", path_);
+
+  exists = ::stat(path_.c_str(), &st) == 0;
+  if (!exists && !decl.createWhenMissing) return fail(Err::FileNotFound, {}, path_);
+  creating = !exists;
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (exists ? 0 : SQLITE_OPEN_CREATE);
+  int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
+  if (rc != SQLITE_OK) return sqlFail(db_, rc, path_, "ouverture");
+  setupConnection(db_);
+  own_ = std::make_unique<StmtCache>(db_);
+  layoutFn_ = decl.layout;
+  layoutNumber_ = decl.layoutNumber;
+  codec_.layout = &L;
+  codec_.encrypted = decl.encrypted;
+  codec_.label = fileLabel(decl);
+  codec_.hasSecrets = layoutNeedsKey(L);
+
+  // A file without any table is one whose creation never completed: make it.
+  sqlite3_stmt* s = nullptr;
+  rc = sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_master", -1, &s, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(s);
+  long long objects = rc == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+  sqlite3_finalize(s);
+  if (objects < 0) return fail(Err::BadFile, "ce n'est pas un fichier de table", path_);
+  if (objects == 0) {
+    if (!decl.createWhenMissing) return fail(Err::BadFile, "fichier vide", path_);
+    creating = true;
+    if (!createSchema(decl, needKey)) return false;
+  } else {
+    creating = false;
+    if (!loadAndCheck(decl, access, convert)) return false;
+  }
+  if (excl) ++exclusiveUsers_;
+  else ++sharedUsers_;
+  return true;
+}
+
+bool FileHandle::createSchema(const TableDecl& decl, bool needKey) {
+  if (needKey && !reg_.hasOwnerPassword())
+    return fail(Err::WrongPassword, "mot de passe du propriétaire non fourni", path_);
+  if (!runSimple("BEGIN IMMEDIATE")) return false;
+  auto undo = [&] {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  };
+  const RecordLayout& L = decl.layout();
+  if (!runSimple("CREATE TABLE meta(k TEXT PRIMARY KEY, v)") || !runSimple(sql::createRecords(codec_)))
+    return undo();
+  for (size_t k = 0; k < L.keys.size(); ++k)
+    if (!runSimple(sql::createIndex(L, static_cast<int>(k)))) return undo();
+  std::string desc = Descriptor::of(L).text();
+  bool ok = metaPut("magic", kMagic) && metaPut("format", kFormat) && metaPut("label", codec_.label) &&
+            metaPut("layout", std::to_string(decl.layoutNumber));
+  if (ok && needKey) {
+    unsigned char salt[kSaltBytes];
+    randomBytes(salt, sizeof salt);
+    KdfParams kdf = kdfFor(reg_.options().kdfCost);
+    std::string saltText(reinterpret_cast<char*>(salt), sizeof salt);
+    ok = ensureKey(saltText, kdf) && metaPut("salt", saltText, true) && metaPut("kdf", kdf.text()) &&
+         metaPut("check", seal(*key_, kCheckText, codec_.label), true);
+  }
+  if (ok && decl.encrypted) {
+    ok = metaPut("crypt", "owner") && metaPut("fields", seal(*key_, desc, codec_.label), true);
+  } else if (ok) {
+    ok = metaPut("fields", desc);
+  }
+  if (!ok) return undo();
+  if (!runSimple("COMMIT")) return undo();
+  return true;
+}
+
+bool FileHandle::loadAndCheck(const TableDecl& decl, Access access, bool convert) {
+  std::string v;
+  bool found = false;
+  if (!metaGet("magic", v, found)) return false;
+  if (!found || v != kMagic) return fail(Err::BadFile, "ce n'est pas un fichier de table", path_);
+  if (!metaGet("format", v, found)) return false;
+  if (!found || v != kFormat) return fail(Err::NewerLayout, "format de fichier inconnu", path_);
+  std::string label;
+  if (!metaGet("label", label, found)) return false;
+  if (!found || !system::sameNameNoCase(label, codec_.label))
+    return fail(Err::BadFile, "fichier de la table " + label, path_);
+  codec_.label = label;
+  if (!metaGet("layout", v, found)) return false;
+  int fileLayout = -1;
+  try {
+    fileLayout = found ? std::stoi(v) : -1;
+  } catch (...) {
+  }
+  if (fileLayout < 0) return fail(Err::BadFile, "version de structure illisible", path_);
+  std::string crypt, salt, kdfText, check, fields;
+  bool hasSalt = false, f2 = false;
+  if (!metaGet("crypt", crypt, f2) || !metaGet("salt", salt, hasSalt) || !metaGet("kdf", kdfText, f2) ||
+      !metaGet("check", check, f2) || !metaGet("fields", fields, f2))
+    return false;
+  bool fileEncrypted = crypt == "owner";
+  if (!crypt.empty() && !fileEncrypted) return fail(Err::BadFile, "chiffrement inconnu", path_);
+  auto takeKey = [&]() {
+    auto kdf = KdfParams::parse(kdfText);
+    if (!hasSalt || !kdf) return fail(Err::BadFile, "paramètres de chiffrement invalides", path_);
+    if (!ensureKey(salt, *kdf)) return false;
+    std::string plain;
+    if (!unseal(*key_, check, codec_.label, plain) || plain != kCheckText) return fail(Err::WrongPassword, {}, path_);
+    return true;
+  };
+  if (fileEncrypted) {
+    if (!takeKey()) return false;
+    std::string plain;
+    if (!unseal(*key_, fields, codec_.label, plain)) return fail(Err::BadFile, "structure illisible", path_);
+    fields = std::move(plain);
+  }
+  auto desc = Descriptor::parse(fields);
+  if (!desc) return fail(Err::BadFile, "structure illisible", path_);
+  if (!key_) {
+    bool fileSecrets = false;
+    for (const auto& f : desc->fields) fileSecrets = fileSecrets || f.secret;
+    if ((fileSecrets || (hasSalt && layoutNeedsKey(decl.layout()))) && !takeKey()) return false;
+  }
+
+  if (fileLayout > decl.layoutNumber)
+    return fail(Err::NewerLayout, "version " + std::to_string(fileLayout) + " pour " + std::to_string(decl.layoutNumber) + " déclarée", path_);
+  if (fileEncrypted && !decl.encrypted) return fail(Err::BadFile, "fichier chiffré", path_);
+  bool sameStorage = desc->sameStorage(Descriptor::of(decl.layout()));
+  if (fileLayout == decl.layoutNumber && !sameStorage)
+    return fail(Err::BadFile, "structure différente de la version " + std::to_string(fileLayout), path_);
+  if (fileLayout == decl.layoutNumber && fileEncrypted == decl.encrypted) return true;
+  if (!convert)
+    return fail(Err::BadFile, "fichier de la version " + std::to_string(fileLayout) + " non converti", path_);
+
+  // Conversion needs the file to itself.
+  bool excl = access == Access::Exclusive;
+  if (!excl && !lock_.tryLock(SidecarLock::kOpen, true))
+    return fail(Err::AccessDenied, "conversion impossible : fichier ouvert par un autre poste", path_);
+  bool ok = convertFrom(*desc, fileLayout, fileEncrypted, decl);
+  if (!excl) lock_.tryLock(SidecarLock::kOpen, false);
+  return ok;
+}
+
+bool FileHandle::convertFrom(const Descriptor& old, int oldLayout, bool oldEncrypted, const TableDecl& decl) {
+  const RecordLayout& L = decl.layout();
+  RecordLayout oldL = syntheticLayout(old);
+  Codec from;
+  from.layout = &oldL;
+  from.encrypted = oldEncrypted;
+  from.key = key_.get();
+  from.label = codec_.label;
+
+  // A copy of the file as it was, beside it.
+  {
+    std::string backup = path_ + ".v" + std::to_string(oldLayout) + ".bak";
+    ::unlink(backup.c_str());
+    sqlite3* b = nullptr;
+    int rc = sqlite3_open_v2(backup.c_str(), &b, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3_backup* bk = rc == SQLITE_OK ? sqlite3_backup_init(b, "main", db_, "main") : nullptr;
+    if (bk) {
+      sqlite3_backup_step(bk, -1);
+      rc = sqlite3_backup_finish(bk);
+    } else {
+      rc = SQLITE_CANTOPEN;
+    }
+    sqlite3_close_v2(b);
+    if (rc != SQLITE_OK) return fail(Err::ConversionFailed, "copie de sauvegarde impossible", path_);
+  }
+
+  if (!runSimple("BEGIN IMMEDIATE")) return false;
+  auto undo = [&](std::string_view detail) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!detail.empty()) core::setError(Err::ConversionFailed, detail, path_);
+    return false;
+  };
+  // A key for the new layout when it is the first to need one.
+  bool needKey = decl.encrypted || layoutNeedsKey(L);
+  if (needKey && !key_) {
+    unsigned char salt[kSaltBytes];
+    randomBytes(salt, sizeof salt);
+    KdfParams kdf = kdfFor(reg_.options().kdfCost);
+    std::string saltText(reinterpret_cast<char*>(salt), sizeof salt);
+    if (!ensureKey(saltText, kdf)) return undo({});
+    if (!metaPut("salt", saltText, true) || !metaPut("kdf", kdf.text()) ||
+        !metaPut("check", seal(*key_, kCheckText, codec_.label), true))
+      return undo("écriture de l'en-tête");
+  }
+  if (!runSimple("DROP TABLE IF EXISTS rec_new") || !runSimple(sql::createRecords(codec_, "rec_new")))
+    return undo("création de la nouvelle structure");
+
+  std::string sel = "SELECT " + from.selectList() + " FROM rec ORDER BY _pos";
+  std::string ins = "INSERT INTO rec_new(_pos,_ver," + codec_.columnList() + ") VALUES(?1,?2";
+  for (int i = 0; i < codec_.columnCount(); ++i) ins += ",?" + std::to_string(i + 3);
+  ins += ")";
+  sqlite3_stmt* rs = nullptr;
+  sqlite3_stmt* ws = nullptr;
+  int rc = sqlite3_prepare_v2(db_, sel.c_str(), -1, &rs, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, ins.c_str(), -1, &ws, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_finalize(rs);
+    sqlite3_finalize(ws);
+    return undo("lecture des enregistrements");
+  }
+  std::vector<char> oldImg(oldL.bufferSize + 8), newImg(L.bufferSize + 8);
+  bool ok = true;
+  std::string why;
+  while ((rc = sqlite3_step(rs)) == SQLITE_ROW) {
+    std::memset(oldImg.data(), 0, oldImg.size());
+    if (!from.decode(rs, 2, oldImg.data())) {
+      ok = false;
+      why = "enregistrement illisible";
+      break;
+    }
+    access::clear(newImg.data(), L);
+    copyByName(oldL, oldImg.data(), L, newImg.data());
+    sqlite3_bind_int64(ws, 1, sqlite3_column_int64(rs, 0));
+    sqlite3_bind_int64(ws, 2, sqlite3_column_int64(rs, 1));
+    codec_.bind(ws, 3, newImg.data());
+    int wrc = sqlite3_step(ws);
+    sqlite3_reset(ws);
+    if (wrc != SQLITE_DONE) {
+      ok = false;
+      why = "écriture des enregistrements";
+      break;
+    }
+  }
+  if (ok && rc != SQLITE_DONE) {
+    ok = false;
+    why = "lecture des enregistrements";
+  }
+  sqlite3_finalize(rs);
+  sqlite3_finalize(ws);
+  if (!ok) return undo(why);
+  if (!runSimple("DROP TABLE rec") || !runSimple("ALTER TABLE rec_new RENAME TO rec"))
+    return undo("remplacement des enregistrements");
+  for (size_t k = 0; k < L.keys.size(); ++k) {
+    if (sqlite3_exec(db_, sql::createIndex(L, static_cast<int>(k)).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+      return undo("la clé " + L.keys[k].name + " aurait des doublons");
+  }
+  std::string desc = Descriptor::of(L).text();
+  bool metaOk = metaPut("layout", std::to_string(decl.layoutNumber)) &&
+                (decl.encrypted ? metaPut("crypt", "owner") && metaPut("fields", seal(*key_, desc, codec_.label), true)
+                                : metaPut("fields", desc));
+  if (!metaOk) return undo("écriture de l'en-tête");
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return undo("validation");
+  return true;
+}
+
+bool FileHandle::attach(const TableDecl& decl, Access access) {
+  if (!sameDeclaration(decl))
+    return fail(Err::BadArgument, "deux déclarations différentes pour un même fichier", path_);
+  if (access == Access::Exclusive) {
+    if (exclusiveUsers_ == 0 && !lock_.tryLock(SidecarLock::kOpen, true))
+      return fail(Err::AccessDenied, "fichier ouvert par un autre poste", path_);
+    ++exclusiveUsers_;
+  } else {
+    ++sharedUsers_;
+  }
+  return true;
+}
+
+void FileHandle::release(Access access) {
+  if (access == Access::Exclusive) {
+    if (--exclusiveUsers_ == 0 && sharedUsers_ > 0) lock_.tryLock(SidecarLock::kOpen, false);
+  } else {
+    --sharedUsers_;
+  }
+}
+
+bool FileHandle::dataVersion(long long& v) {
+  StmtCache& c = stmts();
+  sqlite3_stmt* s = c.get(stmtId(kDataVersion), [&] { return "PRAGMA " + quoteIdent(schema()) + ".data_version"; }, path_);
+  if (!s) return false;
+  StmtReset r{s};
+  int rc = sqlite3_step(s);
+  if (rc != SQLITE_ROW) return sqlFail(db(), rc, path_);
+  v = sqlite3_column_int64(s, 0);
+  return true;
+}
+
+bool FileHandle::beforeWrite() {
+  if (frame_ || ownTxn_ || streamers_ == 0) return true;
+  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return sqlFail(db_, rc, path_);
+  ownTxn_ = true;
+  return true;
+}
+
+bool FileHandle::commitStream() {
+  if (!ownTxn_) return true;
+  if (sqlite3_get_autocommit(db_)) {
+    ownTxn_ = false;
+    return true;
+  }
+  int rc = SQLITE_BUSY;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if ((rc & 0xff) != SQLITE_BUSY) break;
+  }
+  if (rc != SQLITE_OK) {
+    sqlFail(db_, rc, path_, "écritures en attente perdues");
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    ownTxn_ = false;
+    ++writes_;
+    return false;
+  }
+  ownTxn_ = false;
+  return true;
+}
+
+bool FileHandle::lockFile(int waitMs) {
+  if (fileLocks_ > 0) {
+    ++fileLocks_;
+    return true;
+  }
+  if (!lock_.lockWait(SidecarLock::kFileLock, true, waitMs))
+    return fail(Err::FileLocked, {}, path_);
+  fileLocks_ = 1;
+  return true;
+}
+
+void FileHandle::unlockFile() {
+  if (fileLocks_ == 0) return;
+  if (--fileLocks_ == 0) {
+    // What was written under the lock is on disk before another station gets it.
+    commitStream();
+    lock_.unlock(SidecarLock::kFileLock);
+  }
+}
+
+namespace {
+// After a failed write inside a stream: SQLite may have given the whole transaction up.
+void noteLostStream(FileHandle& h, bool& ownTxn, sqlite3* db) {
+  if (ownTxn && sqlite3_get_autocommit(db)) {
+    ownTxn = false;
+    h.wrote();
+  }
+}
+}  // namespace
+
+bool FileHandle::readRow(long long pos, void* image, long long* ver) {
+  StmtCache& c = stmts();
+  sqlite3_stmt* s = c.get(stmtId(kSelectPos), [&] {
+    return "SELECT " + codec_.selectList() + " FROM " + quoteIdent(schema()) + ".rec WHERE _pos=?1";
+  }, path_);
+  if (!s) return false;
+  StmtReset r{s};
+  sqlite3_bind_int64(s, 1, pos);
+  int rc = sqlite3_step(s);
+  if (rc == SQLITE_DONE) return fail(Err::RecordNotFound, {}, path_);
+  if (rc != SQLITE_ROW) return sqlFail(db(), rc, path_);
+  if (!codec_.decode(s, 2, image)) return fail(Err::BadFile, "enregistrement illisible", path_);
+  if (ver) *ver = sqlite3_column_int64(s, 1);
+  return true;
+}
+
+bool FileHandle::insertRow(const void* image, long long& pos) {
+  if (!beforeWrite()) return false;
+  StmtCache& c = stmts();
+  sqlite3_stmt* s = c.get(stmtId(kInsert), [&] {
+    std::string t = "INSERT INTO " + quoteIdent(schema()) + ".rec(" + codec_.columnList() + ") VALUES(";
+    for (int i = 0; i < codec_.columnCount(); ++i) t += (i ? ",?" : "?") + std::to_string(i + 1);
+    return t + ")";
+  }, path_);
+  if (!s) return false;
+  StmtReset r{s};
+  codec_.bind(s, 1, image);
+  int rc = sqlite3_step(s);
+  if (rc != SQLITE_DONE) {
+    sqlFail(db(), rc, path_);
+    noteLostStream(*this, ownTxn_, db_);
+    return false;
+  }
+  pos = sqlite3_last_insert_rowid(db());
+  ++writes_;
+  return true;
+}
+
+bool FileHandle::updateRow(long long pos, const void* image, long long* ver) {
+  if (!beforeWrite()) return false;
+  StmtCache& c = stmts();
+  sqlite3_stmt* s = c.get(stmtId(kUpdate), [&] {
+    std::string t = "UPDATE " + quoteIdent(schema()) + ".rec SET _ver=_ver+1";
+    if (codec_.encrypted) {
+      t += ",_data=?1";
+    } else {
+      int i = 1;
+      for (const auto& f : codec_.layout->fields) t += "," + quoteIdent(f.name) + "=?" + std::to_string(i++);
+    }
+    return t + " WHERE _pos=?" + std::to_string(codec_.columnCount() + 1) + " RETURNING _ver";
+  }, path_);
+  if (!s) return false;
+  StmtReset r{s};
+  codec_.bind(s, 1, image);
+  sqlite3_bind_int64(s, codec_.columnCount() + 1, pos);
+  int rc = sqlite3_step(s);
+  if (rc == SQLITE_ROW) {
+    if (ver) *ver = sqlite3_column_int64(s, 0);
+    rc = sqlite3_step(s);
+  } else if (rc == SQLITE_DONE) {
+    return fail(Err::RecordNotAvailable, "enregistrement supprimé entre-temps", path_);
+  }
+  if (rc != SQLITE_DONE) {
+    sqlFail(db(), rc, path_);
+    noteLostStream(*this, ownTxn_, db_);
+    return false;
+  }
+  ++writes_;
+  return true;
+}
+
+bool FileHandle::deleteRow(long long pos) {
+  if (!beforeWrite()) return false;
+  StmtCache& c = stmts();
+  sqlite3_stmt* s = c.get(stmtId(kDelete), [&] { return "DELETE FROM " + quoteIdent(schema()) + ".rec WHERE _pos=?1"; }, path_);
+  if (!s) return false;
+  StmtReset r{s};
+  sqlite3_bind_int64(s, 1, pos);
+  int rc = sqlite3_step(s);
+  if (rc != SQLITE_DONE) {
+    sqlFail(db(), rc, path_);
+    noteLostStream(*this, ownTxn_, db_);
+    return false;
+  }
+  ++writes_;
+  if (sqlite3_changes(db()) == 0) return fail(Err::RecordNotAvailable, "enregistrement supprimé entre-temps", path_);
+  return true;
+}
+
+bool FileHandle::deleteAll() {
+  if (!beforeWrite()) return false;
+  StmtCache& c = stmts();
+  sqlite3_stmt* s = c.get(stmtId(kDeleteAll), [&] { return "DELETE FROM " + quoteIdent(schema()) + ".rec"; }, path_);
+  if (!s) return false;
+  StmtReset r{s};
+  int rc = sqlite3_step(s);
+  ++writes_;
+  if (rc != SQLITE_DONE) {
+    sqlFail(db(), rc, path_);
+    noteLostStream(*this, ownTxn_, db_);
+    return false;
+  }
+  return true;
+}
+
+bool FileHandle::count(long long& n) {
+  StmtCache& c = stmts();
+  sqlite3_stmt* s = c.get(stmtId(kCount), [&] { return "SELECT count(*) FROM " + quoteIdent(schema()) + ".rec"; }, path_);
+  if (!s) return false;
+  StmtReset r{s};
+  int rc = sqlite3_step(s);
+  if (rc != SQLITE_ROW) return sqlFail(db(), rc, path_);
+  n = sqlite3_column_int64(s, 0);
+  return true;
+}
+
+bool FileHandle::maxOf(int field, long long& v) {
+  StmtCache& c = stmts();
+  sqlite3_stmt* s = c.get(stmtId(kMax, field), [&] {
+    return "SELECT max(" + quoteIdent(codec_.layout->fields[static_cast<size_t>(field)].name) + ") FROM " +
+           quoteIdent(schema()) + ".rec";
+  }, path_);
+  if (!s) return false;
+  StmtReset r{s};
+  int rc = sqlite3_step(s);
+  if (rc != SQLITE_ROW) return sqlFail(db(), rc, path_);
+  v = sqlite3_column_int64(s, 0);
+  return true;
+}
+
+bool FileHandle::currentVersion(long long pos, long long& ver, bool& exists) {
+  StmtCache& c = stmts();
+  sqlite3_stmt* s = c.get(stmtId(kSelectVer), [&] { return "SELECT _ver FROM " + quoteIdent(schema()) + ".rec WHERE _pos=?1"; }, path_);
+  if (!s) return false;
+  StmtReset r{s};
+  sqlite3_bind_int64(s, 1, pos);
+  int rc = sqlite3_step(s);
+  exists = rc == SQLITE_ROW;
+  if (exists) ver = sqlite3_column_int64(s, 0);
+  else if (rc != SQLITE_DONE) return sqlFail(db(), rc, path_);
+  return true;
+}
+
+bool FileHandle::findEqual(const std::vector<int>& fields, const std::vector<KeyValue>& values, int key,
+                           std::vector<long long>& out) {
+  out.clear();
+  const RecordLayout& L = *codec_.layout;
+  std::string t = "SELECT _pos FROM " + quoteIdent(schema()) + ".rec WHERE ";
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (i) t += " AND ";
+    t += quoteIdent(L.fields[static_cast<size_t>(fields[i])].name) + "=?" + std::to_string(i + 1);
+  }
+  t += " ORDER BY ";
+  if (key >= 0) {
+    for (const auto& p : L.keys[static_cast<size_t>(key)].parts)
+      t += quoteIdent(L.fields[p.field].name) + (p.descending ? " DESC," : ",");
+  }
+  t += "_pos";
+  sqlite3_stmt* s = stmts().byText(t, path_);
+  if (!s) return false;
+  StmtReset r{s};
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (values[i].text) sqlite3_bind_text(s, static_cast<int>(i + 1), values[i].s.data(), static_cast<int>(values[i].s.size()), SQLITE_STATIC);
+    else sqlite3_bind_int64(s, static_cast<int>(i + 1), values[i].i);
+  }
+  int rc;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) out.push_back(sqlite3_column_int64(s, 0));
+  if (rc != SQLITE_DONE) return sqlFail(db(), rc, path_);
+  return true;
+}
+
+void FileHandle::enterFrame(FrameState* f, sqlite3* db, std::string schema) {
+  frame_ = f;
+  frameDb_ = db;
+  frameSchema_ = std::move(schema);
+  if (db != db_) frameStmts_ = std::make_unique<StmtCache>(db);
+}
+
+void FileHandle::leaveFrame() {
+  frameStmts_.reset();
+  frame_ = nullptr;
+  frameDb_ = nullptr;
+  frameSchema_.clear();
+  ++writes_;
+}
+
+}  // namespace platform::tables::detail

@@ -1,0 +1,82 @@
+#pragma once
+// The table files of this process (one workstation).
+//
+// The registry holds what every open needs: where the program started (fixed names and names
+// without a folder are resolved against it, once, so that a later change of the working folder
+// cannot move them), how Windows-style names map onto this machine, the owner password of the
+// encrypted tables, and one open file per table file: a table and its aliases share one SQLite
+// connection, one set of inter-process locks and one buffered-writing transaction.
+//
+// The owner password is a setting of the installation: the environment variable
+// HOTEL_OWNER_PASSWORD, or the first line of the file named by HOTEL_OWNER_PASSWORD_FILE. There
+// is no built-in value; the password is kept in guarded memory and never written anywhere.
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "platform/system/paths.h"
+
+namespace platform::tables {
+
+namespace detail {
+class FileHandle;
+class SecretBytes;
+}
+
+struct FileRegistryOptions {
+  std::string baseFolder;        // empty: the working folder when the registry is made
+  std::string driveRoot = "/";   // the folder that stands for "C:\" (and every other drive)
+  int busyTimeoutMs = 10000;     // wait for another station's write lock before Err::Busy
+  int setupTimeoutMs = 30000;    // wait for another station creating or converting the file
+  // Rows read ahead by a walk are served without asking SQLite whether another station wrote,
+  // for at most this long after they were read or last checked. Own writes always invalidate.
+  int freshnessMs = 20;
+  // Cost of the key derivation for files created from now on: 0 minimum (tests only),
+  // 1 interactive (the default), 2 moderate. An existing file keeps the cost it was made with.
+  int kdfCost = 1;
+  int cacheKiB = 8192;           // page cache of each file's connection
+};
+
+class FileRegistry {
+ public:
+  explicit FileRegistry(FileRegistryOptions options = {});
+  ~FileRegistry();
+  FileRegistry(const FileRegistry&) = delete;
+  FileRegistry& operator=(const FileRegistry&) = delete;
+
+  const FileRegistryOptions& options() const { return options_; }
+  const std::string& baseFolder() const { return options_.baseFolder; }
+  system::PathMap& paths() { return paths_; }
+
+  // The path on this machine that a Windows-style name reaches (see platform/system/paths.h).
+  std::string resolve(std::string_view name) const;
+
+  void setOwnerPassword(std::string_view password);
+  void clearOwnerPassword();
+  bool hasOwnerPassword() const;
+  // Takes the password from the installation's setting; false when none is given. With
+  // `scrubEnvironment` the variable is removed, so that programs started later do not inherit it.
+  bool loadOwnerPassword(bool scrubEnvironment = false);
+
+  // For the table layer: the one open file of a path, opened on first use.
+  std::shared_ptr<detail::FileHandle> find(const std::string& path);
+  void remember(const std::string& path, const std::shared_ptr<detail::FileHandle>& h);
+  std::recursive_mutex& mutex() { return mu_; }
+  // The owner key for a salt and cost, derived once per password.
+  bool ownerKey(const std::string& saltAndCost, const unsigned char* salt, unsigned long long ops,
+                size_t mem, detail::SecretBytes& out);
+
+ private:
+  FileRegistryOptions options_;
+  system::PathMap paths_;
+  std::recursive_mutex mu_;
+  std::map<std::string, std::weak_ptr<detail::FileHandle>> files_;
+  std::unique_ptr<detail::SecretBytes> password_;
+  size_t passwordLen_ = 0;
+  std::map<std::string, std::unique_ptr<detail::SecretBytes>> keys_;
+};
+
+}  // namespace platform::tables

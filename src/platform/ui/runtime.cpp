@@ -1,0 +1,86 @@
+#include "platform/ui/runtime.h"
+
+#include <algorithm>
+
+#include "platform/ui/window.h"
+
+namespace platform::ui {
+
+Runtime::Runtime(Backend& backend, core::ErrorManager& errors, const core::Clock& clock)
+    : backend_(&backend), errors_(errors), clock_(clock) {
+  main_.name = "main";
+  core::setClock(&clock_);
+  errors_.setPresenter(this);
+}
+
+Runtime::~Runtime() {
+  errors_.setPresenter(nullptr);
+  core::setClock(nullptr);
+}
+
+void Runtime::start(std::string name, std::function<void()> job) { jobs_.emplace_back(std::move(name), std::move(job)); }
+
+void Runtime::runJobs() {
+  if (runningJobs_) return;
+  runningJobs_ = true;
+  while (!jobs_.empty()) {
+    auto job = std::move(jobs_.front());
+    jobs_.pop_front();
+    ThreadState state;
+    state.name = job.first;
+    ThreadState* saved = thread_;
+    thread_ = &state;
+    job.second();
+    thread_ = saved;
+  }
+  runningJobs_ = false;
+}
+
+void Runtime::define(std::string name, std::function<void()> procedure) {
+  procedures_[std::move(name)] = std::move(procedure);
+}
+
+bool Runtime::defined(std::string_view name) const { return procedures_.find(name) != procedures_.end(); }
+
+bool Runtime::call(std::string_view name) {
+  auto it = procedures_.find(name);
+  if (it == procedures_.end()) return false;
+  auto fn = it->second;  // a copy: the procedure may redefine itself
+  fn();
+  return true;
+}
+
+void Runtime::opened(Window& w) { thread_->windows.push_back(&w); }
+
+void Runtime::closed(Window& w) { std::erase(thread_->windows, &w); }
+
+int Runtime::message(std::string text, std::string title, MessageIcon icon, std::vector<std::string> buttons,
+                     int defaultButton) {
+  Message m;
+  m.text = std::move(text);
+  m.title = std::move(title);
+  m.icon = icon;
+  m.buttons = std::move(buttons);
+  if (m.buttons.empty()) m.buttons = {"OK"};
+  m.defaultButton = std::clamp(defaultButton, 1, static_cast<int>(m.buttons.size()));
+  return backend_->message(m);
+}
+
+int Runtime::present(core::MessageLevel level, const std::string& title, const std::string& text) {
+  using core::MessageLevel;
+  switch (level) {
+    case MessageLevel::YesNo:
+      return message(text, title, MessageIcon::Question, {"Oui", "Non"}) == 1 ? 1 : 0;
+    case MessageLevel::Program:
+      message(text, title, MessageIcon::Exclamation);
+      return 1;
+    case MessageLevel::Fatal:
+      message(text, title, MessageIcon::Error);
+      return 1;
+    default:
+      message(text, title, MessageIcon::Information);
+      return 1;
+  }
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,816 @@
+#include "reservation/pricing/charges.h"
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <vector>
+
+#include "data/tables.h"
+#include "platform/core/clock.h"
+#include "reservation/pricing/pricing_rules.h"
+
+namespace reservation {
+namespace {
+
+using data::Tables;
+using platform::tables::Table;
+using namespace reservation::pricing;
+
+using Amount = platform::tables::DecimalField<5, 2>;
+
+// Keys, resolved once from the layouts.
+struct Keys {
+  int preResa = data::PrestationsRecord::layout().keyIndex("KeyRESA");
+  int cprResa = data::CopyPreRecord::layout().keyIndex("KeyRESA");
+  int rooResa = data::RoomingRecord::layout().keyIndex("KeyNUM_RESA");
+  int rooResaRoom = data::RoomingRecord::layout().keyIndex("KeyNUM_RESA_CHAMBRE");
+  int chaRoom = data::ChambresRecord::layout().keyIndex("KeyNUM_CHAMBRE");
+  int tchCode = data::TypeChambreRecord::layout().keyIndex("KeyCODE_TCH");
+  int forCode = data::ForfaitRecord::layout().keyIndex("KeyCODE");
+  int lgArtFor = data::LgForfaitRecord::layout().keyIndex("KeyART_FOR");
+  int acpPackage = data::ArtcompRecord::layout().keyIndex("KeyCODE_FORFAIT");
+  int lgtTypeArt = data::LgTypeClientRecord::layout().keyIndex("KeyTYPE_CODE");
+  int cliNum = data::ClientsRecord::layout().keyIndex("KeyNUM_CLI");
+  int artCode = data::ArticlesRecord::layout().keyIndex("KEYCODE");
+  int perDate = data::PeriodeRecord::layout().keyIndex("KeyDatePeriode");
+  int perName = data::PeriodeRecord::layout().keyIndex("KeyNOM_CLIENT");
+  int chfResa = data::ChForfaitRecord::layout().keyIndex("KeyResa");
+};
+
+const Keys& keys() {
+  static const Keys k;
+  return k;
+}
+
+thread_local PricingCounters counters;
+
+// Counts one table operation (and its time when measured).
+template <class Op>
+auto counted(uint64_t& count, Op op) {
+  ++count;
+  if (!counters.timed) return op();
+  const auto start = std::chrono::steady_clock::now();
+  auto result = op();
+  counters.tableNanos += static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
+          .count());
+  return result;
+}
+
+bool get(Table& table, int key) {
+  return counted(counters.gets, [&] { return table.get(key); });
+}
+bool next(Table& table) {
+  return counted(counters.reads, [&] { return table.next(); });
+}
+// Writes are not tested: a failed write loses that line and the routine goes on.
+void add(Table& table) {
+  counted(counters.writes, [&] { return table.add(); });
+}
+void put(Table& table) {
+  counted(counters.writes, [&] { return table.put(); });
+}
+void remove(Table& table) {
+  counted(counters.writes, [&] { return table.remove(); });
+}
+
+// Line types.
+constexpr std::string_view kRoomNights = "N";
+constexpr std::string_view kPackage = "F";
+constexpr std::string_view kComposition = "C";
+constexpr std::string_view kBand1 = "1";
+constexpr std::string_view kBand2 = "2";
+constexpr std::string_view kBillToTax = "T";
+
+SeasonPrices pricesOf(const data::LgForfaitRecord& lg) {
+  return {{lg.HORS_SAISON, lg.SAISON1, lg.SAISON2, lg.SAISON3, lg.SAISON4}};
+}
+SeasonPrices pricesOf(const data::ArticlesRecord& art) {
+  return {{art.P_VENTE_TTC, art.TARIF1_TTC, art.TARIF2_TTC, art.TARIF3_TTC, art.TARIF4_TTC}};
+}
+
+// Lookups by key; each leaves the record found in its table's buffer.
+bool roomExists(Tables& t, uint32_t room) {
+  t.CHAMBRES.rec.NUM_CHAMBRE = room;
+  return get(t.CHAMBRES, keys().chaRoom);
+}
+bool roomTypeExists(Tables& t, std::string_view code) {
+  t.TYPE_CHAMBRE.rec.CODE = code;
+  return get(t.TYPE_CHAMBRE, keys().tchCode);
+}
+bool articleExists(Tables& t, uint32_t code) {
+  t.ARTICLES.rec.CODE = static_cast<int32_t>(code);
+  return get(t.ARTICLES, keys().artCode);
+}
+bool packageExists(Tables& t, std::string_view code) {
+  t.FORFAIT.rec.CODE_FORFAIT = code;
+  return get(t.FORFAIT, keys().forCode);
+}
+bool packageLineExists(Tables& t, std::string_view package, uint32_t article) {
+  t.LG_FORFAIT.rec.CODE_FORFAIT = package;
+  t.LG_FORFAIT.rec.CODE_ART = article;
+  return get(t.LG_FORFAIT, keys().lgArtFor);
+}
+// The first composition row of a package.
+bool compositionExists(Tables& t, std::string_view package) {
+  t.ARTCOMP.rec.CODE_FORFAIT = package;
+  return get(t.ARTCOMP, keys().acpPackage);
+}
+bool clientExists(Tables& t, uint32_t client) {
+  t.CLIENTS.rec.NUM_CLI = static_cast<int32_t>(client);
+  return get(t.CLIENTS, keys().cliNum);
+}
+// The rooming row of (reservation, room), read through ROOMING2.
+bool roomingRowExists(Tables& t, uint32_t resa, uint32_t room) {
+  t.ROOMING2.rec.NUM_RESA = resa;
+  t.ROOMING2.rec.NUM_CHAMBRE = room;
+  return get(t.ROOMING2, keys().rooResaRoom);
+}
+bool hasChargeLine(Tables& t, uint32_t resa) {
+  t.PRESTATIONS.rec.NUM_RESA = resa;
+  return get(t.PRESTATIONS, keys().preResa);
+}
+
+// Walks the rows of `table` whose key `key` starts with the value set in its buffer, for as
+// long as `same` holds; `each` is called on every row. The walk goes on after a row was
+// changed or deleted.
+template <class Same, class Each>
+void walk(Table& table, int key, Same same, Each each) {
+  if (!table.set(key)) return;
+  while (next(table) && same()) each();
+}
+
+void walkCharges(Tables& t, auto each) {
+  uint32_t resa = t.RESA.rec.NUM_RESA;
+  t.PRESTATIONS.rec.NUM_RESA = resa;
+  walk(t.PRESTATIONS, keys().preResa, [&] { return t.PRESTATIONS.rec.NUM_RESA == resa; }, each);
+}
+
+void walkRooming2(Tables& t, auto each) {
+  uint32_t resa = t.RESA.rec.NUM_RESA;
+  t.ROOMING2.rec.NUM_RESA = resa;
+  walk(t.ROOMING2, keys().rooResa, [&] { return t.ROOMING2.rec.NUM_RESA == resa; }, each);
+}
+
+// The rooming rows of the reservation as the composition count sees them.
+std::vector<RoomingPersons> roomingPersons(Tables& t) {
+  std::vector<RoomingPersons> rows;
+  walkRooming2(t, [&] { rows.push_back({t.ROOMING2.rec.NB_ADULTE, t.ROOMING2.rec.GRATUITE != 0}); });
+  return rows;
+}
+
+uint32_t personNights(Tables& t) {
+  const auto& res = t.RESA.rec;
+  std::vector<RoomingPersons> rooming = roomingPersons(t);
+  return compositionPersonNights(res.NOMBRE_NUIT, res.NB_ADULTES, res.NB_ENF_AGE1, res.NB_ENF_AGE2,
+                                 rooming);
+}
+
+// Nights of the stay, 0 counting as 1 (the multiplier of a special price).
+uint32_t nightsOrOne(const data::ResaRecord& res) { return baseQuantity(res.NOMBRE_NUIT); }
+
+// One run of a pricing routine: the reservation's pricing season and its client's tariff type,
+// both looked up once.
+class Pricer {
+ public:
+  explicit Pricer(Tables& t) : t_(t), season_(pricingSeason(t)) {}
+
+  uint8_t season() const { return season_; }
+
+  // TARIF_ARTICLE: q units of the article held in ARTICLES' buffer; the client tariff of the
+  // reservation's client wins over every season; a season above 4 leaves the amount as it was.
+  void articleAmount(uint32_t article, uint32_t q, Amount& amount) {
+    if (std::optional<Decimal> unit = clientTariff(article)) {
+      amount = *unit * Decimal(q);
+      return;
+    }
+    if (std::optional<Decimal> price = seasonPrice(pricesOf(t_.ARTICLES.rec), season_))
+      amount = *price * Decimal(q);
+  }
+
+  // TARIF_LIGNE_FORFAIT: q units of the package line held in LG_FORFAIT's buffer; a negative
+  // price is a discount in percent on the room article's own price.
+  void packageLineAmount(uint32_t roomArticle, uint32_t q, Amount& amount) {
+    if (std::optional<Decimal> price = seasonPrice(pricesOf(t_.LG_FORFAIT.rec), season_))
+      amount = *price * Decimal(q);
+    if (amount.value().sign() >= 0) return;
+    Decimal percent = (amount.value() / Decimal(q)).abs();
+    if (roomArticle == 0 || !articleExists(t_, roomArticle)) return;
+    articleAmount(roomArticle, q, amount);
+    amount = lessPercent(amount, percent);
+  }
+
+  // Children of a band: B x the band's count, the package line's price less the band's
+  // discount. Answers the quantity.
+  uint32_t childrenAmount(int band, uint32_t roomArticle, Amount& amount) {
+    const auto& res = t_.RESA.rec;
+    uint32_t q = baseQuantity(res.NOMBRE_NUIT) * (band == 1 ? res.NB_ENF_AGE1 : res.NB_ENF_AGE2);
+    packageLineAmount(roomArticle, q, amount);
+    amount = lessPercent(amount, band == 1 ? t_.HOTEL.rec.AGE1_REMISE : t_.HOTEL.rec.AGE2_REMISE);
+    return q;
+  }
+
+ private:
+  std::optional<Decimal> clientTariff(uint32_t article) {
+    if (!clientLooked_) {
+      clientLooked_ = true;
+      if (clientExists(t_, t_.RESA.rec.NUM_CLIENT)) tariffType_ = t_.CLIENTS.rec.TYPE_TARIF.str();
+    }
+    if (!tariffType_) return std::nullopt;
+    t_.LG_TYPE_CLIENT.rec.CODE_TYPE = *tariffType_;
+    t_.LG_TYPE_CLIENT.rec.CODE_ART = article;
+    if (!get(t_.LG_TYPE_CLIENT, keys().lgtTypeArt)) return std::nullopt;
+    return t_.LG_TYPE_CLIENT.rec.MONTANT_ART.value();
+  }
+
+  Tables& t_;
+  uint8_t season_;
+  bool clientLooked_ = false;
+  std::optional<std::string> tariffType_;  // the client's tariff type; nothing without a client
+};
+
+// Quantity that prices a room or package line: whole rental periods, except for a package
+// billed once per stay, which is one stay whatever its length.
+uint32_t pricedQuantity(uint32_t shown, unsigned periodDays, bool oncePerStay) {
+  return oncePerStay ? shown : rentalPeriods(shown, periodDays);
+}
+
+enum class When : uint8_t { BeforeArrival, InHouse };
+
+// A new charge line of the reservation, from an empty record.
+void newLine(Tables& t, When when) {
+  t.PRESTATIONS.clearBuffer();
+  auto& pre = t.PRESTATIONS.rec;
+  pre.NUM_RESA = t.RESA.rec.NUM_RESA;
+  pre.IGNORE = 0;
+  if (when == When::BeforeArrival) {
+    pre.DATE = t.RESA.rec.DATE_DEBUT;
+  } else {
+    pre.DATE = platform::core::today();
+    pre.DATE_TIC = 0;
+    pre.HEURE_TIC = platform::core::clockNow();
+  }
+}
+
+// The lines of the reservation's own room (room, room type and billing article in the
+// buffers' state the lookups left).
+void generateOwnRoom(Tables& t, PricingHost& host, Pricer& pricer, When when) {
+  const auto& res = t.RESA.rec;
+  auto& pre = t.PRESTATIONS.rec;
+  const uint32_t base = baseQuantity(res.NOMBRE_NUIT);
+  const uint32_t article = t.TYPE_CHAMBRE.rec.ARTICLE_FACTURATION;
+  const unsigned period = t.TYPE_CHAMBRE.rec.NB_JOUR_LOC;
+
+  if (res.CODE_FORFAIT.empty()) {
+    if (article == 0 || !articleExists(t, article)) return;
+    newLine(t, when);
+    pre.NUM_CLI = res.NUM_CLIENT;
+    pre.NUM_CHAMBRE = res.NUM_CHAMBRE;
+    pre.CODE_ARTICLE = article;
+    pre.DESI_ARTICLE = t.ARTICLES.rec.DESI;
+    pre.TYPE_PRESTA = kRoomNights;
+    pricer.articleAmount(article, rentalPeriods(base, period), pre.MONTANT_ARTICLE);
+    pre.QT_ARTICLE = base;
+    if (when == When::BeforeArrival && !res.TARIF_SPECIAL.isZero())
+      pre.MONTANT_ARTICLE = res.TARIF_SPECIAL.value() * Decimal(nightsOrOne(res));
+    add(t.PRESTATIONS);
+    return;
+  }
+
+  if (!packageExists(t, res.CODE_FORFAIT)) return;
+  if (!packageLineExists(t, res.CODE_FORFAIT, article)) {
+    host.warn(kArticleNotInPackage);
+    return;
+  }
+  const unsigned mode = t.FORFAIT.rec.FORFAIT_PERSO;
+  const bool oncePerStay = when == When::BeforeArrival && mode == kOncePerStay;
+  const std::string label = t.FORFAIT.rec.DESI_FORFAIT.str();
+  const uint32_t shown = packageQuantity(mode, base, res.NB_ADULTES, when == When::BeforeArrival);
+
+  auto packageFields = [&](std::string_view type) {
+    newLine(t, when);
+    pre.NUM_CLI = res.NUM_CLIENT;
+    pre.NUM_CHAMBRE = res.NUM_CHAMBRE;
+    pre.CODE_ARTICLE = article;
+    pre.CODE_FORFAIT = res.CODE_FORFAIT;
+    pre.DESI_ARTICLE = label;
+    pre.TYPE_PRESTA = type;
+  };
+
+  packageFields(kPackage);
+  pricer.packageLineAmount(article, pricedQuantity(shown, period, oncePerStay), pre.MONTANT_ARTICLE);
+  std::optional<uint32_t> persons;
+  if (when == When::InHouse && compositionExists(t, res.CODE_FORFAIT)) {
+    persons = personNights(t);
+    pre.MONTANT_ARTICLE = pre.MONTANT_ARTICLE.value() - t.ARTCOMP.rec.PCENT.value() * Decimal(*persons);
+  }
+  pre.QT_ARTICLE = shown;
+  add(t.PRESTATIONS);
+
+  for (int band : {1, 2}) {
+    if ((band == 1 ? res.NB_ENF_AGE1 : res.NB_ENF_AGE2) == 0) continue;
+    packageFields(band == 1 ? kBand1 : kBand2);
+    pre.QT_ARTICLE = pricer.childrenAmount(band, article, pre.MONTANT_ARTICLE);
+    add(t.PRESTATIONS);
+  }
+
+  if (persons) {
+    newLine(t, when);
+    pre.NUM_CLI = res.NUM_CLIENT;
+    pre.NUM_CHAMBRE = res.NUM_CHAMBRE;
+    pre.CODE_ARTICLE = t.ARTCOMP.rec.CODE_ART;
+    pre.CODE_FORFAIT = res.CODE_FORFAIT;
+    pre.DESI_ARTICLE = t.ARTCOMP.rec.DESIGNATION;
+    pre.TYPE_PRESTA = kComposition;
+    pre.QT_ARTICLE = *persons;
+    pre.MONTANT_ARTICLE = t.ARTCOMP.rec.PCENT.value() * Decimal(*persons);
+    add(t.PRESTATIONS);
+  }
+}
+
+// The line of one rooming row (held in ROOMING's buffer; its room type in TYPE_CHAMBRE's).
+void generateRoomingRow(Tables& t, PricingHost& host, Pricer& pricer, When when) {
+  const auto& res = t.RESA.rec;
+  const auto& roo = t.ROOMING.rec;
+  auto& pre = t.PRESTATIONS.rec;
+  const uint32_t base = baseQuantity(res.NOMBRE_NUIT);
+  const uint32_t article = t.TYPE_CHAMBRE.rec.ARTICLE_FACTURATION;
+  const unsigned period = t.TYPE_CHAMBRE.rec.NB_JOUR_LOC;
+
+  if (roo.CODE_FORFAIT.empty()) {
+    if (article == 0 || !articleExists(t, article)) return;
+    newLine(t, when);
+    pre.NUM_CLI = 0;
+    pre.NUM_CHAMBRE = roo.NUM_CHAMBRE;
+    pre.CODE_ARTICLE = article;
+    pre.DESI_ARTICLE = t.ARTICLES.rec.DESI;
+    pre.TYPE_PRESTA = kRoomNights;
+    if (roo.GRATUITE != 0) pre.MONTANT_ARTICLE = 0;
+    else pricer.articleAmount(article, rentalPeriods(base, period), pre.MONTANT_ARTICLE);
+    pre.QT_ARTICLE = base;
+    if (when == When::BeforeArrival && !roo.TARIF.isZero())
+      pre.MONTANT_ARTICLE = roo.TARIF.value() * Decimal(base);
+    add(t.PRESTATIONS);
+    return;
+  }
+
+  if (!packageExists(t, roo.CODE_FORFAIT)) return;
+  if (!packageLineExists(t, roo.CODE_FORFAIT, article)) {
+    host.warn(kArticleNotInPackage);
+    return;
+  }
+  const unsigned mode = t.FORFAIT.rec.FORFAIT_PERSO;
+  newLine(t, when);
+  pre.NUM_CLI = res.NUM_CLIENT;
+  pre.NUM_CHAMBRE = roo.NUM_CHAMBRE;
+  pre.CODE_ARTICLE = article;
+  pre.CODE_FORFAIT = roo.CODE_FORFAIT;
+  pre.DESI_ARTICLE = t.FORFAIT.rec.DESI_FORFAIT;
+  pre.TYPE_PRESTA = kPackage;
+  if (when == When::BeforeArrival) {
+    const bool oncePerStay = mode == kOncePerStay;
+    const uint32_t shown = packageQuantity(mode, base, roo.NB_ADULTE, true);
+    pricer.packageLineAmount(article, pricedQuantity(shown, period, oncePerStay), pre.MONTANT_ARTICLE);
+    pre.QT_ARTICLE = shown;
+  } else {
+    // In house a rooming row's package is priced on the nights alone.
+    pricer.packageLineAmount(article, rentalPeriods(base, period), pre.MONTANT_ARTICLE);
+    pre.QT_ARTICLE = period > 0 && mode == kPerPersonNight ? base * roo.NB_ADULTE : base;
+  }
+  add(t.PRESTATIONS);
+}
+
+// Steps common to both generations: the own room, then every rooming row.
+void generateLines(Tables& t, PricingHost& host, When when) {
+  const auto& res = t.RESA.rec;
+  Pricer pricer(t);
+  if (res.NUM_CHAMBRE != 0 && roomExists(t, res.NUM_CHAMBRE) && roomTypeExists(t, res.TYPE_CHAMBRE))
+    generateOwnRoom(t, host, pricer, when);
+
+  const uint32_t resa = res.NUM_RESA;
+  t.ROOMING.rec.NUM_RESA = resa;
+  walk(t.ROOMING, keys().rooResa, [&] { return t.ROOMING.rec.NUM_RESA == resa; }, [&] {
+    if (!roomExists(t, t.ROOMING.rec.NUM_CHAMBRE)) return;
+    if (!roomTypeExists(t, t.ROOMING.rec.TYPE_CHAMBRE)) return;
+    generateRoomingRow(t, host, pricer, when);
+  });
+}
+
+bool isGenerated(const data::PrestationsRecord& pre) {
+  std::string_view type = pre.TYPE_PRESTA;
+  if (type == kRoomNights || type == kPackage || type == kComposition) return true;
+  return (type == kBand1 || type == kBand2) && !pre.CODE_FORFAIT.empty();
+}
+
+// Copies the card's totals into the reservation and writes it.
+void storeBalances(Tables& t, PricingHost& host) {
+  host.refresh();
+  StayBalances b = host.balances();
+  t.RESA.rec.MT_DU = b.due;
+  t.RESA.rec.MT_RECU = b.received;
+  t.RESA.rec.MT_SOLDE = b.balance;
+  put(t.RESA);
+}
+
+// Repricing of a room line (no package code). Answers whether the line is to be written.
+bool repriceRoomLine(Tables& t, Pricer& pricer, Card card) {
+  const auto& res = t.RESA.rec;
+  auto& pre = t.PRESTATIONS.rec;
+  if (!articleExists(t, pre.CODE_ARTICLE)) return false;
+  const bool rooming = pre.NUM_CHAMBRE != res.NUM_CHAMBRE;
+  const bool hasRow = roomingRowExists(t, res.NUM_RESA, pre.NUM_CHAMBRE);
+  if (rooming && !hasRow) return false;
+  if (!roomExists(t, pre.NUM_CHAMBRE)) return false;
+  if (!roomTypeExists(t, rooming ? t.ROOMING2.rec.TYPE_CHAMBRE.view() : res.TYPE_CHAMBRE.view()))
+    return false;
+  const uint32_t article = t.TYPE_CHAMBRE.rec.ARTICLE_FACTURATION;
+  if (article == 0 || article != pre.CODE_ARTICLE) return false;
+  const unsigned period = t.TYPE_CHAMBRE.rec.NB_JOUR_LOC;
+
+  if (res.OLD_ARTICLE == 0) {
+    const uint32_t base = baseQuantity(res.NOMBRE_NUIT);
+    const uint32_t q = rentalPeriods(base, period);
+    if (hasRow && t.ROOMING2.rec.GRATUITE == 1) {
+      pre.MONTANT_ARTICLE = 0;
+    } else {
+      pricer.articleAmount(article, q, pre.MONTANT_ARTICLE);
+      if (hasRow && card == Card::Reservation && !t.ROOMING2.rec.TARIF.isZero())
+        pre.MONTANT_ARTICLE = t.ROOMING2.rec.TARIF.value() * Decimal(q);
+    }
+    pre.QT_ARTICLE = base;
+  } else if (res.OLD_ARTICLE != article && !rooming) {
+    // A stay moved from another room type: the new room is priced for the whole stay.
+    const uint32_t whole = baseQuantity(res.NOMBRE_NUIT + res.OLD_NBJ);
+    pricer.articleAmount(article, rentalPeriods(whole, period), pre.MONTANT_ARTICLE);
+    pre.QT_ARTICLE = whole;
+  }
+  if (card == Card::Reservation) {
+    pre.DATE = res.DATE_DEBUT;
+    if (!rooming && !res.TARIF_SPECIAL.isZero())
+      pre.MONTANT_ARTICLE = res.TARIF_SPECIAL.value() * Decimal(nightsOrOne(res));
+  }
+  return true;
+}
+
+// Repricing of a package, children or composition line. Answers whether to write it.
+bool repricePackageLine(Tables& t, PricingHost& host, Pricer& pricer, Card card) {
+  const auto& res = t.RESA.rec;
+  auto& pre = t.PRESTATIONS.rec;
+  const bool rooming = pre.NUM_CHAMBRE != res.NUM_CHAMBRE;
+  const bool hasRow = roomingRowExists(t, res.NUM_RESA, pre.NUM_CHAMBRE);
+  if (rooming && !hasRow) return false;
+  if (!articleExists(t, pre.CODE_ARTICLE)) return false;
+  if (!roomExists(t, pre.NUM_CHAMBRE)) return false;
+  if (!roomTypeExists(t, rooming ? t.ROOMING2.rec.TYPE_CHAMBRE.view() : res.TYPE_CHAMBRE.view()))
+    return false;
+  const uint32_t article = t.TYPE_CHAMBRE.rec.ARTICLE_FACTURATION;
+  if (article == 0) return false;
+  const unsigned period = t.TYPE_CHAMBRE.rec.NB_JOUR_LOC;
+  const std::string package = pre.CODE_FORFAIT.str();
+  if (!packageExists(t, package)) return false;
+  if (!packageLineExists(t, package, article)) {
+    host.warn(kArticleNotInPackage);
+    return false;
+  }
+  const bool freeRoom = rooming && t.ROOMING2.rec.GRATUITE != 0;
+  const uint32_t adults = rooming ? static_cast<uint32_t>(t.ROOMING2.rec.NB_ADULTE) : static_cast<uint32_t>(res.NB_ADULTES);
+  const uint32_t base = baseQuantity(res.NOMBRE_NUIT);
+  const std::string_view type = pre.TYPE_PRESTA;
+  const DayNumber date = card == Card::Reservation ? res.DATE_DEBUT.v : platform::core::today();
+
+  if (type == kPackage) {
+    pre.NUM_CLI = res.NUM_CLIENT;
+    pre.NUM_RESA = res.NUM_RESA;
+    pre.CODE_ARTICLE = article;
+    pre.DATE = date;
+    pre.TYPE_PRESTA = kPackage;
+    if (card == Card::Reservation) pre.IGNORE = 0;
+    pre.DESI_ARTICLE = t.FORFAIT.rec.DESI_FORFAIT;
+    const unsigned mode = t.FORFAIT.rec.FORFAIT_PERSO;
+    const bool monthly = card == Card::Reservation;
+    const uint32_t shown = packageQuantity(mode, base, adults, monthly);
+    pricer.packageLineAmount(article, pricedQuantity(shown, period, monthly && mode == kOncePerStay),
+                             pre.MONTANT_ARTICLE);
+    if (compositionExists(t, package)) {
+      // The line gives up the composition's share of the persons it covers: the adults of a
+      // rooming room; the adults and the children of the bands in the own room, whose children
+      // lines keep their full package price. The composition line bills the same persons, so
+      // that the two together still bill the package's price.
+      const uint32_t persons =
+          rooming ? (res.NOMBRE_NUIT == 0 ? adults : adults * res.NOMBRE_NUIT)
+                  : base * (adults + res.NB_ENF_AGE1 + res.NB_ENF_AGE2);
+      pre.MONTANT_ARTICLE = pre.MONTANT_ARTICLE.value() - t.ARTCOMP.rec.PCENT.value() * Decimal(persons);
+    }
+    if (freeRoom) pre.MONTANT_ARTICLE = 0;
+    pre.QT_ARTICLE = shown;
+    return true;
+  }
+  if (type == kBand1 || type == kBand2) {
+    if (res.NB_ENF_AGE1 == 0 && res.NB_ENF_AGE2 == 0) return false;
+    pre.NUM_CLI = res.NUM_CLIENT;
+    pre.NUM_RESA = res.NUM_RESA;
+    pre.CODE_ARTICLE = article;
+    pre.DATE = date;
+    pre.CODE_FORFAIT = res.CODE_FORFAIT;
+    pre.DESI_ARTICLE = t.FORFAIT.rec.DESI_FORFAIT;
+    if (card == Card::Reservation) pre.IGNORE = 0;
+    pre.QT_ARTICLE = pricer.childrenAmount(type == kBand1 ? 1 : 2, article, pre.MONTANT_ARTICLE);
+    if (freeRoom) pre.MONTANT_ARTICLE = 0;
+    return true;
+  }
+  if (type == kComposition) {
+    if (!compositionExists(t, package)) return false;
+    const Decimal perPerson = t.ARTCOMP.rec.PCENT;
+    const uint32_t persons = personNights(t);
+    pre.QT_ARTICLE = persons;
+    pre.MONTANT_ARTICLE = perPerson * Decimal(persons);
+    return true;
+  }
+  return false;
+}
+
+// The rooming person-nights of the tourist tax: taxed nights x adults of every rooming row whose
+// room exists and which is not exempt.
+uint32_t roomingTaxNights(Tables& t, uint32_t nights) {
+  uint32_t sum = 0;
+  walkRooming2(t, [&] {
+    if (t.ROOMING2.rec.SANS_TAXE != 0) return;
+    const uint32_t adults = t.ROOMING2.rec.NB_ADULTE;
+    if (roomExists(t, t.ROOMING2.rec.NUM_CHAMBRE)) sum += nights * adults;
+  });
+  return sum;
+}
+
+TaxSeason taxSeason(const data::HotelRecord& hot) {
+  return {hot.JOUR_DEBUT_TAXE, hot.MOIS_DEBUT_TAXE, hot.JOUR_FIN_TAXE, hot.MOIS_FIN_TAXE};
+}
+
+// The taxed nights of the stay in RESA, nothing when it owes no tax line.
+std::optional<uint32_t> stayTaxNights(Tables& t) {
+  if (t.HOTEL.rec.TAXE_SEJOUR == 0) return std::nullopt;
+  return taxedNights(t.RESA.rec.DATE_DEBUT, t.RESA.rec.DATE_FIN, taxSeason(t.HOTEL.rec));
+}
+
+// Adds the tourist-tax line: `ownNights` person-nights of the stay's own adults (0 when they
+// are left out) plus those of the rooming rows.
+void addTaxLine(Tables& t, uint32_t quantity, bool extra, std::string_view type) {
+  const uint32_t article = t.HOTEL.rec.TAXE_SEJOUR;
+  if (!articleExists(t, article)) return;
+  newLine(t, When::InHouse);
+  auto& pre = t.PRESTATIONS.rec;
+  pre.NUM_CLI = 0;
+  pre.NUM_CHAMBRE = t.RESA.rec.NUM_CHAMBRE;
+  pre.CODE_ARTICLE = article;
+  pre.DESI_ARTICLE = t.ARTICLES.rec.DESI;
+  pre.TYPE_PRESTA = type;
+  pre.QT_ARTICLE = quantity;
+  pre.MONTANT_ARTICLE = t.ARTICLES.rec.P_VENTE_TTC.value() * Decimal(quantity);
+  pre.EXTRA = extra ? 1 : 0;
+  add(t.PRESTATIONS);
+}
+
+bool sameNonZero(uint32_t article, uint32_t setting) { return setting != 0 && article == setting; }
+
+}  // namespace
+
+PricingCounters& pricingCounters() { return counters; }
+
+uint8_t SAISON_TARIF(Tables& t, DayNumber date) {
+  const auto& res = t.RESA.rec;
+  auto& per = t.PERIODE.rec;
+  bool own = false;
+  if (clientExists(t, res.NUM_CLIENT_FACT) && t.CLIENTS.rec.PROF == 1) {
+    per.NOM_CLIENT = res.NOM_CLIENT_FACT;
+    own = get(t.PERIODE, keys().perName);
+  }
+  const std::string name = res.NOM_CLIENT_FACT.str();
+  uint8_t season = kOffSeason;
+  if (!t.PERIODE.setStart(keys().perDate)) return season;
+  while (next(t.PERIODE)) {
+    const bool inSet = own ? (!per.NOM_CLIENT.empty() && per.NOM_CLIENT == name) : per.NOM_CLIENT.empty();
+    if (!inSet) continue;
+    if (per.DATE_PERIODE > date) break;
+    season = static_cast<uint8_t>(per.CODE_TARIF & 0xFFu);
+  }
+  return season;
+}
+
+uint8_t pricingSeason(Tables& t) {
+  if (t.PERIODE.records() == 0) return t.HOTEL.rec.HAUTE_BASSE_SAISON;
+  return SAISON_TARIF(t, t.RESA.rec.DATE_DEBUT);
+}
+
+void LISTE_FORFAITS_RESA(Tables& t, PricingHost& host) {
+  const auto& res = t.RESA.rec;
+  const uint32_t resa = res.NUM_RESA;
+  t.CHFORFAIT.rec.NUM_RESA = resa;
+  walk(t.CHFORFAIT, keys().chfResa, [&] { return t.CHFORFAIT.rec.NUM_RESA == resa; },
+       [&] { remove(t.CHFORFAIT); });
+  t.CHFORFAIT.stream();
+  if (roomTypeExists(t, res.TYPE_CHAMBRE)) {
+    const uint32_t article = t.TYPE_CHAMBRE.rec.ARTICLE_FACTURATION;
+    const uint8_t season = SAISON_TARIF(t, res.DATE_DEBUT);
+    if (t.FORFAIT.setStart(keys().forCode)) {
+      while (next(t.FORFAIT)) {
+        const std::string code = t.FORFAIT.rec.CODE_FORFAIT.str();
+        if (!packageLineExists(t, code, article)) continue;
+        std::optional<Decimal> price = seasonPrice(pricesOf(t.LG_FORFAIT.rec), season);
+        if (!price || price->isZero()) continue;
+        t.CHFORFAIT.clearBuffer();
+        t.CHFORFAIT.rec.NUM_RESA = resa;
+        t.CHFORFAIT.rec.CODE_FORFAIT = code;
+        add(t.CHFORFAIT);
+      }
+    }
+  }
+  t.CHFORFAIT.flush();
+  host.refresh();
+}
+
+void GENERE_PRESTATIONS_FORFAIT(Tables& t, PricingHost& host) {
+  t.PRESTATIONS.stream();
+  t.RESA.stream();
+  if (t.RESA.rec.ETAT < 2 && !hasChargeLine(t, t.RESA.rec.NUM_RESA))
+    generateLines(t, host, When::BeforeArrival);
+  t.PRESTATIONS.flush();
+  t.RESA.flush();
+}
+
+void GENERE_PRESTATIONS_SEJOUR(Tables& t, PricingHost& host, bool evenWithLines) {
+  if (t.RESA.rec.ETAT != 2) return;
+  if (!evenWithLines && hasChargeLine(t, t.RESA.rec.NUM_RESA)) return;
+  t.PRESTATIONS.stream();
+  generateLines(t, host, When::InHouse);
+  t.PRESTATIONS.flush();
+}
+
+void REGENERE_PRESTATIONS_SEJOUR(Tables& t, PricingHost& host) {
+  if (t.RESA.rec.ETAT != 2) return;
+  const uint32_t resa = t.RESA.rec.NUM_RESA;
+
+  // The lines that are not generated wait in the work copy.
+  t.COPY_PRE.close();
+  t.COPY_PRE.open(platform::tables::Access::Exclusive);
+  t.COPY_PRE.empty();
+  t.COPY_PRE.close();
+  t.COPY_PRE.open(platform::tables::Access::Shared);
+  t.COPY_PRE.stream();
+  walkCharges(t, [&] {
+    if (isGenerated(t.PRESTATIONS.rec)) return;
+    t.COPY_PRE.clearBuffer();
+    data::copyChargeLine(t.PRESTATIONS.rec, t.COPY_PRE.rec);
+    add(t.COPY_PRE);
+  });
+  t.COPY_PRE.flush();
+
+  // Every line goes, through the alias so that the card keeps its current line; the deletions,
+  // the new lines and the lines put back form one transaction of the charge-line file.
+  t.PRESTATIONS.stream();
+  t.RESA.stream();
+  t.PRESTATIONS2.rec.NUM_RESA = resa;
+  walk(t.PRESTATIONS2, keys().preResa, [&] { return t.PRESTATIONS2.rec.NUM_RESA == resa; },
+       [&] { remove(t.PRESTATIONS2); });
+  t.RESA.rec.ETAT = 2;
+  put(t.RESA);
+
+  generateLines(t, host, When::InHouse);
+
+  t.COPY_PRE.rec.NUM_RESA = resa;
+  walk(t.COPY_PRE, keys().cprResa, [&] { return t.COPY_PRE.rec.NUM_RESA == resa; }, [&] {
+    t.PRESTATIONS.clearBuffer();
+    data::copyChargeLine(t.COPY_PRE.rec, t.PRESTATIONS.rec);
+    add(t.PRESTATIONS);
+  });
+  t.PRESTATIONS.flush();
+
+  // The totals are those of every line of the stay, the kept ones included.
+  storeBalances(t, host);
+  t.RESA.flush();
+}
+
+void EFFACE_PRESTATIONS_RESA(Tables& t) {
+  if (t.RESA.rec.ETAT >= 2) return;
+  t.PRESTATIONS.stream();
+  walkCharges(t, [&] { remove(t.PRESTATIONS); });
+  t.PRESTATIONS.flush();
+}
+
+void RECALCUL_FORFAIT(Tables& t, PricingHost& host, Card card) {
+  t.PRESTATIONS.stream();
+  Pricer pricer(t);
+  walkCharges(t, [&] {
+    const bool write = t.PRESTATIONS.rec.CODE_FORFAIT.empty() ? repriceRoomLine(t, pricer, card)
+                                                             : repricePackageLine(t, host, pricer, card);
+    if (write) put(t.PRESTATIONS);
+  });
+  t.PRESTATIONS.flush();
+  host.refresh();
+}
+
+void AJUSTE_CHANGEMENT_SAISON(Tables& t, PricingHost& host, Card card) {
+  const auto& res = t.RESA.rec;
+  const auto& hot = t.HOTEL.rec;
+  const DayNumber today = platform::core::today();
+  t.PRESTATIONS.stream();
+  walkCharges(t, [&] {
+    const auto& pre = t.PRESTATIONS.rec;
+    if (card == Card::Reservation && pre.NUM_CHAMBRE != res.NUM_CHAMBRE) return;
+    if (sameNonZero(pre.CODE_ARTICLE, hot.CODE_MINOR) || sameNonZero(pre.CODE_ARTICLE, hot.CODE_MAJOR))
+      remove(t.PRESTATIONS);
+  });
+
+  // Nights after the arrival, up to yesterday (and before the departure day on the reservation
+  // card), whose season differs from the arrival's.
+  const uint8_t first = SAISON_TARIF(t, res.DATE_DEBUT);
+  uint8_t last = first;
+  uint32_t changed = 0;
+  for (DayNumber d = res.DATE_DEBUT + 1; d < today && (card == Card::CounterSale || d < res.DATE_FIN); ++d) {
+    last = SAISON_TARIF(t, d);
+    if (last != first) ++changed;
+  }
+
+  Decimal p0 = 0, p1 = 0;
+  if (res.CODE_FORFAIT.empty() && roomExists(t, res.NUM_CHAMBRE) && roomTypeExists(t, res.TYPE_CHAMBRE)) {
+    const uint32_t article = t.TYPE_CHAMBRE.rec.ARTICLE_FACTURATION;
+    if (article != 0 && articleExists(t, article)) {
+      const SeasonPrices prices = pricesOf(t.ARTICLES.rec);
+      p0 = seasonPrice(prices, first).value_or(Decimal(0));
+      p1 = seasonPrice(prices, last).value_or(Decimal(0));
+    }
+  }
+  uint32_t roomingRows = 0;
+  walkRooming2(t, [&] { ++roomingRows; });
+  const uint32_t rooming = changed * roomingRows;
+
+  if (p0 != p1) {
+    const bool increase = p1 > p0;
+    const uint32_t article = increase ? hot.CODE_MAJOR : hot.CODE_MINOR;
+    if (articleExists(t, article)) {
+      newLine(t, When::InHouse);
+      auto& pre = t.PRESTATIONS.rec;
+      pre.NUM_CLI = 0;
+      pre.NUM_CHAMBRE = res.NUM_CHAMBRE;
+      pre.DATE = card == Card::Reservation ? res.DATE_DEBUT.v : today;
+      pre.CODE_ARTICLE = article;
+      pre.DESI_ARTICLE = t.ARTICLES.rec.DESI;
+      pre.QT_ARTICLE = res.NUM_CHAMBRE != 0 ? changed + rooming : rooming;
+      const Decimal amount = (p0 - p1).abs() * Decimal(pre.QT_ARTICLE.v);
+      pre.MONTANT_ARTICLE = increase ? amount : -amount;
+      add(t.PRESTATIONS);
+    }
+  }
+  t.PRESTATIONS.flush();
+  host.refresh();
+}
+
+void TAXE_SEJOUR_PRO(Tables& t, PricingHost& host) {
+  const auto& res = t.RESA.rec;
+  if (res.PREFACTURE != 1 || res.SANS_TAXE != 0) return;
+  if (!clientExists(t, res.NUM_CLIENT_FACT) || t.CLIENTS.rec.PROF != 1) return;
+  AJUSTE_CHANGEMENT_SAISON(t, host);
+
+  const uint32_t article = t.HOTEL.rec.TAXE_SEJOUR;
+  t.PRESTATIONS.stream();
+  walkCharges(t, [&] {
+    const auto& pre = t.PRESTATIONS.rec;
+    if (pre.NUM_CHAMBRE == res.NUM_CHAMBRE && sameNonZero(pre.CODE_ARTICLE, article) &&
+        pre.TYPE_PRESTA.empty())
+      remove(t.PRESTATIONS);
+  });
+  if (std::optional<uint32_t> nights = stayTaxNights(t)) {
+    const uint32_t rooming = roomingTaxNights(t, *nights);
+    const uint32_t own = res.NUM_CHAMBRE != 0 ? *nights * res.NB_ADULTES : 0;
+    addTaxLine(t, own + rooming, true, "");
+  }
+  t.PRESTATIONS.flush();
+  host.refresh();
+  host.scrollChargesToEnd();
+}
+
+void TAXE_SEJOUR_DEPART(Tables& t, TaxLineForm form) {
+  const auto& res = t.RESA.rec;
+  const uint32_t article = t.HOTEL.rec.TAXE_SEJOUR;
+  t.PRESTATIONS.stream();
+  walkCharges(t, [&] {
+    const auto& pre = t.PRESTATIONS.rec;
+    if (sameNonZero(pre.CODE_ARTICLE, article) && pre.TYPE_PRESTA.empty()) remove(t.PRESTATIONS);
+  });
+  if (std::optional<uint32_t> nights = stayTaxNights(t)) {
+    const uint32_t rooming = roomingTaxNights(t, *nights);
+    const bool ownLeftOut = res.NUM_CHAMBRE == 0 || res.SANS_TAXE == 1;
+    const uint32_t own = ownLeftOut ? 0 : *nights * res.NB_ADULTES;
+    addTaxLine(t, own + rooming, false, form == TaxLineForm::BillTo ? kBillToTax : "");
+  }
+  t.PRESTATIONS.flush();
+}
+
+bool CONTROLE_DUREE_LOCATION(Tables& t, PricingHost& host) {
+  const auto& res = t.RESA.rec;
+  if (!roomExists(t, res.NUM_CHAMBRE) || !roomTypeExists(t, res.TYPE_CHAMBRE)) return false;
+  const unsigned period = t.TYPE_CHAMBRE.rec.NB_JOUR_LOC;
+  if (!rentalPeriodBroken(res.NOMBRE_NUIT, period)) return false;
+  host.warn(rentalPeriodMessage(period));
+  return true;
+}
+
+}  // namespace reservation

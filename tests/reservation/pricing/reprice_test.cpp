@@ -1,0 +1,282 @@
+// Repricing in place of a stay's generated lines after the stay changed.
+
+#include <functional>
+
+#include "reservation/pricing/stay_fixture.h"
+
+namespace pricing_test {
+namespace {
+
+using reservation::Card;
+using reservation::GENERE_PRESTATIONS_SEJOUR;
+using reservation::RECALCUL_FORFAIT;
+
+const DayNumber kArrival = day(2026, 6, 10);
+
+struct RepriceCase {
+  const char* name;
+  std::function<void(StayFixture&)> setup;  // the stay is stored, in house, 3 nights
+  std::vector<Line> want;
+  size_t warnings = 0;
+  Card card = Card::Reservation;
+};
+
+std::ostream& operator<<(std::ostream& os, const RepriceCase& c) { return os << c.name; }
+
+void save(StayFixture& f) { ASSERT_TRUE(f.t.RESA.put()); }
+
+const std::vector<RepriceCase>& repriceCases() {
+  static const std::vector<RepriceCase> cases = {
+      {"RoomLineForTheNewLength",
+       [](StayFixture& f) {
+         f.chargeLine(101, 3, "240.00", "N");
+         f.resa().NOMBRE_NUIT = 5;
+       },
+       {{"N", 101, 5, "400.00"}}},
+      {"RoomLineAtTheSpecialPrice",
+       [](StayFixture& f) {
+         f.chargeLine(101, 3, "240.00", "N");
+         f.resa().TARIF_SPECIAL = dec("55");
+       },
+       {{"N", 101, 3, "165.00"}}},
+      {"RoomLineOnARentalRoom",
+       [](StayFixture& f) {
+         f.resa().NUM_CHAMBRE = 20, f.resa().TYPE_CHAMBRE = "SEM", f.resa().NOMBRE_NUIT = 21;
+         f.chargeLine(103, 14, "200.00", "N");
+       },
+       {{"N", 103, 21, "300.00"}}},
+      {"ClientTariffOnTheRoomLine",
+       [](StayFixture& f) {
+         f.client(501, "DUPONT", false, "AGEN");
+         f.clientTariff("AGEN", 101, "70");
+         f.resa().NUM_CLIENT = 501;
+         f.chargeLine(101, 3, "240.00", "N");
+       },
+       {{"N", 101, 3, "210.00"}}},
+      {"RoomingFreeRoomBillsNothing",
+       [](StayFixture& f) {
+         f.rooming({.room = 15, .type = "DBL", .free = true, .tarif = "30"});
+         f.chargeLine(101, 3, "240.00", "N", "", 15);
+       },
+       {{"N", 101, 3, "0.00"}}},
+      {"RoomingSpecialPrice",
+       [](StayFixture& f) {
+         f.rooming({.room = 16, .type = "DBL", .tarif = "30"});
+         f.chargeLine(101, 3, "240.00", "N", "", 16);
+       },
+       {{"N", 101, 3, "90.00"}}},
+      {"RoomingLineWithoutItsRowIsLeft",
+       [](StayFixture& f) {
+         f.chargeLine(101, 3, "1.00", "N", "", 15);
+         f.resa().NOMBRE_NUIT = 5;
+       },
+       {{"N", 101, 3, "1.00"}}},
+      {"LinesOfOtherArticlesAreLeft",
+       [](StayFixture& f) {
+         f.chargeLine(900, 2, "7.00");
+         f.chargeLine(102, 3, "9.00", "N");  // not the room type's article
+         f.resa().NOMBRE_NUIT = 5;
+       },
+       {{"", 900, 2, "7.00"}, {"N", 102, 3, "9.00"}}},
+      {"MovedStayOfTheSameArticleKeepsItsAmount",
+       [](StayFixture& f) {
+         f.resa().OLD_ARTICLE = 101, f.resa().OLD_NBJ = 2;
+         f.chargeLine(101, 3, "123.45", "N");
+       },
+       {{"N", 101, 3, "123.45"}}},
+      {"MovedStayOfAnotherArticleIsPricedForTheWholeStay",
+       [](StayFixture& f) {
+         f.resa().OLD_ARTICLE = 102, f.resa().OLD_NBJ = 2;
+         f.chargeLine(101, 3, "240.00", "N");
+       },
+       {{"N", 101, 5, "400.00"}}},
+      {"PerPersonPackageAfterTheAdultsChanged",
+       [](StayFixture& f) {
+         f.packageLine("PP", 101, {"0", "50"});
+         f.resa().CODE_FORFAIT = "PP";
+         f.chargeLine(101, 6, "300.00", "F", "PP");
+         f.resa().NB_ADULTES = 3;
+       },
+       {{"F", 101, 9, "450.00"}}},
+      {"OncePerStayPackage",
+       [](StayFixture& f) {
+         f.packageLine("MOIS", 101, {"0", "1500"});
+         f.resa().CODE_FORFAIT = "MOIS";
+         f.chargeLine(101, 3, "4500.00", "F", "MOIS");
+       },
+       {{"F", 101, 1, "1500.00"}}},
+      {"DiscountPackage",
+       [](StayFixture& f) {
+         f.packageLine("REM", 101, {"0", "-10"});
+         f.resa().CODE_FORFAIT = "REM";
+         f.chargeLine(101, 3, "1.00", "F", "REM");
+       },
+       {{"F", 101, 3, "216.00"}}},
+      {"RoomingPackageLines",
+       [](StayFixture& f) {
+         f.packageLine("PP", 101, {"0", "50"});
+         f.rooming({.room = 15, .type = "DBL", .adults = 3, .package = "PP"});
+         f.rooming({.room = 16, .type = "DBL", .package = "PP", .free = true});
+         f.chargeLine(101, 3, "150.00", "F", "PP", 15);
+         f.chargeLine(101, 3, "150.00", "F", "PP", 16);
+       },
+       {{"F", 101, 9, "450.00"}, {"F", 101, 6, "0.00"}}},
+      {"ABandEmptiedWhileTheOtherHasChildren",
+       [](StayFixture& f) {
+         f.packageLine("DP", 101, {"0", "40"});
+         f.resa().CODE_FORFAIT = "DP";
+         f.chargeLine(101, 6, "120.00", "1", "DP");
+         f.chargeLine(101, 3, "84.00", "2", "DP");
+         f.resa().NB_ENF_AGE1 = 0, f.resa().NB_ENF_AGE2 = 2;
+       },
+       {{"1", 101, 0, "0.00"}, {"2", 101, 6, "168.00"}}},
+      {"NoChildrenLeftKeepsTheChildrenLines",
+       [](StayFixture& f) {
+         f.packageLine("DP", 101, {"0", "40"});
+         f.resa().CODE_FORFAIT = "DP";
+         f.chargeLine(101, 6, "120.00", "1", "DP");
+       },
+       {{"1", 101, 6, "120.00"}}},
+      {"ChildrenLineWithoutPackageIsNotAChildrenLine",
+       [](StayFixture& f) {
+         f.resa().NB_ENF_AGE1 = 2;
+         f.chargeLine(900, 1, "12.00", "1");
+       },
+       {{"1", 900, 1, "12.00"}}},
+      {"CompositionRecounted",
+       [](StayFixture& f) {
+         f.packageLine("DP", 101, {"0", "90"});
+         f.composition("DP", 201, "PETIT DEJEUNER", "8");
+         f.resa().CODE_FORFAIT = "DP";
+         f.chargeLine(201, 6, "48.00", "C", "DP");
+         f.resa().NB_ADULTES = 3, f.resa().NB_ENF_AGE1 = 1;
+         f.rooming({.room = 15, .type = "DBL", .adults = 2});
+         f.rooming({.room = 16, .type = "DBL", .adults = 2, .free = true});
+       },
+       // P = 3 x (3 + 1) + 2 x 3 = 18.
+       {{"C", 201, 18, "144.00"}}},
+      {"MissingPackageLineIsReportedPerLine",
+       [](StayFixture& f) {
+         f.resa().CODE_FORFAIT = "XX";
+         f.resa().NB_ENF_AGE1 = 1;
+         f.chargeLine(101, 3, "10.00", "F", "XX");
+         f.chargeLine(101, 3, "5.00", "1", "XX");
+       },
+       {{"F", 101, 3, "10.00"}, {"1", 101, 3, "5.00"}}, 2},
+      {"CounterSaleAppliesNoSpecialPrice",
+       [](StayFixture& f) {
+         f.rooming({.room = 16, .type = "DBL", .tarif = "30"});
+         f.chargeLine(101, 3, "1.00", "N");
+         f.chargeLine(101, 3, "1.00", "N", "", 16);
+         f.resa().TARIF_SPECIAL = dec("55");
+       },
+       {{"N", 101, 3, "240.00"}, {"N", 101, 3, "240.00"}}, 0, Card::CounterSale},
+      {"CounterSaleDoesNotKnowTheOncePerStayPackage",
+       [](StayFixture& f) {
+         f.packageLine("MOIS", 101, {"0", "1500"});
+         f.resa().CODE_FORFAIT = "MOIS";
+         f.chargeLine(101, 1, "1500.00", "F", "MOIS");
+       },
+       {{"F", 101, 3, "4500.00"}}, 0, Card::CounterSale},
+  };
+  return cases;
+}
+
+class Repricing : public StayFixture, public ::testing::WithParamInterface<RepriceCase> {};
+
+TEST_P(Repricing, Lines) {
+  const RepriceCase& c = GetParam();
+  hotel();
+  stay(kArrival, 3, 2);
+  storeResa();
+  c.setup(*this);
+  save(*this);
+  RECALCUL_FORFAIT(t, card, c.card);
+  EXPECT_EQ(lines(), c.want);
+  EXPECT_EQ(card.warnings.size(), c.warnings);
+  EXPECT_EQ(card.refreshes, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stays, Repricing, ::testing::ValuesIn(repriceCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The reservation card dates the repriced lines on the arrival and sets the package lines'
+// fields again; the counter-sale card dates package lines today and leaves the room lines' date
+// and the ignore flag.
+void checkFieldsSetAgain(StayFixture& f, Card which) {
+  auto& t = f.t;
+  f.hotel();
+  f.stay(kArrival, 3, 2);
+  f.packageLine("DP", 101, {"0", "90"});
+  f.resa().CODE_FORFAIT = "DP";
+  f.storeResa();
+  f.rooming({.room = 14, .type = "SGL"});
+  f.chargeLine(101, 3, "1.00", "F", "DP");
+  f.chargeLine(102, 3, "1.00", "N", "", 14);
+  // Lines made on another day, by another client, with a stale label and flag.
+  auto& p = t.PRESTATIONS2;
+  p.rec.NUM_RESA = 1;
+  ASSERT_TRUE(p.set(p.key("KeyRESA")));
+  while (p.next() && p.rec.NUM_RESA == 1u) {
+    p.rec.DATE = day(2026, 6, 12);
+    p.rec.NUM_CLI = 77;
+    p.rec.IGNORE = 1;
+    p.rec.DESI_ARTICLE = "ANCIEN";
+    ASSERT_TRUE(p.put());
+  }
+  f.setToday(day(2026, 6, 13));
+  RECALCUL_FORFAIT(t, f.card, which);
+  auto r = f.records();
+  ASSERT_EQ(r.size(), 2u);
+  const bool desk = which == Card::Reservation;
+  EXPECT_EQ(r[0].DATE, desk ? kArrival : day(2026, 6, 13));
+  EXPECT_EQ(r[0].NUM_CLI, 500u);
+  EXPECT_EQ(r[0].IGNORE, desk ? 0 : 1);
+  EXPECT_EQ(r[0].DESI_ARTICLE.str(), "DEMI-PENSION");
+  EXPECT_EQ(r[0].MONTANT_ARTICLE.value(), dec("270"));
+  EXPECT_EQ(r[1].DATE, desk ? kArrival : day(2026, 6, 12));
+  EXPECT_EQ(r[1].NUM_CLI, 77u);  // a room line keeps its client
+  EXPECT_EQ(r[1].DESI_ARTICLE.str(), "ANCIEN");
+  EXPECT_EQ(r[1].MONTANT_ARTICLE.value(), dec("180"));
+}
+
+TEST_F(StayFixture, RepricingSetsTheLinesFieldsAgain) { checkFieldsSetAgain(*this, Card::Reservation); }
+
+TEST_F(StayFixture, CounterSaleRepricingDatesPackageLinesToday) {
+  checkFieldsSetAgain(*this, Card::CounterSale);
+}
+
+// After the in-house generation and after every repricing, the package lines and the
+// composition line together bill the package's price, the children's share included; a second
+// repricing changes nothing.
+TEST_F(StayFixture, RepricingKeepsThePackagePrice) {
+  hotel();
+  stay(kArrival, 2, 2);
+  packageLine("PP", 101, {"0", "50"});
+  composition("PP", 201, "PETIT DEJEUNER", "8");
+  resa().CODE_FORFAIT = "PP";
+  resa().NB_ENF_AGE1 = 1;
+  resa().NB_ENF_AGE2 = 1;
+  storeResa();
+  rooming({.room = 15, .type = "DBL", .adults = 3, .package = "PP"});
+  setToday(kArrival);
+  GENERE_PRESTATIONS_SEJOUR(t, card);
+  const Decimal generated = total();
+  // Own room 4 x 50 = 200 and the children 100 x 50 % + 100 x 70 % = 120; the rooming room is
+  // priced on the nights at generation (100) and per person by the repricing (300).
+  EXPECT_EQ(generated, dec("420"));
+  RECALCUL_FORFAIT(t, card);
+  EXPECT_EQ(total(), dec("200") + dec("120") + dec("300"));
+  const auto once = lines();
+  RECALCUL_FORFAIT(t, card);
+  EXPECT_EQ(lines(), once);
+  // P = 2 x (2 + 1 + 1) + 3 x 2 = 14: the own room gives up 8 x 8, the rooming room 8 x 6.
+  EXPECT_EQ(once, (std::vector<Line>{{"F", 101, 4, "136.00"},
+                                     {"1", 101, 2, "50.00"},
+                                     {"2", 101, 2, "70.00"},
+                                     {"C", 201, 14, "112.00"},
+                                     {"F", 101, 6, "252.00"}}));
+}
+
+}  // namespace
+}  // namespace pricing_test
