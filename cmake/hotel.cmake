@@ -8,9 +8,14 @@ if(HOTEL_SANITIZE)
 endif()
 
 # hotel_add_folders(<root> <folder>...): add every listed folder that has a CMakeLists.txt.
+# HOTEL_SKIP lists "root/folder" entries to leave out of a build (work in progress elsewhere).
+set(HOTEL_SKIP "" CACHE STRING "root/folder entries left out of the build")
 function(hotel_add_folders root)
   foreach(folder IN LISTS ARGN)
     set(dir ${CMAKE_SOURCE_DIR}/${root}/${folder})
+    if("${root}/${folder}" IN_LIST HOTEL_SKIP)
+      continue()
+    endif()
     if(EXISTS ${dir}/CMakeLists.txt)
       string(REPLACE "/" "_" bin ${root}_${folder})
       string(REPLACE "." "top" bin ${bin})

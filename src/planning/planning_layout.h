@@ -7,6 +7,8 @@
 #include <array>
 #include <string>
 
+#include "platform/ui/types.h"
+
 namespace planning {
 
 enum class PlanningLayout { Planning800, Planning1024, Planning1280 };
@@ -15,10 +17,7 @@ enum class PlanningLayout { Planning800, Planning1024, Planning1280 };
 PlanningLayout choosePlanningLayout(int screenWidth, int screenHeight);
 const char* procedureName(PlanningLayout layout);
 
-struct Rect {
-  int x = 0, y = 0, w = 0, h = 0;
-  friend bool operator==(const Rect&, const Rect&) = default;
-};
+using Rect = platform::ui::Rect;
 
 enum class InitialPlace { Centred, TopLeft, SystemDefault };
 

@@ -13,6 +13,7 @@ thread_local ThreadError tError;
 Err errorCode() { return tError.code; }
 int errorNumber() { return static_cast<int>(tError.code); }
 const std::string& errorFile() { return tError.file; }
+const std::string& errorDetail() { return tError.detail; }
 
 std::string_view standardText(Err e) {
   switch (e) {

@@ -39,6 +39,8 @@ std::string errorText();
 std::string_view standardText(Err e);
 // File named in the last error (the "%File" of messages), empty when none.
 const std::string& errorFile();
+// The detail of the last failure alone (what errorText() adds in brackets), empty when none.
+const std::string& errorDetail();
 
 void setError(Err e, std::string_view detail = {}, std::string_view file = {});
 inline void clearError() { setError(Err::None); }

@@ -179,7 +179,9 @@ std::string_view getText(const void* b, const FieldDesc& f) {
 
 void setText(void* b, const FieldDesc& f, std::string_view s) {
   if (f.type != FieldType::String && f.type != FieldType::Memo) return;
-  s = core::trimRight(core::leftChars(s, f.chars));
+  s = core::leftChars(s, f.chars);
+  if (s.size() > 4u * f.chars) s = s.substr(0, 4u * f.chars);  // bytes that are not valid UTF-8
+  s = core::trimRight(s);
   char* base = static_cast<char*>(b) + f.memberOffset;
   uint16_t len = static_cast<uint16_t>(s.size());
   std::memcpy(base, &len, sizeof len);

@@ -100,7 +100,9 @@ struct StringField {
   operator std::string_view() const { return view(); }  // NOLINT
   bool empty() const { return len == 0; }
   void assign(std::string_view s) {
-    s = core::trimRight(core::leftChars(s, N));
+    s = core::leftChars(s, N);
+    if (s.size() > sizeof buf) s = s.substr(0, sizeof buf);  // bytes that are not valid UTF-8
+    s = core::trimRight(s);
     len = static_cast<uint16_t>(s.size());
     std::memcpy(buf, s.data(), s.size());
   }

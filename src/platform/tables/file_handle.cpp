@@ -159,13 +159,12 @@ const std::string& FileHandle::schema() const { return frame_ ? frameSchema_ : m
 StmtCache& FileHandle::stmts() { return frame_ && frameStmts_ ? *frameStmts_ : *own_; }
 bool FileHandle::inWriteTransaction() const { return frame_ != nullptr || ownTxn_; }
 
-bool FileHandle::setupConnection(sqlite3* db) {
+void configureConnection(sqlite3* db, int busyMs, int cacheKiB) {
   sqlite3_extended_result_codes(db, 1);
   sqlite3_create_collation_v2(db, "PADDED", SQLITE_UTF8, nullptr, collatePadded, nullptr);
-  sqlite3_busy_timeout(db, busyMs());
-  std::string pragmas = "PRAGMA cache_size=-" + std::to_string(reg_.options().cacheKiB);
+  sqlite3_busy_timeout(db, busyMs);
+  std::string pragmas = "PRAGMA cache_size=-" + std::to_string(cacheKiB);
   sqlite3_exec(db, pragmas.c_str(), nullptr, nullptr, nullptr);
-  return true;
 }
 
 bool FileHandle::runSimple(std::string_view text) {
@@ -227,8 +226,9 @@ bool FileHandle::sameDeclaration(const TableDecl& decl) const {
   return Descriptor::of(decl.layout()).sameStorage(Descriptor::of(*codec_.layout));
 }
 
-bool FileHandle::openFirst(const TableDecl& decl, Access access, bool convert, bool& creating) {
+bool FileHandle::openFirst(const TableDecl& decl, Access access, bool convert, bool create, bool& creating) {
   creating = false;
+  create_ = create;
   if (!checkDeclaration(decl, path_)) return false;
   const RecordLayout& L = decl.layout();
   bool needKey = decl.encrypted || layoutNeedsKey(L);
@@ -236,7 +236,7 @@ bool FileHandle::openFirst(const TableDecl& decl, Access access, bool convert, b
   bool exists = ::stat(path_.c_str(), &st) == 0;
   if (exists && !S_ISREG(st.st_mode)) return fail(Err::AccessDenied, "ce n'est pas un fichier", path_);
   if (!exists) {
-    if (!decl.createWhenMissing) return fail(Err::FileNotFound, {}, path_);
+    if (!create_) return fail(Err::FileNotFound, {}, path_);
     creating = true;
     struct stat ds {};
     std::string dir = parentFolder(path_);
@@ -260,12 +260,12 @@ bool FileHandle::openFirst(const TableDecl& decl, Access access, bool convert, b
     return fail(Err::AccessDenied, excl ? "fichier ouvert par un autre poste" : "fichier ouvert en exclusif par un autre poste", path_);
 
   exists = ::stat(path_.c_str(), &st) == 0;
-  if (!exists && !decl.createWhenMissing) return fail(Err::FileNotFound, {}, path_);
+  if (!exists && !create_) return fail(Err::FileNotFound, {}, path_);
   creating = !exists;
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (exists ? 0 : SQLITE_OPEN_CREATE);
   int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) return sqlFail(db_, rc, path_, "ouverture");
-  setupConnection(db_);
+  configureConnection(db_, busyMs(), reg_.options().cacheKiB);
   own_ = std::make_unique<StmtCache>(db_);
   layoutFn_ = decl.layout;
   layoutNumber_ = decl.layoutNumber;
@@ -282,7 +282,7 @@ bool FileHandle::openFirst(const TableDecl& decl, Access access, bool convert, b
   sqlite3_finalize(s);
   if (objects < 0) return fail(Err::BadFile, "ce n'est pas un fichier de table", path_);
   if (objects == 0) {
-    if (!decl.createWhenMissing) return fail(Err::BadFile, "fichier vide", path_);
+    if (!create_) return fail(Err::BadFile, "fichier vide", path_);
     creating = true;
     if (!createSchema(decl, needKey)) return false;
   } else {

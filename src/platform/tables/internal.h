@@ -230,7 +230,7 @@ class FileHandle {
   FileHandle& operator=(const FileHandle&) = delete;
 
   // First open of the file in this process.
-  bool openFirst(const TableDecl& decl, Access access, bool convert, bool& creating);
+  bool openFirst(const TableDecl& decl, Access access, bool convert, bool create, bool& creating);
   // A further declaration opening the same file.
   bool attach(const TableDecl& decl, Access access);
   void release(Access access);
@@ -246,6 +246,7 @@ class FileHandle {
   // The connection that reads and writes this file now: its own, or that of the framed change
   // it takes part in.
   sqlite3* db() const;
+  sqlite3* ownDb() const { return db_; }
   const std::string& schema() const;
   StmtCache& stmts();
   FrameState* frame() const { return frame_; }
@@ -289,8 +290,8 @@ class FileHandle {
   int busyMs() const;
 
  private:
-  bool setupConnection(sqlite3* db);
   bool createSchema(const TableDecl& decl, bool needKey);
+  bool create_ = true;
   bool loadAndCheck(const TableDecl& decl, Access access, bool convert);
   bool ensureKey(const std::string& salt, const KdfParams& kdf);
   bool convertFrom(const Descriptor& old, int oldLayout, bool oldEncrypted, const TableDecl& decl);
@@ -321,6 +322,9 @@ class FileHandle {
   std::unique_ptr<StmtCache> frameStmts_;
   std::string mainSchema_ = "main";
 };
+
+// Collation, busy wait and cache of a connection to table files.
+void configureConnection(sqlite3* db, int busyMs, int cacheKiB);
 
 // Derives (or takes from the registry's cache) the owner key for a salt; false with
 // WrongPassword when no owner password is set.

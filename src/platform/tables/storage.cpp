@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/core/text.h"
+#include "platform/system/paths.h"
 #include "platform/tables/internal.h"
 
 namespace platform::tables::detail {

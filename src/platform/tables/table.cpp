@@ -32,7 +32,7 @@ struct TableState {
 };
 
 struct Table::Impl {
-  Impl(const TableDecl& d, void* b, FileRegistry& r) : decl(d), L(d.layout()), buf(b), reg(r) {}
+  Impl(const TableDecl& d, void* b, FileRegistry& r) : decl(d), L(d.layout()), buf(b), reg(r), create(d.createWhenMissing) {}
 
   const TableDecl& decl;
   const RecordLayout& L;
@@ -42,6 +42,7 @@ struct Table::Impl {
   std::shared_ptr<FileHandle> h;
   Access access = Access::Shared;
   bool creating = false;
+  bool create;
 
   // Current record.
   long long cur = 0, curVer = 0;
@@ -330,6 +331,8 @@ void Table::clearBuffer() { access::clear(impl_->buf, impl_->L); }
 bool Table::isOpen() const { return impl_->h != nullptr; }
 bool Table::isExclusive() const { return impl_->h && impl_->access == Access::Exclusive; }
 bool Table::lastOpenWasCreating() const { return impl_->creating; }
+void Table::setCreateWhenMissing(bool on) { impl_->create = on; }
+bool Table::createWhenMissing() const { return impl_->create; }
 detail::FileHandle* Table::fileHandle() const { return impl_->h.get(); }
 int Table::key(std::string_view name) const { return impl_->L.keyIndex(name); }
 
@@ -353,7 +356,7 @@ bool Table::open(Access access, bool convert) {
     ok = h->attach(m.decl, access);
   } else {
     h = std::make_shared<FileHandle>(m.reg, path);
-    ok = h->openFirst(m.decl, access, convert, m.creating);
+    ok = h->openFirst(m.decl, access, convert, m.create, m.creating);
     if (ok) m.reg.remember(path, h);
   }
   if (!ok) return false;

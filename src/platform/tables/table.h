@@ -79,6 +79,8 @@ class Table {
   bool isOpen() const;
   bool isExclusive() const;           // opened with Access::Exclusive
   bool lastOpenWasCreating() const;   // the last open made (or tried to make) a new file
+  void setCreateWhenMissing(bool on); // default: the declaration's
+  bool createWhenMissing() const;
 
   int key(std::string_view name) const;  // index of a key by name ("KeyNUM_RESA"), -1 if none
 

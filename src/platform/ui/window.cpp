@@ -528,6 +528,17 @@ void Input::choose(int control, int row) {
   if (c->kind == Kind::DropList) w_.post(Event{EventKind::Accepted, control, key::MouseLeft});
 }
 
+void Input::spinTo(int control, int value) {
+  Control* c = w_.find(control);
+  if (!c || c->kind != Kind::Spin || !w_.active(*c) || c->readOnly) return;
+  if (w_.focus() != control) focus(control);
+  c->value = value;
+  c->text = std::to_string(value);
+  c->edited = false;
+  ++w_.revision;
+  w_.post(Event{EventKind::NewSelection, control});
+}
+
 void Input::key(int code) {
   if (w_.alerts(code)) {
     w_.post(Event{EventKind::AlertKey, 0, code});
@@ -569,6 +580,10 @@ void Input::key(int code) {
       break;
     default:
       break;
+  }
+  if (f && f->kind == Kind::Spin && (code == key::Up || code == key::Down)) {
+    spinTo(f->number, f->value + (code == key::Up ? f->step : -f->step));
+    return;
   }
   if (f && (f->kind == Kind::List || f->kind == Kind::DropList) && f->list) {
     int rows = static_cast<int>(f->list->rows.size()), sel = f->list->selected;

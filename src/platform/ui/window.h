@@ -58,6 +58,8 @@ class Input {
   void activate(int control, int keyCode);
   // A list's (or drop list's) highlighted row changed by the user.
   void choose(int control, int row);
+  // A spin box's value changed by its arrows or keys (wrapped or held by the program).
+  void spinTo(int control, int value);
   void closeBox();
 
   // While a control holds the capture, every move and release goes to it.

@@ -1,12 +1,13 @@
 #include "reservation/pricing/charges.h"
 
-#include <algorithm>
 #include <chrono>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "data/tables.h"
 #include "platform/core/clock.h"
+#include "platform/core/errors.h"
 #include "reservation/pricing/pricing_rules.h"
 
 namespace reservation {
@@ -648,17 +649,22 @@ void REGENERE_PRESTATIONS_SEJOUR(Tables& t, PricingHost& host) {
   if (t.RESA.rec.ETAT != 2) return;
   const uint32_t resa = t.RESA.rec.NUM_RESA;
 
-  // The lines that are not generated wait in the work copy.
+  // The lines that are not generated wait in the work copy. A work copy that cannot be
+  // emptied would bring back the lines of an earlier run: nothing is touched then.
   t.COPY_PRE.close();
-  t.COPY_PRE.open(platform::tables::Access::Exclusive);
-  t.COPY_PRE.empty();
+  const bool emptied = t.COPY_PRE.open(platform::tables::Access::Exclusive) && t.COPY_PRE.empty();
+  const std::string failure = emptied ? std::string() : platform::core::errorText();
   t.COPY_PRE.close();
-  t.COPY_PRE.open(platform::tables::Access::Shared);
+  if (!t.COPY_PRE.open(platform::tables::Access::Shared) || !emptied) {
+    host.warn(emptied ? platform::core::errorText() : failure);
+    return;
+  }
   t.COPY_PRE.stream();
-  walkCharges(t, [&] {
-    if (isGenerated(t.PRESTATIONS.rec)) return;
+  t.PRESTATIONS2.rec.NUM_RESA = resa;
+  walk(t.PRESTATIONS2, keys().preResa, [&] { return t.PRESTATIONS2.rec.NUM_RESA == resa; }, [&] {
+    if (isGenerated(t.PRESTATIONS2.rec)) return;
     t.COPY_PRE.clearBuffer();
-    data::copyChargeLine(t.PRESTATIONS.rec, t.COPY_PRE.rec);
+    data::copyChargeLine(t.PRESTATIONS2.rec, t.COPY_PRE.rec);
     add(t.COPY_PRE);
   });
   t.COPY_PRE.flush();

@@ -1,0 +1,436 @@
+#include "planning/planning_window.h"
+
+#include <climits>
+
+#include "data/tables.h"
+#include "planning/start_of_day.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+#include "platform/ini/ini_manager.h"
+#include "platform/system/desktop.h"
+
+namespace planning {
+
+using namespace platform::ui;
+using platform::core::trimRight;
+
+void PlanningGlobals::bind(Names& n) {
+  n.bind("DATE_DU_JOUR", DATE_DU_JOUR);
+  n.bind("TYPE_FILTRE", TYPE_FILTRE);
+  n.bind("CODE_FILTRE", CODE_FILTRE);
+  n.bind("FILTRE_ARRIVEES", FILTRE_ARRIVEES);
+  n.bind("FILTRE_ETAT", FILTRE_ETAT);
+  n.bind("GLOBAL_DATE_ARRIVEE", GLOBAL_DATE_ARRIVEE);
+  n.bind("GLOBAL_DATE_DEPART", GLOBAL_DATE_DEPART);
+  n.bind("GLOBAL_DATE_PLANNING", GLOBAL_DATE_PLANNING);
+  n.bind("GLOBAL_NUM_RESA", GLOBAL_NUM_RESA);
+  n.bind("GLOBAL_NUM_CHAMBRE", GLOBAL_NUM_CHAMBRE);
+  n.bind("GLOBAL_CONFIRME", GLOBAL_CONFIRME);
+  n.bind("REP_GESTION", REP_GESTION);
+  n.bind("REP_TRAVAIL", REP_TRAVAIL);
+}
+
+// ------------------------------------------------------------------------ Window description
+
+namespace {
+
+struct ButtonSpec {
+  int number;
+  const char* name;
+  const char* icon;
+  const char* tip1280;  // tooltip of the 1280 layout
+  const char* tipSmall;  // tooltip of the 800 and 1024 layouts
+  bool isCheck;
+};
+
+// In the order they stand along the bottom of the window.
+const ButtonSpec kButtons[] = {
+    {ctl::DRAG_ON, "DRAG_ON", "Create_resa.ico",
+     "Créer une réservation en faisant glisser la souris sur le planning.", nullptr, true},
+    {ctl::MT_DESC, "MT_DESC", "MTDESC.ico", "Déplacement d'une réservation.", nullptr, true},
+    {ctl::BUTTON4_2, "BUTTON4:2", "MonterH.ico", nullptr, nullptr, false},
+    {ctl::BUTTON4_5, "BUTTON4:5", "Monter.ico", nullptr, nullptr, false},
+    {ctl::BUTTON4, "BUTTON4", "FLECHEHA.ICO", nullptr, nullptr, false},
+    {ctl::BUTTON4_3, "BUTTON4:3", "Flecheba.ico", nullptr, nullptr, false},
+    {ctl::BUTTON4_6, "BUTTON4:6", "Desc.ico", nullptr, nullptr, false},
+    {ctl::BUTTON4_4, "BUTTON4:4", "DescB.ico", nullptr, nullptr, false},
+    {ctl::BUTTON4_7, "BUTTON4:7", "fingauche.ico", nullptr, nullptr, false},
+    {ctl::BUTTON4_8, "BUTTON4:8", "dgauche.ico", nullptr, nullptr, false},
+    {ctl::BUTTON4_9, "BUTTON4:9", "hgauche.ico", nullptr, nullptr, false},
+    {ctl::DATEBUTTON, "DATEBUTTON", "Calendrier.ico", "Choix de la date de début d'affichage du planning",
+     "Select date", false},
+    {ctl::BUTTON4_10, "BUTTON4:10", "hdroite.ico", nullptr, nullptr, false},
+    {ctl::BUTTON4_11, "BUTTON4:11", "ddroite.ico", nullptr, nullptr, false},
+    {ctl::BUTTON4_12, "BUTTON4:12", "findroite.ico", nullptr, nullptr, false},
+    {ctl::BUTTON20_3, "BUTTON20:3", "Netoyage.ico", "Impression de l'état des chambres : à dresser, recouche...",
+     nullptr, false},
+    {ctl::BUTTON20_2, "BUTTON20:2", "Zoom.ico", "Tri de l'affichage du planning selon différents critères.",
+     nullptr, false},
+    {ctl::BUTTON20_4, "BUTTON20:4", "quest.ICO", "Recherche des chambres disponibles sur une periode.", nullptr,
+     false},
+    {ctl::BUTTON14_4, "BUTTON14:4", "72-Group.ico", "Liste des clients", "Liste des clients", false},
+    {ctl::BUTTON14_5, "BUTTON14:5", "Chequ08d.ico", "Liste des ahrres", "Liste des ahrres", false},
+    {ctl::BUTTON14_6, "BUTTON14:6", "Clipboard.ico", "Liste des réservations", "Liste des réservations", false},
+    {ctl::BUTTON14_2, "BUTTON14:2", "dovr2.ICO", "Configuration des chambres sur le planning.", nullptr, false},
+    {ctl::BUTTON14, "BUTTON14", "conf_popup.ico", "Configuration de l'application.", nullptr, false},
+    {ctl::BUTTON14_3, "BUTTON14:3", "Dovr.ICO", "Ouverture du module de gestion.", nullptr, false},
+    {ctl::BUTTON13, "BUTTON13", "OUVRIR1.ICO", "Quitter l'application.", nullptr, false},
+};
+
+}  // namespace
+
+WindowDesc planningWindowDesc(const LayoutConstants& k) {
+  WindowDesc d;
+  d.caption = kCaption;
+  d.icon = "hotel1.ICO";
+  d.background = k.background;
+  d.font = Font{"MS Sans Serif", 8, 0, false, kDefaultColor};
+  d.timer = 100;
+  d.alertKeys = {key::MouseRight};
+  d.rect = {0, 0, k.windowWidth, k.windowHeight};
+  d.centred = k.initialPlace == InitialPlace::Centred;
+
+  auto& c = d.controls;
+  // The clock and today's date above the room labels.
+  const int corner = k.firstRowTop / 2 - 1;
+  c.push_back(text(ctl::HEURE_DU_JOUR, {k.labelX, 1, k.labelWidth, corner}, {}).withName("HEURE_DU_JOUR"));
+  c.push_back(text(ctl::DATE_DU_JOUR, {k.labelX, 2 + corner, k.labelWidth, corner}, {}).withName("DATE_DU_JOUR"));
+
+  // The creation and move areas, then the feedback boxes, under the bars made later.
+  c.push_back(region(ctl::CRESA, k.creationArea)
+                  .withName("CRESA")
+                  .withMouse(mouse::Immediate | mouse::Drag | mouse::DropTarget)
+                  .asHidden());
+  c.push_back(region(ctl::MOVEBOX, k.creationArea)
+                  .withName("MOVEBOX")
+                  .withMouse(mouse::Immediate)
+                  .asDisabled());
+  c.push_back(box(ctl::BOX1, {0, 0, 1, 1}, kFeedbackFill, kFeedbackBorder).withName("BOX1").asHidden());
+  c.push_back(box(ctl::BOX2, {0, 0, 1, 1}, kFeedbackFill, kFeedbackBorder).withName("BOX2").asHidden());
+
+  // The 31 day boxes.
+  for (int col = 0; col < kDays; ++col)
+    c.push_back(text(ctl::dayBox(col), {k.dayBoxX[col], k.dayBoxY, k.dayBoxWidth, k.dayBoxHeight}, {})
+                    .withName("D" + std::to_string(col + 1))
+                    .withUse("D" + std::to_string(col + 1)));
+
+  // The buttons along the bottom, then the filter and period line below them.
+  const int bottom = k.rowTop(k.rows + 1) + 3;
+  const int size = k.windowHeight - bottom >= 40 ? 20 : 16;
+  int x = 1;
+  const bool big = k.tooltips > 4;
+  for (const ButtonSpec& b : kButtons) {
+    Control bc = b.isCheck ? check(b.number, {x, bottom, size, size}, {}, b.name) : button(b.number, {x, bottom, size, size}, {});
+    bc.withName(b.name).withIcon(b.icon);
+    if (const char* tip = big ? b.tip1280 : b.tipSmall) bc.withTip(tip);
+    c.push_back(std::move(bc));
+    x += size + 2;
+  }
+  const int dateWidth = 40;
+  c.push_back(entry(ctl::DATE_DEBUT_3, {x + 4, bottom + (size - 10) / 2, dateWidth, 10}, "DATE_DEBUT", "d5")
+                  .withName("DATE_DEBUT:3"));
+  const int line = bottom + size + 2, lh = 10;
+  int lx = 1;
+  auto place = [&](int w) {
+    Rect r{lx, line, w, lh};
+    lx += w + 2;
+    return r;
+  };
+  c.push_back(text(ctl::FILTRE_PROMPT, place(40), "Filtre par : ").withName("FILTRE_PROMPT"));
+  c.push_back(text(ctl::TYPE_FILTRE, place(160), {}).withName("TYPE_FILTRE").withUse("TYPE_FILTRE"));
+  c.push_back(text(ctl::PERIODE_PROMPT, place(42), "Periode du :").withName("PERIODE_PROMPT"));
+  c.push_back(entry(ctl::DATE_DEBUT, place(dateWidth), "DATE_DEBUT", "d5").withName("DATE_DEBUT"));
+  c.push_back(text(ctl::AU_PROMPT, place(16), "Au :").withName("AU_PROMPT"));
+  c.push_back(entry(ctl::DATE_FIN, place(dateWidth), "DATE_FIN", "d5").withName("DATE_FIN"));
+  // The selection text of a creation drag stands where the filter and the period stand.
+  c.push_back(text(ctl::OLD_FILTRE, {1, line, lx - 3, lh}, {}).withName("OLD_FILTRE").withUse("OLD_FILTRE").asHidden());
+  return d;
+}
+
+// ----------------------------------------------------------------------------- The procedure
+
+PlanningWindow::PlanningWindow(PlanningContext& ctx, PlanningLayout layout)
+    : ProcedureWindow(ctx.rt, procedureName(layout), planningWindowDesc(layoutConstants(layout))),
+      ctx_(ctx),
+      k_(layoutConstants(layout)) {
+  savesPlace = k_.savesPlace;
+  bindLocal("DATE_DEBUT", DATE_DEBUT);
+  bindLocal("DATE_FIN", DATE_FIN);
+  bindLocal("HEURE_DU_JOUR", HEURE_DU_JOUR);
+  bindLocal("DECALAGE_CHAMBRES", DECALAGE_CHAMBRES);
+  bindLocal("DRAG_ON", DRAG_ON);
+  bindLocal("MT_DESC", MT_DESC);
+  bindLocal("OLD_FILTRE", OLD_FILTRE);
+  bindLocal("PROGRAMME_SORTIE", PROGRAMME_SORTIE);
+  for (int c = 0; c < kDays; ++c) bindLocal("D" + std::to_string(c + 1), D[c]);
+}
+
+GridState PlanningWindow::gridState() const {
+  GridState s;
+  s.firstDay = DATE_DEBUT;
+  s.today = ctx_.rt.today();
+  s.roomOffset = DECALAGE_CHAMBRES;
+  s.filterCode = ctx_.g.CODE_FILTRE.str();
+  s.arrivalsOnly = ctx_.g.FILTRE_ARRIVEES;
+  s.stateFilter = ctx_.g.FILTRE_ETAT;
+  return s;
+}
+
+namespace {
+
+// The tables of the grid, opened by the planning for the whole run.
+std::vector<platform::tables::Table*> gridTables(data::Tables& t) {
+  return {&t.CHAMBRES, &t.CLIENTS, &t.FERIE, &t.FERME, &t.HOTEL, &t.PERIODE, &t.PRESTATIONS,
+          &t.TYPE_CHAMBRE, &t.RESA, &t.ROOMING};
+}
+
+}  // namespace
+
+void PlanningWindow::openTables() {
+  for (platform::tables::Table* table : gridTables(ctx_.tables)) {
+    if (table->isOpen()) continue;
+    if (!table->open())
+      ctx_.rt.message("Le fichier " + table->fileName() + " ne peut pas être ouvert.|" +
+                          platform::core::errorText(),
+                      "Erreur", MessageIcon::Exclamation);
+  }
+  tablesOpen_ = true;
+}
+
+void PlanningWindow::closeTables() {
+  if (!tablesOpen_) return;
+  for (platform::tables::Table* table : gridTables(ctx_.tables))
+    if (table->isOpen()) table->close();
+  tablesOpen_ = false;
+}
+
+Level PlanningWindow::init() {
+  // Every table's file name, from the three folders of the settings file, before any open.
+  platform::ini::IniFile empty;
+  const platform::ini::IniFile& ini = ctx_.rt.ini() ? ctx_.rt.ini()->file() : empty;
+  const data::TableFileNames names = data::buildFileNames(ini, ctx_.currentFolder);
+  ctx_.g.REP_GESTION = names.REP_GESTION;
+  ctx_.g.REP_TRAVAIL = names.REP_TRAVAIL;
+  ctx_.tables.setFileNames(names);
+  openTables();
+  const Level l = ProcedureWindow::init();
+  applyModeSwitches();
+  return l;
+}
+
+void PlanningWindow::kill() {
+  closeTables();
+  ProcedureWindow::kill();
+}
+
+void PlanningWindow::applyModeSwitches() {
+  Window& w = window_;
+  const bool creating = DRAG_ON != 0;
+  w.setHidden(ctl::CRESA, ctl::CRESA, !creating);
+  w.setHidden(ctl::OLD_FILTRE, ctl::OLD_FILTRE, !creating);
+  for (int n : {ctl::FILTRE_PROMPT, ctl::TYPE_FILTRE, ctl::PERIODE_PROMPT, ctl::DATE_DEBUT, ctl::AU_PROMPT,
+                ctl::DATE_FIN})
+    w.setHidden(n, n, creating);
+  w.setDisabled(ctl::MT_DESC, ctl::MT_DESC, creating);
+  const bool moving = MT_DESC != 0;
+  w.setDisabled(ctl::BUTTON4_7, ctl::BUTTON4_12, moving);
+  w.setDisabled(ctl::DATEBUTTON, ctl::DATEBUTTON, moving);
+  display();
+}
+
+void PlanningWindow::loadSettingsRecord() {
+  auto& hot = ctx_.tables.HOTEL;
+  hot.setStart(-1);
+  if (!hot.next()) hot.clearBuffer();  // no settings record: its fields read blank
+}
+
+void PlanningWindow::rollDates() {
+  rollDatedRows(ctx_.tables, ctx_.rt.today(), [this](const std::string& error) {
+    ctx_.rt.message(error, {}, MessageIcon::Exclamation);
+  });
+}
+
+void PlanningWindow::createRowPictures() {
+  const int n = rowPictureCount(ctx_.tables, k_.rows);
+  for (int row = 1; row <= n; ++row)
+    window_.create(image(k_.rowPictureBase + row,
+                         {0, k_.rowPictureTop0 + k_.rowPicturePitch * (row - 1), k_.rowPictureWidth,
+                          k_.rowPictureHeight},
+                         kRowPicture));
+}
+
+Level PlanningWindow::onWindowEvent(const Event& e) {
+  switch (e.kind) {
+    case EventKind::OpenWindow: {
+      const Level l = ProcedureWindow::onWindowEvent(e);
+      loadSettingsRecord();
+      labelUnnamedRooms(ctx_.tables);
+      const DayNumber today = ctx_.rt.today();
+      ctx_.g.DATE_DU_JOUR = today;
+      HEURE_DU_JOUR = ctx_.rt.now();
+      DATE_DEBUT = today;
+      DATE_FIN = today + 31;
+      DECALAGE_CHAMBRES = 0;
+      midnight_.reset();
+      DRAG_ON = 0;
+      ctx_.g.TYPE_FILTRE = "TOUTES LES CHAMBRES";
+      ctx_.g.FILTRE_ARRIVEES = 0;
+      ctx_.g.FILTRE_ETAT = 0;
+      ctx_.g.GLOBAL_DATE_ARRIVEE = 0;
+      ctx_.g.GLOBAL_DATE_DEPART = 0;
+      expireOptions(ctx_.tables, today);
+      rollDates();
+      createRowPictures();
+      tick();
+      display();
+      AFFICHE_CHAMBRES();
+      AFFICHE_JOURS();
+      return l;
+    }
+    case EventKind::Timer:
+      tick();
+      return Level::Continue;
+    case EventKind::AlertKey:
+      if (e.key == key::MouseRight) {
+        window_.hide(ctl::BOX1, ctl::BOX1);
+        window_.hide(ctl::BOX2, ctl::BOX2);
+      }
+      return ProcedureWindow::onWindowEvent(e);
+    case EventKind::CloseWindow: {
+      const Level l = ProcedureWindow::onWindowEvent(e);
+      const auto& hot = ctx_.tables.HOTEL.rec;
+      std::string folder, program;
+      if (PROGRAMME_SORTIE == 1) {
+        folder = std::string(trimRight(hot.REP_GESTION.view()));
+        program = "DOVRANT.EXE";
+      } else if (PROGRAMME_SORTIE == 2) {
+        folder = std::string(trimRight(hot.REP_CAISSE.view()));
+        program = "BRUNAX.EXE";
+      }
+      if (!program.empty() && ctx_.startProgram) ctx_.startProgram(folder, folder + program);
+      return l;
+    }
+    default:
+      return ProcedureWindow::onWindowEvent(e);
+  }
+}
+
+void PlanningWindow::tick() {
+  const platform::core::TimeValue now = ctx_.rt.now();
+  HEURE_DU_JOUR = now;
+  ctx_.g.DATE_DU_JOUR = ctx_.rt.today();
+  at(ctl::HEURE_DU_JOUR).text = clockText(now);
+  at(ctl::DATE_DU_JOUR).text = dayText(ctx_.g.DATE_DU_JOUR);
+  ++window_.revision;
+  if (midnight_.tick(now)) {
+    // The last second of the day: the yearly dates rolled with today still the ending day,
+    // and the grid one day on from where it stands.
+    rollDates();
+    display();
+    DATE_DEBUT = DATE_DEBUT + 1;
+    DATE_FIN = DATE_DEBUT + 31;
+    AFFICHE_CHAMBRES();
+    AFFICHE_JOURS();
+  }
+}
+
+// ------------------------------------------------------------------------------- The drawing
+
+void PlanningWindow::AFFICHE_JOURS() {
+  Window& w = window_;
+  w.hide(k_.weekdayFirst, k_.weekdayLast);
+  w.destroy(k_.weekdayFirst, k_.weekdayLast);
+  for (const DayHeader& h : readDayHeaders(ctx_.tables, k_, gridState())) {
+    Control& box = w.at(ctl::dayBox(h.column));
+    box.background = static_cast<Color>(h.colours.background);
+    box.textColor = static_cast<Color>(h.colours.text);
+    D[h.column] = h.text;
+    w.create(text(k_.weekday(h.column), h.weekdayRect, h.weekday));
+  }
+  display();
+}
+
+void PlanningWindow::AFFICHE_CHAMBRES() {
+  Window& w = window_;
+  w.hide(k_.roomFirst, k_.roomLast);
+  w.destroy(k_.roomFirst, k_.roomLast);
+  const Font labelFont{"", 0, 700, false, kBlack};
+  for (const RoomRow& r : readRoomRows(ctx_.tables, k_, gridState())) {
+    Control label = button(k_.label(r.row), r.labelRect, r.label);
+    label.withFont(labelFont).withIcon(r.icon).withTip(std::to_string(r.room)).withMouse(mouse::AlertRight);
+    label.disabled = !r.enabled;
+    label.userValue = r.room;
+    w.create(std::move(label));
+    w.create(image(k_.picture1(r.row), r.picture1Rect, r.picture1));
+    w.create(image(k_.picture2(r.row), r.picture2Rect, r.picture2));
+  }
+  w.unhide(k_.roomFirst, k_.roomLast);
+  AFFICHE_RESERVATIONS();
+}
+
+void PlanningWindow::AFFICHE_RESERVATIONS() { drawBars(readBars(ctx_.tables, k_, gridState())); }
+
+void PlanningWindow::drawBars(const std::vector<Bar>& bars) {
+  Window& w = window_;
+  w.hide(ctl::BOX1, ctl::BOX2);
+  w.destroy(k_.barButtonFirst, k_.barButtonLast);
+  w.destroy(k_.barPanelFirst, k_.barPanelLast);
+  w.destroy(kBarOverflowBase, INT_MAX);
+  w.controls().reserve(w.controls().size() + 2 * bars.size());
+  for (const Bar& b : bars) {
+    const Rect& r = b.rect;
+    // The panel gives the colour; the button above it lets it show and takes the clicks.
+    w.create(panel(k_.barPanel(b.index), r, b.fill < 0 ? kDefaultColor : static_cast<Color>(b.fill)));
+    Control bar = button(k_.barButton(b.index), r, b.text);
+    bar.withFont(Font{kBarFont, b.fontSize, 0, b.italic, kBlack})
+        .withIcon(b.icon)
+        .withTip(b.tooltip)
+        .withMouse(mouse::AlertRight)
+        .asTransparent();
+    bar.userValue = b.reservation;
+    w.create(std::move(bar));
+  }
+}
+
+// ------------------------------------------------------------------------------- The exits
+
+Level PlanningWindow::onAccepted(const Event& e) {
+  const Level standard = ProcedureWindow::onAccepted(e);
+  if (standard != Level::Continue) return standard;
+  switch (e.control) {
+    case ctl::BUTTON13: return quit() ? standard : Level::Stop;
+    case ctl::BUTTON14_3: return quitToGestion() ? standard : Level::Stop;
+    default: return standard;
+  }
+}
+
+bool PlanningWindow::quit() {
+  PROGRAMME_SORTIE = 0;
+  const bool noCashRegister = trimRight(ctx_.tables.HOTEL.rec.REP_CAISSE.view()).empty();
+  // A dialog that is not part of this program yet lets the quit go on.
+  ctx_.g.GLOBAL_CONFIRME = 1;
+  ctx_.rt.call(noCashRegister ? "CONFIRMER" : "CHOIX_SORTIE");
+  const uint8_t answer = ctx_.g.GLOBAL_CONFIRME;
+  if (answer == 0) return false;
+  if (!noCashRegister && answer == 2) PROGRAMME_SORTIE = 2;
+  close();
+  return true;
+}
+
+bool PlanningWindow::quitToGestion() {
+  ctx_.g.GLOBAL_CONFIRME = 1;
+  ctx_.rt.call("CONFIRMER");
+  if (ctx_.g.GLOBAL_CONFIRME != 1) return false;
+  PROGRAMME_SORTIE = 1;
+  close();
+  return true;
+}
+
+// --------------------------------------------------------------------------- The main procedure
+
+void OUVRIR_PLANNING(PlanningContext& ctx) {
+  const PlanningLayout layout = choosePlanningLayout(ctx.desktop.screenWidth(), ctx.desktop.screenHeight());
+  PlanningWindow(ctx, layout).run();
+}
+
+}  // namespace planning

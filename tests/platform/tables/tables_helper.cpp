@@ -1,0 +1,76 @@
+// A second station for the two-process tests: works on a folder and reports on stdout.
+//   hold <dir> shared|exclusive   open ITEM and keep it open until stdin closes
+//   lock <dir>                    open ITEM shared, lock it, keep it until stdin closes
+//   add <dir> <num>               add ITEM <num>; prints the error number
+//   cascade <dir>                 change PARENT 1's number again and again through its relations
+// Every command prints "ready <error number>" once it stands where the test wants it.
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <unistd.h>
+
+#include "platform/core/errors.h"
+#include "platform/tables/managers.h"
+#include "test_layouts.h"
+
+using namespace platform::tables;
+using namespace tabletest;
+
+namespace {
+void ready() {
+  std::printf("ready %d\n", platform::core::errorNumber());
+  std::fflush(stdout);
+}
+void waitForStdinClose() {
+  char c;
+  while (read(0, &c, 1) > 0) {
+  }
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return 2;
+  std::string cmd = argv[1];
+  FileRegistry reg(testOptions(argv[2]));
+  if (cmd == "hold") {
+    Item t(kItem, reg);
+    t.open(argc > 3 && std::string(argv[3]) == "exclusive" ? Access::Exclusive : Access::Shared);
+    ready();
+    waitForStdinClose();
+  } else if (cmd == "lock") {
+    Item t(kItem, reg);
+    if (t.open()) t.lock(0);
+    ready();
+    waitForStdinClose();
+  } else if (cmd == "add" && argc > 3) {
+    Item t(kItem, reg);
+    if (t.open()) {
+      t->NUM = std::atoi(argv[3]);
+      t->CODE = "P2";
+      t.add();
+    }
+    ready();
+  } else if (cmd == "cascade") {
+    Parent p(kParent, reg);
+    Child a(kChildA, reg), b(kChildB, reg);
+    TableFileManager pf(p), af(a), bf(b);
+    TableRelationManager pr(pf), ar(af), br(bf);
+    pr.addRelation(ar, RelationMode::Cascade, RelationMode::Cascade, 0, {{0, 0}});
+    pr.addRelation(br, RelationMode::Cascade, RelationMode::Cascade, 0, {{0, 0}});
+    ar.addRelationBack(pr);
+    br.addRelationBack(pr);
+    if (!pr.open()) return 1;
+    bool first = true;
+    for (;;) {
+      p.setStart(0);
+      if (!p.next()) return 1;
+      p->NUM = p->NUM + 1;
+      if (!pr.update()) return 1;
+      if (first) ready();
+      first = false;
+    }
+  }
+  return 0;
+}
