@@ -44,9 +44,9 @@ class ErrorManager {
     kRecordDeleteError = 33,
     kRecordUpdateError = 34,
     kInvalidChangeRequest = 38,
-    kFileAccessError = 50,
-    kFileCreationError = 51,
-    kFileUsageError = 52,
+    kFileAccessError = 1,
+    kFileCreationError = 2,
+    kFileUsageError = 3,
   };
 
   // Loads the standard message table and clears the stacks.

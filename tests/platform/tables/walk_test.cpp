@@ -150,7 +150,9 @@ TEST_F(WalkTest, DeletionsDuringAWalk) {
   t.setStart(kNum);
   while (t.next()) {
     seen.push_back(t->NUM);
-    if (t->NUM % 4 == 1) ASSERT_TRUE(t.remove());  // the current record
+    if (t->NUM % 4 == 1) {
+      ASSERT_TRUE(t.remove());  // the current record
+    }
     if (t->NUM == 5) {                              // records ahead, through an alias
       for (int n : {6, 8}) {
         alias->NUM = n;

@@ -1,0 +1,69 @@
+#pragma once
+// A running planning for the tests: a fixture hotel, its settings file naming the hotel's
+// folder, a fixed clock, the headless backend and the planning's context.
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "planning/hotel_fixture.h"
+#include "planning/planning_window.h"
+#include "platform/core/clock.h"
+#include "platform/core/error_manager.h"
+#include "platform/ini/ini_manager.h"
+#include "platform/system/desktop.h"
+#include "platform/ui/headless/headless.h"
+#include "platform/ui/runtime.h"
+
+namespace planning::testing {
+
+struct PlanningHarness {
+  FixtureHotel hotel;
+  platform::core::FixedClock clock;
+  platform::core::ErrorManager errors;
+  platform::ui::headless::HeadlessBackend backend{&clock};
+  platform::ui::Runtime rt{backend, errors, clock};
+  platform::ini::IniManager ini;
+  platform::system::FixedDesktop desktop;
+  PlanningGlobals g;
+  std::vector<std::pair<std::string, std::string>> started;  // folder, command
+  PlanningContext ctx{rt, hotel.t(), g, desktop, hotel.dir().string(),
+                      [this](const std::string& folder, const std::string& command) {
+                        started.emplace_back(folder, command);
+                      }};
+
+  PlanningHarness(const std::string& name, DayNumber today, platform::core::TimeValue now, int screenW = 1280,
+                  int screenH = 1024)
+      : hotel(name), clock(today, now), desktop(screenW, screenH) {
+    errors.initialize();
+    const std::string folder = hotel.folderText();
+    platform::ini::IniFile file((hotel.dir() / "HOTEL.ini").string());
+    file.set("REP_GESTION", "REP_GESTION", folder);
+    file.set("REP_CAISSE", "REP_CAISSE", folder);
+    file.set("REP_TRAVAIL", "REP_TRAVAIL", folder);
+    file.save();
+    ini.initialize(file.path());
+    rt.setIni(&ini);
+    g.bind(rt.names());
+  }
+
+  // The settings record, with or without a cash-register folder.
+  void addSettings(const std::string& repGestion, const std::string& repCaisse) {
+    auto& hot = hotel.t().HOTEL;
+    hot.clearBuffer();
+    hot.rec.REP_GESTION = repGestion;
+    hot.rec.REP_CAISSE = repCaisse;
+    hot.add();
+  }
+
+  // Runs the main procedure on the script; the tables of the fixture are closed first, as at
+  // the start of the program.
+  void run(std::string_view script) {
+    hotel.closeAll();
+    backend.script(script);
+    OUVRIR_PLANNING(ctx);
+  }
+};
+
+}  // namespace planning::testing
