@@ -174,12 +174,19 @@ Pass run(data::Tables& t, uint32_t count, Routine routine) {
 }
 
 void report(const char* what, const Pass& p, uint32_t count, double lines) {
-  std::printf("%-12s %8.3f s  %8.1f us/stay  %7.1f us/line   per line: %5.2f gets %5.2f reads %5.2f writes"
-              "   table operations %4.1f %% of the time\n",
-              what, p.seconds, p.seconds * 1e6 / count, p.seconds * 1e6 / lines,
-              static_cast<double>(p.ops.gets) / lines, static_cast<double>(p.ops.reads) / lines,
-              static_cast<double>(p.ops.writes) / lines,
-              100.0 * static_cast<double>(p.ops.tableNanos) / (p.seconds * 1e9));
+  const auto& o = p.ops;
+  const double total = p.seconds * 1e9;
+  std::printf("%-11s %7.3f s  %7.1f us/stay  %7.1f us/line\n", what, p.seconds, p.seconds * 1e6 / count,
+              p.seconds * 1e6 / lines);
+  std::printf("            per line: %.2f fetches by key, %.2f walks, %.2f records read, %.2f writes,"
+              " %.2f commits\n",
+              static_cast<double>(o.gets) / lines, static_cast<double>(o.seeks) / lines,
+              static_cast<double>(o.reads) / lines, static_cast<double>(o.writes) / lines,
+              static_cast<double>(o.flushes) / lines);
+  std::printf("            time: %.1f %% in the commits, %.1f %% in the other table operations,"
+              " %.1f %% in the rules and the fetch of the stay\n",
+              100.0 * static_cast<double>(o.flushNanos) / total, 100.0 * static_cast<double>(o.tableNanos) / total,
+              100.0 * (total - static_cast<double>(o.flushNanos + o.tableNanos)) / total);
 }
 
 }  // namespace

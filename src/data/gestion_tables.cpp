@@ -30,7 +30,9 @@
     {"KeyMODIFY2", {"NUM_FAC", "NUM_BL", "NUM_ID"}, kDupNoEmpty}, \
     {"KeyAJOUT", {"NUM_FAC", "NUM_BL", "REF_ART", "NOMENCLATURE"}, kDupNoEmpty}, \
     {"KeyNUM_BL", {"NUM_BL"}, kDupNoEmpty}, \
-    {"KeyCumulCaisse", {"NUM_FAC", "REF_ART", "DESI_ART", "PUACHAT", "PUB", "REMISE", "PUN", "PUTTC"}, kDupNoEmpty}, \
+    {"KeyCumulCaisse", \
+     {"NUM_FAC", "REF_ART", "DESI_ART", "PUACHAT", "PUB", "REMISE", "PUN", "PUTTC"}, \
+     kDupNoEmpty}, \
     {"KeyDATE", {"DATE"}, kDupNoEmpty}, \
     {"KeyORDRE_TIC", {"ORDRE_TIC"}, kDupNoEmpty}, \
     {"KeyCLIENT_CAISSE", {"CLIENT_CAISSE"}, kDupNoEmpty}, \
@@ -145,11 +147,13 @@ using namespace keyattrs;
 using platform::tables::Holds;
 
 HOTEL_DEFINE_RECORD(FacturesRecord, HOTEL_FACTURES_FIELDS, FACTURES_KEYS,
-                    {{"DATE", Holds::DayNumber}, {"HEURE", Holds::TimeValue}, {"ECHEANCE", Holds::DayNumber}})
+                    {{"DATE", Holds::DayNumber},
+                     {"HEURE", Holds::TimeValue},
+                     {"ECHEANCE", Holds::DayNumber}})
 HOTEL_DEFINE_RECORD(LgFactRecord, HOTEL_LG_FACT_FIELDS, LG_FACT_KEYS,
                     {{"HEURE", Holds::TimeValue}, {"DATE", Holds::DayNumber}})
 DATA_DEFINE_RECORD_ACCENTED(ReglementsRecord, HOTEL_REGLEMENTS_FIELDS, REGLEMENTS_KEYS,
-                    {{"ECHEANCE", Holds::DayNumber}, {"DATE", Holds::DayNumber}})
+                            {{"ECHEANCE", Holds::DayNumber}, {"DATE", Holds::DayNumber}})
 HOTEL_DEFINE_RECORD(ModereglRecord, HOTEL_MODEREGL_FIELDS, MODEREGL_KEYS)
 HOTEL_DEFINE_RECORD(TvaRecord, HOTEL_TVA_FIELDS, TVA_KEYS)
 HOTEL_DEFINE_RECORD(ClientsRecord, HOTEL_CLIENTS_FIELDS, CLIENTS_KEYS)

@@ -45,7 +45,8 @@ void HotelIni::setDateEtat(platform::core::DayNumber day) {
 std::optional<WindowPlace> HotelIni::windowPlace(std::string_view procedure) const {
   if (!file_.find(procedure, ini::kXPos) && !file_.find(procedure, ini::kYPos)) return std::nullopt;
   WindowPlace p;
-  p.maximized = platform::system::sameNameNoCase(platform::core::trim(file_.get(procedure, ini::kMaximize)), "Yes");
+  p.maximized = platform::system::sameNameNoCase(
+      platform::core::trim(file_.get(procedure, ini::kMaximize)), "Yes");
   p.x = file_.getInt(procedure, ini::kXPos);
   p.y = file_.getInt(procedure, ini::kYPos);
   if (file_.find(procedure, ini::kWidth)) p.width = file_.getInt(procedure, ini::kWidth);

@@ -45,8 +45,9 @@ inline constexpr std::string_view kPreviewWindow = "_PreviewWindow_";
 inline constexpr std::string_view kPreviewAskPagesWindow = "_PreviewAskPagesWindow_";
 }  // namespace ini
 
-// The settings file of a folder: an existing file whose name matches "HOTEL.ini" without
-// letter case, else "HOTEL.ini" in that folder.
+// The settings file of a folder: the existing file whose name matches "HOTEL.ini" without
+// letter case ("Hotel.ini", "hotel.INI"), else "HOTEL.ini" in that folder. Resolve it once at
+// start: the working folder changes when the planning starts a companion program.
 std::filesystem::path settingsFilePath(const std::filesystem::path& folder);
 
 // A window's last position (and size, for a window that can be resized).

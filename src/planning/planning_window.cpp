@@ -14,22 +14,6 @@ namespace planning {
 using namespace platform::ui;
 using platform::core::trimRight;
 
-void PlanningGlobals::bind(Names& n) {
-  n.bind("DATE_DU_JOUR", DATE_DU_JOUR);
-  n.bind("TYPE_FILTRE", TYPE_FILTRE);
-  n.bind("CODE_FILTRE", CODE_FILTRE);
-  n.bind("FILTRE_ARRIVEES", FILTRE_ARRIVEES);
-  n.bind("FILTRE_ETAT", FILTRE_ETAT);
-  n.bind("GLOBAL_DATE_ARRIVEE", GLOBAL_DATE_ARRIVEE);
-  n.bind("GLOBAL_DATE_DEPART", GLOBAL_DATE_DEPART);
-  n.bind("GLOBAL_DATE_PLANNING", GLOBAL_DATE_PLANNING);
-  n.bind("GLOBAL_NUM_RESA", GLOBAL_NUM_RESA);
-  n.bind("GLOBAL_NUM_CHAMBRE", GLOBAL_NUM_CHAMBRE);
-  n.bind("GLOBAL_CONFIRME", GLOBAL_CONFIRME);
-  n.bind("REP_GESTION", REP_GESTION);
-  n.bind("REP_TRAVAIL", REP_TRAVAIL);
-}
-
 // ------------------------------------------------------------------------ Window description
 
 namespace {
@@ -150,8 +134,9 @@ WindowDesc planningWindowDesc(const LayoutConstants& k) {
 // ----------------------------------------------------------------------------- The procedure
 
 PlanningWindow::PlanningWindow(PlanningContext& ctx, PlanningLayout layout)
-    : ProcedureWindow(ctx.rt, procedureName(layout), planningWindowDesc(layoutConstants(layout))),
-      ctx_(ctx),
+    : Procedure(ctx.app, procedureName(layout), planningWindowDesc(layoutConstants(layout))),
+      pc_(ctx),
+      t_(ctx.tables),
       k_(layoutConstants(layout)) {
   savesPlace = k_.savesPlace;
   bindLocal("DATE_DEBUT", DATE_DEBUT);
@@ -168,11 +153,11 @@ PlanningWindow::PlanningWindow(PlanningContext& ctx, PlanningLayout layout)
 GridState PlanningWindow::gridState() const {
   GridState s;
   s.firstDay = DATE_DEBUT;
-  s.today = ctx_.rt.today();
+  s.today = ctx.today();
   s.roomOffset = DECALAGE_CHAMBRES;
-  s.filterCode = ctx_.g.CODE_FILTRE.str();
-  s.arrivalsOnly = ctx_.g.FILTRE_ARRIVEES;
-  s.stateFilter = ctx_.g.FILTRE_ETAT;
+  s.filterCode = g.CODE_FILTRE.str();
+  s.arrivalsOnly = g.FILTRE_ARRIVEES;
+  s.stateFilter = g.FILTRE_ETAT;
   return s;
 }
 
@@ -187,10 +172,10 @@ std::vector<platform::tables::Table*> gridTables(data::Tables& t) {
 }  // namespace
 
 void PlanningWindow::openTables() {
-  for (platform::tables::Table* table : gridTables(ctx_.tables)) {
+  for (platform::tables::Table* table : gridTables(t_)) {
     if (table->isOpen()) continue;
     if (!table->open())
-      ctx_.rt.message("Le fichier " + table->fileName() + " ne peut pas être ouvert.|" +
+      ctx.message("Le fichier " + table->fileName() + " ne peut pas être ouvert.|" +
                           platform::core::errorText(),
                       "Erreur", MessageIcon::Exclamation);
   }
@@ -199,7 +184,7 @@ void PlanningWindow::openTables() {
 
 void PlanningWindow::closeTables() {
   if (!tablesOpen_) return;
-  for (platform::tables::Table* table : gridTables(ctx_.tables))
+  for (platform::tables::Table* table : gridTables(t_))
     if (table->isOpen()) table->close();
   tablesOpen_ = false;
 }
@@ -207,20 +192,20 @@ void PlanningWindow::closeTables() {
 Level PlanningWindow::init() {
   // Every table's file name, from the three folders of the settings file, before any open.
   platform::ini::IniFile empty;
-  const platform::ini::IniFile& ini = ctx_.rt.ini() ? ctx_.rt.ini()->file() : empty;
-  const data::TableFileNames names = data::buildFileNames(ini, ctx_.currentFolder);
-  ctx_.g.REP_GESTION = names.REP_GESTION;
-  ctx_.g.REP_TRAVAIL = names.REP_TRAVAIL;
-  ctx_.tables.setFileNames(names);
+  const platform::ini::IniFile& ini = ctx.ini() ? ctx.ini()->file() : empty;
+  const data::TableFileNames names = data::buildFileNames(ini, pc_.currentFolder);
+  g.REP_GESTION = names.REP_GESTION;
+  g.REP_TRAVAIL = names.REP_TRAVAIL;
+  t_.setFileNames(names);
   openTables();
-  const Level l = ProcedureWindow::init();
+  const Level l = Procedure::init();
   applyModeSwitches();
   return l;
 }
 
 void PlanningWindow::kill() {
   closeTables();
-  ProcedureWindow::kill();
+  Procedure::kill();
 }
 
 void PlanningWindow::applyModeSwitches() {
@@ -239,19 +224,19 @@ void PlanningWindow::applyModeSwitches() {
 }
 
 void PlanningWindow::loadSettingsRecord() {
-  auto& hot = ctx_.tables.HOTEL;
+  auto& hot = t_.HOTEL;
   hot.setStart(-1);
   if (!hot.next()) hot.clearBuffer();  // no settings record: its fields read blank
 }
 
 void PlanningWindow::rollDates() {
-  rollDatedRows(ctx_.tables, ctx_.rt.today(), [this](const std::string& error) {
-    ctx_.rt.message(error, {}, MessageIcon::Exclamation);
+  rollDatedRows(t_, ctx.today(), [this](const std::string& error) {
+    ctx.message(error, {}, MessageIcon::Exclamation);
   });
 }
 
 void PlanningWindow::createRowPictures() {
-  const int n = rowPictureCount(ctx_.tables, k_.rows);
+  const int n = rowPictureCount(t_, k_.rows);
   for (int row = 1; row <= n; ++row)
     window_.create(image(k_.rowPictureBase + row,
                          {0, k_.rowPictureTop0 + k_.rowPicturePitch * (row - 1), k_.rowPictureWidth,
@@ -262,23 +247,23 @@ void PlanningWindow::createRowPictures() {
 Level PlanningWindow::onWindowEvent(const Event& e) {
   switch (e.kind) {
     case EventKind::OpenWindow: {
-      const Level l = ProcedureWindow::onWindowEvent(e);
+      const Level l = Procedure::onWindowEvent(e);
       loadSettingsRecord();
-      labelUnnamedRooms(ctx_.tables);
-      const DayNumber today = ctx_.rt.today();
-      ctx_.g.DATE_DU_JOUR = today;
-      HEURE_DU_JOUR = ctx_.rt.now();
+      labelUnnamedRooms(t_);
+      const DayNumber today = ctx.today();
+      g.DATE_DU_JOUR = today;
+      HEURE_DU_JOUR = ctx.now();
       DATE_DEBUT = today;
       DATE_FIN = today + 31;
       DECALAGE_CHAMBRES = 0;
       midnight_.reset();
       DRAG_ON = 0;
-      ctx_.g.TYPE_FILTRE = "TOUTES LES CHAMBRES";
-      ctx_.g.FILTRE_ARRIVEES = 0;
-      ctx_.g.FILTRE_ETAT = 0;
-      ctx_.g.GLOBAL_DATE_ARRIVEE = 0;
-      ctx_.g.GLOBAL_DATE_DEPART = 0;
-      expireOptions(ctx_.tables, today);
+      g.TYPE_FILTRE = "TOUTES LES CHAMBRES";
+      g.FILTRE_ARRIVEES = 0;
+      g.FILTRE_ETAT = 0;
+      g.GLOBAL_DATE_ARRIVEE = 0;
+      g.GLOBAL_DATE_DEPART = 0;
+      expireOptions(t_, today);
       rollDates();
       createRowPictures();
       tick();
@@ -295,10 +280,10 @@ Level PlanningWindow::onWindowEvent(const Event& e) {
         window_.hide(ctl::BOX1, ctl::BOX1);
         window_.hide(ctl::BOX2, ctl::BOX2);
       }
-      return ProcedureWindow::onWindowEvent(e);
+      return Procedure::onWindowEvent(e);
     case EventKind::CloseWindow: {
-      const Level l = ProcedureWindow::onWindowEvent(e);
-      const auto& hot = ctx_.tables.HOTEL.rec;
+      const Level l = Procedure::onWindowEvent(e);
+      const auto& hot = t_.HOTEL.rec;
       std::string folder, program;
       if (PROGRAMME_SORTIE == 1) {
         folder = std::string(trimRight(hot.REP_GESTION.view()));
@@ -307,20 +292,20 @@ Level PlanningWindow::onWindowEvent(const Event& e) {
         folder = std::string(trimRight(hot.REP_CAISSE.view()));
         program = "BRUNAX.EXE";
       }
-      if (!program.empty() && ctx_.startProgram) ctx_.startProgram(folder, folder + program);
+      if (!program.empty() && pc_.startProgram) pc_.startProgram(folder, folder + program);
       return l;
     }
     default:
-      return ProcedureWindow::onWindowEvent(e);
+      return Procedure::onWindowEvent(e);
   }
 }
 
 void PlanningWindow::tick() {
-  const platform::core::TimeValue now = ctx_.rt.now();
+  const platform::core::TimeValue now = ctx.now();
   HEURE_DU_JOUR = now;
-  ctx_.g.DATE_DU_JOUR = ctx_.rt.today();
+  g.DATE_DU_JOUR = ctx.today();
   at(ctl::HEURE_DU_JOUR).text = clockText(now);
-  at(ctl::DATE_DU_JOUR).text = dayText(ctx_.g.DATE_DU_JOUR);
+  at(ctl::DATE_DU_JOUR).text = dayText(g.DATE_DU_JOUR);
   ++window_.revision;
   if (midnight_.tick(now)) {
     // The last second of the day: the yearly dates rolled with today still the ending day,
@@ -340,7 +325,7 @@ void PlanningWindow::AFFICHE_JOURS() {
   Window& w = window_;
   w.hide(k_.weekdayFirst, k_.weekdayLast);
   w.destroy(k_.weekdayFirst, k_.weekdayLast);
-  for (const DayHeader& h : readDayHeaders(ctx_.tables, k_, gridState())) {
+  for (const DayHeader& h : readDayHeaders(t_, k_, gridState())) {
     Control& box = w.at(ctl::dayBox(h.column));
     box.background = static_cast<Color>(h.colours.background);
     box.textColor = static_cast<Color>(h.colours.text);
@@ -355,7 +340,7 @@ void PlanningWindow::AFFICHE_CHAMBRES() {
   w.hide(k_.roomFirst, k_.roomLast);
   w.destroy(k_.roomFirst, k_.roomLast);
   const Font labelFont{"", 0, 700, false, kBlack};
-  for (const RoomRow& r : readRoomRows(ctx_.tables, k_, gridState())) {
+  for (const RoomRow& r : readRoomRows(t_, k_, gridState())) {
     Control label = button(k_.label(r.row), r.labelRect, r.label);
     label.withFont(labelFont).withIcon(r.icon).withTip(std::to_string(r.room)).withMouse(mouse::AlertRight);
     label.disabled = !r.enabled;
@@ -368,7 +353,7 @@ void PlanningWindow::AFFICHE_CHAMBRES() {
   AFFICHE_RESERVATIONS();
 }
 
-void PlanningWindow::AFFICHE_RESERVATIONS() { drawBars(readBars(ctx_.tables, k_, gridState())); }
+void PlanningWindow::AFFICHE_RESERVATIONS() { drawBars(readBars(t_, k_, gridState())); }
 
 void PlanningWindow::drawBars(const std::vector<Bar>& bars) {
   Window& w = window_;
@@ -395,7 +380,7 @@ void PlanningWindow::drawBars(const std::vector<Bar>& bars) {
 // ------------------------------------------------------------------------------- The exits
 
 Level PlanningWindow::onAccepted(const Event& e) {
-  const Level standard = ProcedureWindow::onAccepted(e);
+  const Level standard = Procedure::onAccepted(e);
   if (standard != Level::Continue) return standard;
   switch (e.control) {
     case ctl::BUTTON13: return quit() ? standard : Level::Stop;
@@ -406,11 +391,11 @@ Level PlanningWindow::onAccepted(const Event& e) {
 
 bool PlanningWindow::quit() {
   PROGRAMME_SORTIE = 0;
-  const bool noCashRegister = trimRight(ctx_.tables.HOTEL.rec.REP_CAISSE.view()).empty();
+  const bool noCashRegister = trimRight(t_.HOTEL.rec.REP_CAISSE.view()).empty();
   // A dialog that is not part of this program yet lets the quit go on.
-  ctx_.g.GLOBAL_CONFIRME = 1;
-  ctx_.rt.call(noCashRegister ? "CONFIRMER" : "CHOIX_SORTIE");
-  const uint8_t answer = ctx_.g.GLOBAL_CONFIRME;
+  g.GLOBAL_CONFIRME = 1;
+  ctx.call(noCashRegister ? "CONFIRMER" : "CHOIX_SORTIE");
+  const uint8_t answer = g.GLOBAL_CONFIRME;
   if (answer == 0) return false;
   if (!noCashRegister && answer == 2) PROGRAMME_SORTIE = 2;
   close();
@@ -418,9 +403,9 @@ bool PlanningWindow::quit() {
 }
 
 bool PlanningWindow::quitToGestion() {
-  ctx_.g.GLOBAL_CONFIRME = 1;
-  ctx_.rt.call("CONFIRMER");
-  if (ctx_.g.GLOBAL_CONFIRME != 1) return false;
+  g.GLOBAL_CONFIRME = 1;
+  ctx.call("CONFIRMER");
+  if (g.GLOBAL_CONFIRME != 1) return false;
   PROGRAMME_SORTIE = 1;
   close();
   return true;

@@ -15,6 +15,7 @@
 #include "planning/grid_reading.h"
 #include "planning/planning_layout.h"
 #include "platform/tables/fields.h"
+#include "dialogs/context.h"
 #include "platform/ui/procedure.h"
 
 namespace data {
@@ -78,32 +79,11 @@ inline constexpr const char* kCaption = "Korvel hotel v5.2";
 inline constexpr platform::ui::Color kFeedbackFill = 0xA8D69C;
 inline constexpr platform::ui::Color kFeedbackBorder = 0xC0C0C0;
 
-// The globals the planning reads and writes, as the application holds them (bound by name in
-// the runtime for the windows and the filter expressions).
-struct PlanningGlobals {
-  platform::tables::Date DATE_DU_JOUR{};
-  platform::tables::StringField<100> TYPE_FILTRE{};
-  platform::tables::StringField<20> CODE_FILTRE{};
-  platform::tables::Byte FILTRE_ARRIVEES{};
-  platform::tables::Byte FILTRE_ETAT{};
-  platform::tables::Date GLOBAL_DATE_ARRIVEE{};
-  platform::tables::Date GLOBAL_DATE_DEPART{};
-  platform::tables::Date GLOBAL_DATE_PLANNING{};
-  platform::tables::ULong GLOBAL_NUM_RESA{};
-  platform::tables::ULong GLOBAL_NUM_CHAMBRE{};
-  platform::tables::Byte GLOBAL_CONFIRME{};
-  platform::tables::StringField<255> REP_GESTION{};
-  platform::tables::StringField<255> REP_TRAVAIL{};
-
-  // Binds every one under its name in `names`.
-  void bind(platform::ui::Names& names);
-};
-
-// What the planning needs of the running application.
+// What the planning needs of the running application besides its context (the window
+// runtime and the globals).
 struct PlanningContext {
-  platform::ui::Runtime& rt;
+  hotel::Context& app;
   data::Tables& tables;
-  PlanningGlobals& g;
   const platform::system::Desktop& desktop;
   // The folder the program runs in, as the tables name it (the default of REP_TRAVAIL and the
   // folder of the workstation's work files).
@@ -113,7 +93,7 @@ struct PlanningContext {
   std::function<void(const std::string& folder, const std::string& command)> startProgram;
 };
 
-class PlanningWindow : public platform::ui::ProcedureWindow {
+class PlanningWindow : public hotel::Procedure {
  public:
   PlanningWindow(PlanningContext& ctx, PlanningLayout layout);
 
@@ -157,7 +137,8 @@ class PlanningWindow : public platform::ui::ProcedureWindow {
   bool quit();
   bool quitToGestion();
 
-  PlanningContext& ctx_;
+  PlanningContext& pc_;
+  data::Tables& t_;
   const LayoutConstants& k_;
   MidnightRoll midnight_;
   bool tablesOpen_ = false;

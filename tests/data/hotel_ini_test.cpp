@@ -42,40 +42,65 @@ std::string slurp(const fs::path& p) {
 // workstation folder C:\POSTE1.
 TEST(FileNames, EveryTableFromTheThreeFolders) {
   const std::map<std::string, std::string> want = {
-      {"FACTURES", R"(C:\GESTION\Factures.tps)"}, {"LG_FACT", R"(C:\GESTION\Lg_fact.tps)"},
-      {"REGLEMENTS", R"(C:\GESTION\Reglemen.tps)"}, {"ARTICLES", R"(C:\GESTION\Articles.tps)"},
-      {"CLIENTS", R"(C:\GESTION\Clients.tps)"},   {"MODEREGL", R"(C:\GESTION\Moderegl.tps)"},
-      {"TVA", R"(C:\GESTION\Tva.tps)"},           {"MAGASIN", R"(C:\GESTION\Magasin.tps)"},
-      {"Sous_fam", R"(C:\GESTION\Sous_fam.tps)"}, {"OCXCMD", R"(D:\CAISSE\OCXCMD.tps)"},
-      {"ARTCOMP", R"(F:\HOTEL\ARTCOMP.tps)"},     {"CHAMBRES", R"(F:\HOTEL\CHAMBRES.tps)"},
-      {"FERIE", R"(F:\HOTEL\FERIE.tps)"},         {"FERME", R"(F:\HOTEL\FERME.tps)"},
-      {"FORFAIT", R"(F:\HOTEL\FORFAIT.tps)"},     {"GRARTICLE", R"(F:\HOTEL\GRARTICL.tps)"},
-      {"HOTEL", R"(F:\HOTEL\HOTEL.tps)"},         {"LG_FORFAIT", R"(F:\HOTEL\LG_FORFAIT.tps)"},
-      {"LG_GRART", R"(F:\HOTEL\LG_GRART.tps)"},   {"MAINCOUR", R"(F:\HOTEL\MAINCOUR.tps)"},
-      {"PAYS", R"(F:\HOTEL\PAYS.tps)"},           {"PERIODE", R"(F:\HOTEL\PERIODE.tps)"},
-      {"PRESTATIONS", R"(F:\HOTEL\PRESTATI.tps)"}, {"PREVISION", R"(F:\HOTEL\PREVISIO.tps)"},
-      {"PRE_REGL", R"(F:\HOTEL\PRE_REGL.tps)"},   {"RESA", R"(F:\HOTEL\RESA.tps)"},
-      {"ROOMING", R"(F:\HOTEL\ROOMING.tps)"},     {"STANDARD", R"(F:\HOTEL\STANDARD.tps)"},
-      {"TITRE", R"(F:\HOTEL\TITRE.tps)"},         {"TYPE_CHAMBRE", R"(F:\HOTEL\TYPE_CHA.tps)"},
-      {"TYPE_CLIENT", R"(F:\HOTEL\TYPE_CLI.tps)"}, {"CHCOPY", R"(C:\POSTE1\CHCOPY.tps)"},
-      {"COPY_PRE", R"(C:\POSTE1\COPY_PRE.tps)"},  {"IMP_FAC", R"(C:\POSTE1\IMP_FAC.tps)"},
-      {"CAISSEH", "CAISSEH"},                     {"CHFORFAIT", "CHFORFAI"},
-      {"STAT_DISPO", "STAT_DIS"},                 {"LG_TYPE_CLIENT", "LGTYPCLI.TPS"},
+      {"FACTURES", R"(C:\GESTION\Factures.tps)"},
+      {"LG_FACT", R"(C:\GESTION\Lg_fact.tps)"},
+      {"REGLEMENTS", R"(C:\GESTION\Reglemen.tps)"},
+      {"ARTICLES", R"(C:\GESTION\Articles.tps)"},
+      {"CLIENTS", R"(C:\GESTION\Clients.tps)"},
+      {"MODEREGL", R"(C:\GESTION\Moderegl.tps)"},
+      {"TVA", R"(C:\GESTION\Tva.tps)"},
+      {"MAGASIN", R"(C:\GESTION\Magasin.tps)"},
+      {"Sous_fam", R"(C:\GESTION\Sous_fam.tps)"},
+      {"OCXCMD", R"(D:\CAISSE\OCXCMD.tps)"},
+      {"ARTCOMP", R"(F:\HOTEL\ARTCOMP.tps)"},
+      {"CHAMBRES", R"(F:\HOTEL\CHAMBRES.tps)"},
+      {"FERIE", R"(F:\HOTEL\FERIE.tps)"},
+      {"FERME", R"(F:\HOTEL\FERME.tps)"},
+      {"FORFAIT", R"(F:\HOTEL\FORFAIT.tps)"},
+      {"GRARTICLE", R"(F:\HOTEL\GRARTICL.tps)"},
+      {"HOTEL", R"(F:\HOTEL\HOTEL.tps)"},
+      {"LG_FORFAIT", R"(F:\HOTEL\LG_FORFAIT.tps)"},
+      {"LG_GRART", R"(F:\HOTEL\LG_GRART.tps)"},
+      {"MAINCOUR", R"(F:\HOTEL\MAINCOUR.tps)"},
+      {"PAYS", R"(F:\HOTEL\PAYS.tps)"},
+      {"PERIODE", R"(F:\HOTEL\PERIODE.tps)"},
+      {"PRESTATIONS", R"(F:\HOTEL\PRESTATI.tps)"},
+      {"PREVISION", R"(F:\HOTEL\PREVISIO.tps)"},
+      {"PRE_REGL", R"(F:\HOTEL\PRE_REGL.tps)"},
+      {"RESA", R"(F:\HOTEL\RESA.tps)"},
+      {"ROOMING", R"(F:\HOTEL\ROOMING.tps)"},
+      {"STANDARD", R"(F:\HOTEL\STANDARD.tps)"},
+      {"TITRE", R"(F:\HOTEL\TITRE.tps)"},
+      {"TYPE_CHAMBRE", R"(F:\HOTEL\TYPE_CHA.tps)"},
+      {"TYPE_CLIENT", R"(F:\HOTEL\TYPE_CLI.tps)"},
+      {"CHCOPY", R"(C:\POSTE1\CHCOPY.tps)"},
+      {"COPY_PRE", R"(C:\POSTE1\COPY_PRE.tps)"},
+      {"IMP_FAC", R"(C:\POSTE1\IMP_FAC.tps)"},
+      {"CAISSEH", "CAISSEH"},
+      {"CHFORFAIT", "CHFORFAI"},
+      {"STAT_DISPO", "STAT_DIS"},
+      {"LG_TYPE_CLIENT", "LGTYPCLI.TPS"},
       // Aliases open their file.
-      {"RESA2", R"(F:\HOTEL\RESA.tps)"},          {"RESA3", R"(F:\HOTEL\RESA.tps)"},
-      {"CHAMBRES2", R"(F:\HOTEL\CHAMBRES.tps)"},  {"ROOMING2", R"(F:\HOTEL\ROOMING.tps)"},
-      {"HOTEL2", R"(F:\HOTEL\HOTEL.tps)"},        {"PRESTATIONS2", R"(F:\HOTEL\PRESTATI.tps)"},
-      {"PRE_REGL2", R"(F:\HOTEL\PRE_REGL.tps)"},  {"MAINCOUR2", R"(F:\HOTEL\MAINCOUR.tps)"},
+      {"RESA2", R"(F:\HOTEL\RESA.tps)"},
+      {"RESA3", R"(F:\HOTEL\RESA.tps)"},
+      {"CHAMBRES2", R"(F:\HOTEL\CHAMBRES.tps)"},
+      {"ROOMING2", R"(F:\HOTEL\ROOMING.tps)"},
+      {"HOTEL2", R"(F:\HOTEL\HOTEL.tps)"},
+      {"PRESTATIONS2", R"(F:\HOTEL\PRESTATI.tps)"},
+      {"PRE_REGL2", R"(F:\HOTEL\PRE_REGL.tps)"},
+      {"MAINCOUR2", R"(F:\HOTEL\MAINCOUR.tps)"},
       {"MAINCOUR3", R"(F:\HOTEL\MAINCOUR.tps)"},
   };
   ASSERT_EQ(want.size(), 47u);
   platform::ini::IniFile ini;
-  ini.parse("[REP_GESTION]\nREP_GESTION=C:\\GESTION\\\n[REP_CAISSE]\nREP_CAISSE=D:\\CAISSE\\\n"
-            "[REP_TRAVAIL]\nREP_TRAVAIL=F:\\HOTEL\\\n");
+  ini.parse(
+      "[REP_GESTION]\nREP_GESTION=C:\\GESTION\\\n[REP_CAISSE]\nREP_CAISSE=D:\\CAISSE\\\n"
+      "[REP_TRAVAIL]\nREP_TRAVAIL=F:\\HOTEL\\\n");
   data::TableFileNames names = data::buildFileNames(ini, "C:\\POSTE1");
   EXPECT_EQ(names.REP_GESTION, "C:\\GESTION\\");
   EXPECT_EQ(names.REP_TRAVAIL, "F:\\HOTEL\\");
-  for (const auto* d : data::catalogue()) EXPECT_EQ(names.nameFor(*d), want.at(d->label)) << d->label;
+  for (const auto* d : data::catalogue())
+    EXPECT_EQ(names.nameFor(*d), want.at(d->label)) << d->label;
 }
 
 TEST(FileNames, FolderRules) {
@@ -87,16 +112,32 @@ TEST(FileNames, FolderRules) {
     const char* name;
   };
   const Case cases[] = {
-      {"empty REP_TRAVAIL: the current folder", {"", "", ""}, "C:\\POSTE1", "RESA",
+      {"empty REP_TRAVAIL: the current folder",
+       {"", "", ""},
+       "C:\\POSTE1",
+       "RESA",
        "C:\\POSTE1\\RESA.tps"},
-      {"no final separator: nothing added", {"", "", "F:\\HOTEL"}, "C:\\", "RESA", "F:\\HOTELRESA.tps"},
-      {"trailing blanks removed", {"C:\\GESTION\\   ", "", ""}, "C:\\P", "CLIENTS",
+      {"no final separator: nothing added",
+       {"", "", "F:\\HOTEL"},
+       "C:\\",
+       "RESA",
+       "F:\\HOTELRESA.tps"},
+      {"trailing blanks removed",
+       {"C:\\GESTION\\   ", "", ""},
+       "C:\\P",
+       "CLIENTS",
        "C:\\GESTION\\Clients.tps"},
       {"empty REP_GESTION: no folder", {"", "", ""}, "C:\\P", "FACTURES", "Factures.tps"},
       {"empty REP_CAISSE: no folder", {"", "", ""}, "C:\\P", "OCXCMD", "OCXCMD.tps"},
-      {"work file at the root keeps the rule's text", {"", "", ""}, "C:\\", "CHCOPY",
+      {"work file at the root keeps the rule's text",
+       {"", "", ""},
+       "C:\\",
+       "CHCOPY",
        "C:\\\\CHCOPY.tps"},
-      {"current folder with trailing blanks", {"", "", ""}, "C:\\P  ", "IMP_FAC",
+      {"current folder with trailing blanks",
+       {"", "", ""},
+       "C:\\P  ",
+       "IMP_FAC",
        "C:\\P\\IMP_FAC.tps"},
       {"a machine folder", {"", "", ""}, "/srv/hotel", "RESA", "/srv/hotel\\RESA.tps"},
   };

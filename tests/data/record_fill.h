@@ -58,7 +58,9 @@ inline void fill(void* buffer, const RecordLayout& L, int seed) {
         break;
       }
       case FieldType::String:
-      case FieldType::Memo: access::setText(buffer, f, fullText(f.chars, static_cast<int>(n))); break;
+      case FieldType::Memo:
+        access::setText(buffer, f, fullText(f.chars, static_cast<int>(n)));
+        break;
     }
   }
 }
@@ -69,7 +71,8 @@ inline void expectSameRecord(const RecordLayout& L, const void* want, const void
   for (const auto& f : L.fields) {
     if (f.type == FieldType::String || f.type == FieldType::Memo) {
       EXPECT_EQ(access::getText(got, f), access::getText(want, f)) << where << " " << f.name;
-      EXPECT_EQ(platform::core::charCount(access::getText(got, f)), f.chars) << where << " " << f.name;
+      EXPECT_EQ(platform::core::charCount(access::getText(got, f)), f.chars)
+          << where << " " << f.name;
     } else {
       EXPECT_EQ(access::getDecimal(got, f), access::getDecimal(want, f)) << where << " " << f.name;
     }

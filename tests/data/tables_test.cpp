@@ -30,9 +30,9 @@ namespace access = platform::tables::access;
 constexpr const char* kOwner = "Pr0priO!";
 
 fs::path freshFolder() {
-  fs::path p = fs::temp_directory_path() /
-               ("hotel-data-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::path p =
+      fs::temp_directory_path() / ("hotel-data-" + std::to_string(::getpid()) + "-" +
+                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
   fs::remove_all(p);
   fs::create_directories(p / "gestion");
   fs::create_directories(p / "caisse");
@@ -69,7 +69,8 @@ void makeMagasinFile(platform::tables::FileRegistry& files, const std::string& n
 std::string bytesOf(const std::string& path) {
   std::string all;
   for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path())) {
-    if (entry.path().filename().string().rfind(fs::path(path).filename().string(), 0) != 0) continue;
+    if (entry.path().filename().string().rfind(fs::path(path).filename().string(), 0) != 0)
+      continue;
     std::ifstream in(entry.path(), std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
@@ -182,9 +183,9 @@ data::ResaRecord& resetResa(data::Tables& t, uint32_t num) {
   return t.RESA.rec;
 }
 
-std::vector<long long> walk(Table& t, std::string_view fieldName, int key, bool fromStart = true) {
+std::vector<long long> walk(Table& t, std::string_view fieldName, int key) {
   std::vector<long long> out;
-  if (fromStart) EXPECT_TRUE(t.setStart(key));
+  EXPECT_TRUE(t.setStart(key));
   const auto& f = t.layout().field(fieldName);
   while (t.next()) out.push_back(access::getInteger(t.buffer(), f));
   return out;
@@ -197,7 +198,8 @@ TEST_F(TablesTest, NewestNumberFirstOnTheDescendingKeys) {
     resetResa(T, n);
     ASSERT_TRUE(T.RESA.add());
   }
-  EXPECT_EQ(walk(T.RESA, "NUM_RESA", T.RESA.key("KeyDERNIER_NUM")), (std::vector<long long>{10, 7, 3}));
+  EXPECT_EQ(walk(T.RESA, "NUM_RESA", T.RESA.key("KeyDERNIER_NUM")),
+            (std::vector<long long>{10, 7, 3}));
 
   // Stay payments: the number key allows duplicates and leaves the rows numbered 0 out.
   ASSERT_TRUE(T.PRE_REGL.open());
@@ -322,6 +324,7 @@ TEST_F(TablesTest, SettingsFileUnreadableWithoutTheOwnerPassword) {
   // The card number of a reservation is sealed too.
   ASSERT_TRUE(T.RESA.open());
   resetResa(T, 1).NUM_CARTE_BLEUE = "4970101234567890";
+  T.RESA.rec.NOM_CLIENT = "Durand-Témoin";
   ASSERT_TRUE(T.RESA.add());
   const std::string hotelPath = T.HOTEL.path(), resaPath = T.RESA.path();
   T.HOTEL.close();
@@ -332,7 +335,9 @@ TEST_F(TablesTest, SettingsFileUnreadableWithoutTheOwnerPassword) {
   ASSERT_FALSE(bytes.empty());
   EXPECT_EQ(bytes.find(marker), std::string::npos);
   EXPECT_EQ(bytes.find("EnClair1"), std::string::npos);
-  EXPECT_EQ(bytesOf(resaPath).find("4970101234567890"), std::string::npos);
+  const std::string resaBytes = bytesOf(resaPath);
+  EXPECT_NE(resaBytes.find("Durand-Témoin"), std::string::npos);  // the search does find text
+  EXPECT_EQ(resaBytes.find("4970101234567890"), std::string::npos);
 
   for (const char* password : {"mauvais!", ""}) {
     platform::tables::FileRegistry other(optionsFor(dir));

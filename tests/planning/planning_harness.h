@@ -14,7 +14,7 @@
 #include "platform/ini/ini_manager.h"
 #include "platform/system/desktop.h"
 #include "platform/ui/headless/headless.h"
-#include "platform/ui/runtime.h"
+#include "dialogs/context.h"
 
 namespace planning::testing {
 
@@ -23,12 +23,12 @@ struct PlanningHarness {
   platform::core::FixedClock clock;
   platform::core::ErrorManager errors;
   platform::ui::headless::HeadlessBackend backend{&clock};
-  platform::ui::Runtime rt{backend, errors, clock};
+  hotel::Context rt{backend, errors, clock};
   platform::ini::IniManager ini;
   platform::system::FixedDesktop desktop;
-  PlanningGlobals g;
+  hotel::Globals& g = rt.g;
   std::vector<std::pair<std::string, std::string>> started;  // folder, command
-  PlanningContext ctx{rt, hotel.t(), g, desktop, hotel.dir().string(),
+  PlanningContext ctx{rt, hotel.t(), desktop, hotel.dir().string(),
                       [this](const std::string& folder, const std::string& command) {
                         started.emplace_back(folder, command);
                       }};
@@ -45,7 +45,6 @@ struct PlanningHarness {
     file.save();
     ini.initialize(file.path());
     rt.setIni(&ini);
-    g.bind(rt.names());
   }
 
   // The settings record, with or without a cash-register folder.

@@ -16,8 +16,8 @@ std::string fullFieldName(std::string_view prefix, const FieldDesc& f) {
   return name + ":" + f.name;
 }
 
-std::string formatCell(const void* buffer, const FieldDesc& f, bool maskSecrets) {
-  if (maskSecrets && f.secret) return access::isEmpty(buffer, f) ? "" : "********";
+std::string formatCell(const void* buffer, const FieldDesc& f, bool masked) {
+  if (masked) return access::isEmpty(buffer, f) ? "" : "********";
   switch (f.type) {
     case FieldType::String:
     case FieldType::Memo: return std::string(access::getText(buffer, f));

@@ -19,8 +19,8 @@ using platform::tables::RecordLayout;
 // field name.
 std::string fullFieldName(std::string_view prefix, const FieldDesc& f);
 
-// A field's value as a CSV cell (not yet quoted); a secret field is masked.
-std::string formatCell(const void* buffer, const FieldDesc& f, bool maskSecrets = true);
+// A field's value as a CSV cell (not yet quoted); `masked` shows a filled value as asterisks.
+std::string formatCell(const void* buffer, const FieldDesc& f, bool masked = false);
 // Stores a cell's text into the field; false with a French message when it does not fit.
 bool parseCell(void* buffer, const FieldDesc& f, std::string_view text, std::string& error);
 

@@ -83,7 +83,7 @@ ToolResult dumpTable(const std::string& folder, const std::string& label, const 
   std::vector<std::string> cells(layout.fields.size());
   while (t.table->next()) {
     for (size_t i = 0; i < layout.fields.size(); ++i)
-      cells[i] = formatCell(t.table->buffer(), layout.fields[i]);
+      cells[i] = formatCell(t.table->buffer(), layout.fields[i], data::isMaskedField(*d, layout.fields[i]));
     out << csvLine(cells);
   }
   auto code = platform::core::errorCode();
@@ -153,7 +153,7 @@ ToolResult loadTable(const std::string& folder, const std::string& label, const 
       bool allEmpty = true;
       for (const auto& part : key.parts) {
         const auto& f = layout.fields[part.field];
-        value.push_back(formatCell(buffers[r].data(), f, false));
+        value.push_back(formatCell(buffers[r].data(), f));
         allEmpty = allEmpty && tables::access::isEmpty(buffers[r].data(), f);
       }
       if (allEmpty && key.excludesEmpty()) continue;

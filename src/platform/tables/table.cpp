@@ -205,8 +205,11 @@ struct Table::Impl {
   bool fetch(int dir) {
     using namespace detail;
     materialize();
+    // Rows read ahead: a few at first, more as the walk goes on, within about a megabyte.
     int want = kBatch[growth];
     if (growth < 2) ++growth;
+    int fit = static_cast<int>((1u << 20) / (bs() ? bs() : 1));
+    if (want > fit) want = fit < kBatch[0] ? kBatch[0] : fit;
     if (img.size() < static_cast<size_t>(want) * bs()) img.resize(static_cast<size_t>(want) * bs());
     if (bpos.size() < static_cast<size_t>(want)) {
       bpos.resize(static_cast<size_t>(want));
@@ -315,7 +318,7 @@ struct Table::Impl {
 Table::Table(const TableDecl& decl, void* buffer, FileRegistry& files)
     : impl_(std::make_unique<Impl>(decl, buffer, files)) {}
 
-Table::~Table() { close(); }
+Table::~Table() { closeFile(); }
 
 const TableDecl& Table::decl() const { return impl_->decl; }
 const RecordLayout& Table::layout() const { return impl_->L; }
@@ -369,12 +372,23 @@ bool Table::open(Access access, bool convert) {
 }
 
 void Table::close() {
+  closeFile();
+  core::clearError();
+}
+
+// Closes without touching the thread's error when all goes well: a table destroyed at the end of
+// the program may outlive the thread's error storage.
+void Table::closeFile() {
   auto& m = *impl_;
   if (!m.h) return;
   {
     std::lock_guard g(m.h->mutex());
-    flush();
-    while (m.locks > 0) unlock();
+    if (m.streaming) {
+      m.streaming = false;
+      m.h->removeStreamer();
+      m.h->commitStream();
+    }
+    for (; m.locks > 0; --m.locks) m.h->unlockFile();
   }
   std::lock_guard g(m.reg.mutex());
   {

@@ -119,6 +119,9 @@ class Table {
  protected:
   struct Impl;
   std::unique_ptr<Impl> impl_;
+
+ private:
+  void closeFile();
 };
 
 // A declaration with its typed buffer: `RESA.rec.NUM_RESA = 5; RESA.get(RESA.key("KeyNUM_RESA"));`

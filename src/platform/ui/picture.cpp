@@ -163,9 +163,21 @@ std::optional<Value> Picture::read(std::string_view typed) const {
       return Value::ofNumber(Decimal(static_cast<long long>(*d)));
     }
     case Kind::Time: {
-      auto tv = core::parseTime(t);
-      if (!tv) return std::nullopt;
-      return Value::ofNumber(Decimal(static_cast<long long>(*tv)));
+      if (t.empty()) return Value::ofNumber(Decimal());
+      int part[3] = {0, 0, 0}, n = 0, digits = 0;
+      for (char c : t) {
+        if (c == ':' || c == ' ' || c == 'h') {
+          if (digits == 0 || ++n > 2) return std::nullopt;
+          digits = 0;
+        } else if (std::isdigit(static_cast<unsigned char>(c)) && digits < 2) {
+          part[n] = part[n] * 10 + (c - '0');
+          ++digits;
+        } else {
+          return std::nullopt;
+        }
+      }
+      if (digits == 0 || part[0] > 23 || part[1] > 59 || part[2] > 59) return std::nullopt;
+      return Value::ofNumber(Decimal(static_cast<long long>(core::timeValue(part[0], part[1], part[2]))));
     }
   }
   return std::nullopt;

@@ -47,15 +47,25 @@ thread_local PricingCounters counters;
 
 // Counts one table operation (and its time when measured).
 template <class Op>
-auto counted(uint64_t& count, Op op) {
+auto counted(uint64_t& count, Op op, uint64_t& nanos = counters.tableNanos) {
   ++count;
   if (!counters.timed) return op();
   const auto start = std::chrono::steady_clock::now();
   auto result = op();
-  counters.tableNanos += static_cast<uint64_t>(
+  nanos += static_cast<uint64_t>(
       std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
           .count());
   return result;
+}
+
+bool seek(Table& table, int key) {
+  return counted(counters.seeks, [&] { return table.set(key); });
+}
+bool seekStart(Table& table, int key) {
+  return counted(counters.seeks, [&] { return table.setStart(key); });
+}
+void flush(Table& table) {
+  counted(counters.flushes, [&] { table.flush(); return true; }, counters.flushNanos);
 }
 
 bool get(Table& table, int key) {
@@ -137,7 +147,7 @@ bool hasChargeLine(Tables& t, uint32_t resa) {
 // changed or deleted.
 template <class Same, class Each>
 void walk(Table& table, int key, Same same, Each each) {
-  if (!table.set(key)) return;
+  if (!seek(table, key)) return;
   while (next(table) && same()) each();
 }
 
@@ -586,7 +596,7 @@ uint8_t SAISON_TARIF(Tables& t, DayNumber date) {
   }
   const std::string name = res.NOM_CLIENT_FACT.str();
   uint8_t season = kOffSeason;
-  if (!t.PERIODE.setStart(keys().perDate)) return season;
+  if (!seekStart(t.PERIODE, keys().perDate)) return season;
   while (next(t.PERIODE)) {
     const bool inSet = own ? (!per.NOM_CLIENT.empty() && per.NOM_CLIENT == name) : per.NOM_CLIENT.empty();
     if (!inSet) continue;
@@ -597,7 +607,8 @@ uint8_t SAISON_TARIF(Tables& t, DayNumber date) {
 }
 
 uint8_t pricingSeason(Tables& t) {
-  if (t.PERIODE.records() == 0) return t.HOTEL.rec.HAUTE_BASSE_SAISON;
+  const long long periods = counted(counters.gets, [&] { return t.PERIODE.records(); });
+  if (periods == 0) return t.HOTEL.rec.HAUTE_BASSE_SAISON;
   return SAISON_TARIF(t, t.RESA.rec.DATE_DEBUT);
 }
 
@@ -611,7 +622,7 @@ void LISTE_FORFAITS_RESA(Tables& t, PricingHost& host) {
   if (roomTypeExists(t, res.TYPE_CHAMBRE)) {
     const uint32_t article = t.TYPE_CHAMBRE.rec.ARTICLE_FACTURATION;
     const uint8_t season = SAISON_TARIF(t, res.DATE_DEBUT);
-    if (t.FORFAIT.setStart(keys().forCode)) {
+    if (seekStart(t.FORFAIT, keys().forCode)) {
       while (next(t.FORFAIT)) {
         const std::string code = t.FORFAIT.rec.CODE_FORFAIT.str();
         if (!packageLineExists(t, code, article)) continue;
@@ -624,7 +635,7 @@ void LISTE_FORFAITS_RESA(Tables& t, PricingHost& host) {
       }
     }
   }
-  t.CHFORFAIT.flush();
+  flush(t.CHFORFAIT);
   host.refresh();
 }
 
@@ -633,8 +644,8 @@ void GENERE_PRESTATIONS_FORFAIT(Tables& t, PricingHost& host) {
   t.RESA.stream();
   if (t.RESA.rec.ETAT < 2 && !hasChargeLine(t, t.RESA.rec.NUM_RESA))
     generateLines(t, host, When::BeforeArrival);
-  t.PRESTATIONS.flush();
-  t.RESA.flush();
+  flush(t.PRESTATIONS);
+  flush(t.RESA);
 }
 
 void GENERE_PRESTATIONS_SEJOUR(Tables& t, PricingHost& host, bool evenWithLines) {
@@ -642,7 +653,7 @@ void GENERE_PRESTATIONS_SEJOUR(Tables& t, PricingHost& host, bool evenWithLines)
   if (!evenWithLines && hasChargeLine(t, t.RESA.rec.NUM_RESA)) return;
   t.PRESTATIONS.stream();
   generateLines(t, host, When::InHouse);
-  t.PRESTATIONS.flush();
+  flush(t.PRESTATIONS);
 }
 
 void REGENERE_PRESTATIONS_SEJOUR(Tables& t, PricingHost& host) {
@@ -667,7 +678,7 @@ void REGENERE_PRESTATIONS_SEJOUR(Tables& t, PricingHost& host) {
     data::copyChargeLine(t.PRESTATIONS2.rec, t.COPY_PRE.rec);
     add(t.COPY_PRE);
   });
-  t.COPY_PRE.flush();
+  flush(t.COPY_PRE);
 
   // Every line goes, through the alias so that the card keeps its current line; the deletions,
   // the new lines and the lines put back form one transaction of the charge-line file.
@@ -687,18 +698,18 @@ void REGENERE_PRESTATIONS_SEJOUR(Tables& t, PricingHost& host) {
     data::copyChargeLine(t.COPY_PRE.rec, t.PRESTATIONS.rec);
     add(t.PRESTATIONS);
   });
-  t.PRESTATIONS.flush();
+  flush(t.PRESTATIONS);
 
   // The totals are those of every line of the stay, the kept ones included.
   storeBalances(t, host);
-  t.RESA.flush();
+  flush(t.RESA);
 }
 
 void EFFACE_PRESTATIONS_RESA(Tables& t) {
   if (t.RESA.rec.ETAT >= 2) return;
   t.PRESTATIONS.stream();
   walkCharges(t, [&] { remove(t.PRESTATIONS); });
-  t.PRESTATIONS.flush();
+  flush(t.PRESTATIONS);
 }
 
 void RECALCUL_FORFAIT(Tables& t, PricingHost& host, Card card) {
@@ -709,7 +720,7 @@ void RECALCUL_FORFAIT(Tables& t, PricingHost& host, Card card) {
                                                              : repricePackageLine(t, host, pricer, card);
     if (write) put(t.PRESTATIONS);
   });
-  t.PRESTATIONS.flush();
+  flush(t.PRESTATIONS);
   host.refresh();
 }
 
@@ -765,7 +776,7 @@ void AJUSTE_CHANGEMENT_SAISON(Tables& t, PricingHost& host, Card card) {
       add(t.PRESTATIONS);
     }
   }
-  t.PRESTATIONS.flush();
+  flush(t.PRESTATIONS);
   host.refresh();
 }
 
@@ -788,7 +799,7 @@ void TAXE_SEJOUR_PRO(Tables& t, PricingHost& host) {
     const uint32_t own = res.NUM_CHAMBRE != 0 ? *nights * res.NB_ADULTES : 0;
     addTaxLine(t, own + rooming, true, "");
   }
-  t.PRESTATIONS.flush();
+  flush(t.PRESTATIONS);
   host.refresh();
   host.scrollChargesToEnd();
 }
@@ -807,7 +818,7 @@ void TAXE_SEJOUR_DEPART(Tables& t, TaxLineForm form) {
     const uint32_t own = ownLeftOut ? 0 : *nights * res.NB_ADULTES;
     addTaxLine(t, own + rooming, false, form == TaxLineForm::BillTo ? kBillToTax : "");
   }
-  t.PRESTATIONS.flush();
+  flush(t.PRESTATIONS);
 }
 
 bool CONTROLE_DUREE_LOCATION(Tables& t, PricingHost& host) {

@@ -142,14 +142,14 @@ TEST_F(ConversionTest, CorruptOrForeignFilesGiveBadFileNeverACrash) {
   ASSERT_TRUE(t.flush());
   t.close();
   std::string good = bytesOf("ITEM.tps");
-  for (size_t cut : {good.size() / 2, good.size() - 4096}) {
+  for (size_t cut : {good.size() / 2, good.size() - 16384}) {
     std::string bad = good;
-    for (size_t i = cut; i < cut + 3000 && i < bad.size(); ++i) bad[i] = static_cast<char>(i * 7);
+    for (size_t i = cut; i < cut + 16384 && i < bad.size(); ++i) bad[i] = static_cast<char>(i * 7);
     write(bad);
     bool ok = t.open();
     int walked = 0;
     if (ok) {
-      for (int key : {-1, int(kNum), int(kCode)}) {
+      for (int key = -1; key < static_cast<int>(t.layout().keys.size()); ++key) {
         t.setStart(key);
         while (t.next()) ++walked;
         if (err() != 33) break;

@@ -31,7 +31,9 @@ class WalkTest : public TablesTest {
     }
   }
   void fillNumbers(int n) {
+    t.stream();
     for (int i = 1; i <= n; ++i) fill({{i, "C", "", 0, i % 3}});
+    ASSERT_TRUE(t.flush());
   }
   std::vector<int> nums(int key, Walk::From from = Walk::Start, Walk::Direction dir = Walk::Forward) {
     std::vector<int> out;

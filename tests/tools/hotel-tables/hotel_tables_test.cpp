@@ -105,3 +105,74 @@ TEST_F(HotelTablesTool, SecretsAreMasked) {
   EXPECT_EQ(rows.find("4970101234567890"), std::string::npos);
   EXPECT_NE(rows.find("********"), std::string::npos);
 }
+
+#include "data/catalogue.h"
+#include "platform/core/errors.h"
+#include "platform/tables/file_registry.h"
+#include "platform/tables/table.h"
+#include "table_csv.h"
+
+namespace {
+
+// A value of every field at the edge of what it holds: texts at full length with accents,
+// amounts with every digit, memos with commas, quotes and line breaks.
+void fillEdge(void* buf, const platform::tables::RecordLayout& layout) {
+  namespace access = platform::tables::access;
+  using platform::tables::FieldType;
+  using platform::tables::Holds;
+  for (const auto& f : layout.fields) {
+    switch (f.type) {
+      case FieldType::String:
+      case FieldType::Memo: {
+        std::string s = f.isMemo() ? "Note, « accentuée » \"citée\"\nligne 2 " : "É";
+        while (platform::core::charCount(s) < f.chars) s += f.isMemo() ? "à" : "x";
+        access::setText(buf, f, s);
+        break;
+      }
+      case FieldType::Decimal: {
+        std::string digits(static_cast<size_t>(2 * f.bytes - 1), '9');
+        if (f.places) digits.insert(digits.size() - f.places, ".");
+        access::setDecimal(buf, f, *platform::core::Decimal::parse("-" + digits));
+        break;
+      }
+      default:
+        if (f.holds == Holds::DayNumber) access::setInteger(buf, f, platform::core::dayNumber(2026, 12, 21));
+        else if (f.holds == Holds::TimeValue) access::setInteger(buf, f, platform::core::timeValue(23, 59, 59, 99));
+        else if (f.type == FieldType::Long) access::setInteger(buf, f, -2147483647);
+        else access::setInteger(buf, f, 1LL << 62);  // saturates to the field's largest value
+    }
+  }
+}
+
+}  // namespace
+
+TEST_F(HotelTablesTool, EveryTableRoundTripsThroughTheTools) {
+  for (const auto* d : data::catalogue()) {
+    if (d->aliasOf) continue;  // an alias reads its file's rows
+    const auto& layout = d->layout();
+    if (std::string_view(d->label) == "MAGASIN") {
+      // The establishment file must exist: the commercial-management program makes it.
+      platform::tables::FileRegistry files({.baseFolder = dir.string()});
+      std::vector<std::max_align_t> storage(layout.bufferSize / sizeof(std::max_align_t) + 1);
+      platform::tables::Table t(*d, storage.data(), files);
+      t.setFileName("Magasin.tps");
+      t.setCreateWhenMissing(true);
+      ASSERT_TRUE(t.open()) << platform::core::errorText();
+      t.close();
+    }
+    std::vector<std::max_align_t> buf(layout.bufferSize / sizeof(std::max_align_t) + 1);
+    platform::tables::access::clear(buf.data(), layout);
+    fillEdge(buf.data(), layout);
+    std::vector<std::string> header, cells, shown;
+    for (const auto& f : layout.fields) {
+      header.push_back(hotel_tables::fullFieldName(d->prefix, f));
+      cells.push_back(hotel_tables::formatCell(buf.data(), f));
+      shown.push_back(hotel_tables::formatCell(buf.data(), f, data::isMaskedField(*d, f)));
+    }
+    std::ostringstream out;
+    auto r = loadTable(dir.string(), d->label,
+                       write("row.csv", hotel_tables::csvLine(header) + hotel_tables::csvLine(cells)), out);
+    ASSERT_EQ(r.exitCode, 0) << d->label << ": " << r.message;
+    EXPECT_EQ(dump(d->label), hotel_tables::csvLine(header) + hotel_tables::csvLine(shown)) << d->label;
+  }
+}

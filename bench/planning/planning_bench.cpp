@@ -1,0 +1,256 @@
+// The full redraw of the room rows and their bars (AFFICHE_CHAMBRES) of Planning1280 on a hotel
+// of 200 rooms with five years of stays (about 100 000), each beside its floor in the same run:
+//
+//   headless redraw   beside the raw SQLite reads the redraw needs (same files, same rows,
+//                     every column of each row read, as the table layer reads whole records)
+//   Qt redraw         (when built with Qt) the redraw and the window painted offscreen into an
+//                     image, beside painting the same boxes and texts straight into an image
+//                     with QPainter
+//
+//   bench_planning [google benchmark options]
+// At the end it prints the medians and the ratios.
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "planning/hotel_fixture.h"
+#include "planning/planning_window.h"
+#include "platform/core/clock.h"
+#include "platform/core/error_manager.h"
+#include "platform/system/desktop.h"
+#include "platform/ui/headless/headless.h"
+#ifdef HOTEL_BENCH_QT
+#include "planning_bench_qt.h"
+#endif
+
+using namespace planning;
+using platform::core::dayNumber;
+
+namespace {
+
+constexpr int kRooms = 200;
+constexpr int kYears = 5;
+const DayNumber kToday = dayNumber(2012, 6, 15);
+
+struct Hotel {
+  testing::FixtureHotel h{"bench", false};
+  long long stays = 0;
+  Hotel() {
+    testing::fillLargeHotel(h, kRooms, kYears, kToday);
+    stays = h.t().RESA.records();
+    h.closeAll();
+  }
+};
+
+Hotel& benchHotel() {
+  static Hotel f;
+  return f;
+}
+
+// A planning window of the 1280 layout, set up and opened on the bench hotel, not running its
+// event loop: the benchmark calls its drawing directly.
+struct OpenPlanning {
+  platform::core::FixedClock clock{kToday, platform::core::timeValue(10, 0)};
+  platform::core::ErrorManager errors;
+  platform::ui::headless::HeadlessBackend backend{&clock};
+  hotel::Context app{backend, errors, clock};
+  platform::system::FixedDesktop desktop{1280, 1024};
+  PlanningContext ctx{app, benchHotel().h.t(), desktop, benchHotel().h.dir().string(), {}};
+  PlanningWindow w{ctx, PlanningLayout::Planning1280};
+  explicit OpenPlanning(platform::ui::Backend* other = nullptr) {
+    errors.initialize();
+    if (other) app.setBackend(*other);
+    w.init();
+    w.DATE_DEBUT = kToday;
+    w.DATE_FIN = kToday + 31;
+  }
+  ~OpenPlanning() { w.kill(); }
+};
+
+void BM_Redraw_Headless(benchmark::State& state) {
+  OpenPlanning p;
+  for (auto _ : state) p.w.AFFICHE_CHAMBRES();
+  const auto& k = p.w.constants();
+  long long bars = 0;
+  for (const auto& c : p.w.window().controls()) bars += k.isBarButton(c.number);
+  state.counters["bars"] = static_cast<double>(bars);
+}
+
+// ---- The floor: the same reads straight from SQLite.
+
+struct Raw {
+  sqlite3* db = nullptr;
+  explicit Raw(const std::string& path) {
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+      std::abort();
+    sqlite3_create_collation(db, "PADDED", SQLITE_UTF8, nullptr,
+                             [](void*, int na, const void* a, int nb, const void* b) {
+                               int n = na < nb ? na : nb;
+                               int c = std::memcmp(a, b, static_cast<size_t>(n));
+                               return c ? c : na - nb;
+                             });
+    sqlite3_exec(db, "PRAGMA cache_size=-8192", nullptr, nullptr, nullptr);
+  }
+  ~Raw() { sqlite3_close_v2(db); }
+  sqlite3_stmt* prepare(const std::string& sql) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) {
+      std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(db));
+      std::abort();
+    }
+    return s;
+  }
+};
+
+// Every column of the row, as the table layer reads a whole record.
+long long readRow(sqlite3_stmt* s) {
+  long long sum = 0;
+  const int n = sqlite3_column_count(s);
+  for (int c = 0; c < n; ++c) {
+    if (sqlite3_column_type(s, c) == SQLITE_TEXT) {
+      sum += sqlite3_column_bytes(s, c);
+      benchmark::DoNotOptimize(sqlite3_column_text(s, c));
+    } else {
+      sum += sqlite3_column_int64(s, c);
+    }
+  }
+  return sum;
+}
+
+std::string indexOf(const platform::tables::RecordLayout& L, const char* key) {
+  char n[8];
+  std::snprintf(n, sizeof n, "k%02d_", L.keyIndex(key));
+  return std::string("\"") + n + key + "\"";
+}
+
+void BM_Redraw_RawReads(benchmark::State& state) {
+  auto& t = benchHotel().h.t();
+  auto& files = benchHotel().h.files();
+  Raw cha(files.resolve(t.CHAMBRES.fileName())), tch(files.resolve(t.TYPE_CHAMBRE.fileName())),
+      res(files.resolve(t.RESA.fileName())), cli(files.resolve(t.CLIENTS.fileName())),
+      roo(files.resolve(t.ROOMING.fileName()));
+  const auto& CL = t.CHAMBRES.layout();
+  const auto& RL = t.RESA.layout();
+  sqlite3_stmt* rooms = cha.prepare("SELECT * FROM rec INDEXED BY " + indexOf(CL, "KeyNUM_CHAMBRE") +
+                                    " ORDER BY NUM_CHAMBRE, _pos LIMIT 29");
+  sqlite3_stmt* type = tch.prepare("SELECT * FROM rec INDEXED BY " + indexOf(t.TYPE_CHAMBRE.layout(), "KeyCODE_TCH") +
+                                   " WHERE CODE = ?1 AND CODE <> '' LIMIT 1");
+  sqlite3_stmt* stays = res.prepare("SELECT * FROM rec INDEXED BY " + indexOf(RL, "KeyRESA_AFFICHE") +
+                                    " WHERE NUM_CHAMBRE = ?1 AND DATE_DEBUT >= ?2 AND DATE_DEBUT <= ?3"
+                                    " ORDER BY NUM_CHAMBRE, DATE_DEBUT, _pos");
+  sqlite3_stmt* client = cli.prepare("SELECT * FROM rec INDEXED BY " + indexOf(t.CLIENTS.layout(), "KeyNUM_CLI") +
+                                     " WHERE NUM_CLI = ?1 AND NUM_CLI <> 0 LIMIT 1");
+  sqlite3_stmt* rooming = roo.prepare("SELECT * FROM rec INDEXED BY " + indexOf(t.ROOMING.layout(), "KeyNUM_RESA") +
+                                      " WHERE NUM_RESA = ?1 AND NUM_RESA <> 0 ORDER BY NUM_RESA, _pos");
+  const int colRoom = CL.fieldIndex("NUM_CHAMBRE") + 2, colType = CL.fieldIndex("TYPE_CHAMBRE") + 2;
+  const int colDispo = CL.fieldIndex("DISPO_CHAMBRE") + 2;
+  const int colClient = RL.fieldIndex("NUM_CLIENT") + 2, colResa = RL.fieldIndex("NUM_RESA") + 2;
+  const DayNumber f = kToday;
+  long long rows = 0;
+  for (auto _ : state) {
+    long long sum = 0;
+    rows = 0;
+    // The rows: the rooms and their types.
+    while (sqlite3_step(rooms) == SQLITE_ROW) {
+      sum += readRow(rooms);
+      if (sqlite3_column_int(rooms, colDispo) == 0) {
+        sqlite3_bind_text(type, 1, reinterpret_cast<const char*>(sqlite3_column_text(rooms, colType)), -1,
+                          SQLITE_TRANSIENT);
+        if (sqlite3_step(type) == SQLITE_ROW) sum += readRow(type);
+        sqlite3_reset(type);
+      }
+    }
+    sqlite3_reset(rooms);
+    // The bars: the rooms again, each room's stays, a client and the rooming lines per stay.
+    while (sqlite3_step(rooms) == SQLITE_ROW) {
+      sum += readRow(rooms);
+      sqlite3_bind_int64(stays, 1, sqlite3_column_int64(rooms, colRoom));
+      sqlite3_bind_int64(stays, 2, f - 30);
+      sqlite3_bind_int64(stays, 3, f + 30);
+      while (sqlite3_step(stays) == SQLITE_ROW) {
+        sum += readRow(stays);
+        ++rows;
+        sqlite3_bind_int64(client, 1, sqlite3_column_int64(stays, colClient));
+        if (sqlite3_step(client) == SQLITE_ROW) sum += readRow(client);
+        sqlite3_reset(client);
+        sqlite3_bind_int64(rooming, 1, sqlite3_column_int64(stays, colResa));
+        while (sqlite3_step(rooming) == SQLITE_ROW) sum += readRow(rooming);
+        sqlite3_reset(rooming);
+      }
+      sqlite3_reset(stays);
+    }
+    sqlite3_reset(rooms);
+    benchmark::DoNotOptimize(sum);
+  }
+  for (sqlite3_stmt* s : {rooms, type, stays, client, rooming}) sqlite3_finalize(s);
+  state.counters["stays read"] = static_cast<double>(rows);
+}
+
+#ifdef HOTEL_BENCH_QT
+void BM_Redraw_Qt(benchmark::State& state) {
+  QtBench q;
+  OpenPlanning p(&q.backend());
+  q.show(p.w.window());
+  for (auto _ : state) {
+    p.w.AFFICHE_CHAMBRES();
+    q.paint(p.w.window());
+  }
+}
+
+void BM_Redraw_QPainter(benchmark::State& state) {
+  QtBench q;
+  OpenPlanning p;
+  p.w.AFFICHE_CHAMBRES();
+  const auto boxes = paintList(p.w.window());
+  for (auto _ : state) q.paintStraight(boxes);
+}
+#endif
+
+constexpr int kRepetitions = 9;
+BENCHMARK(BM_Redraw_Headless)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Redraw_RawReads)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+#ifdef HOTEL_BENCH_QT
+BENCHMARK(BM_Redraw_Qt)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Redraw_QPainter)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+#endif
+
+// Keeps the median time of each benchmark for the ratios.
+class MedianReporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> median;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const auto& r : runs)
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+        median[r.run_name.function_name] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef HOTEL_BENCH_QT
+  QtBench::start(argc, argv);
+#endif
+  benchmark::Initialize(&argc, argv);
+  std::printf("Bench hotel: %d rooms, %lld stays over %d years\n", kRooms, benchHotel().stays, kYears);
+  MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  auto ratio = [&](const char* what, const char* a, const char* b) {
+    auto x = reporter.median.find(a), y = reporter.median.find(b);
+    if (x == reporter.median.end() || y == reporter.median.end() || y->second <= 0) return;
+    std::printf("  %-34s %8.2f ms / %8.2f ms = %.2fx\n", what, x->second, y->second, x->second / y->second);
+  };
+  std::printf("\nMedians (redraw / floor):\n");
+  ratio("headless redraw / raw SQLite reads", "BM_Redraw_Headless", "BM_Redraw_RawReads");
+  ratio("Qt redraw / straight QPainter", "BM_Redraw_Qt", "BM_Redraw_QPainter");
+  benchmark::Shutdown();
+  return 0;
+}

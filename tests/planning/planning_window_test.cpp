@@ -1,0 +1,228 @@
+// The planning window run headless through the scripted driver.
+
+#include "planning/planning_window.h"
+
+#include <gtest/gtest.h>
+
+#include "planning/planning_harness.h"
+#include "planning/start_of_day.h"
+#include "platform/core/text.h"
+
+using namespace planning;
+using planning::testing::FixtureHotel;
+using planning::testing::PlanningHarness;
+using platform::core::dayNumber;
+using platform::core::timeValue;
+using platform::ui::Control;
+using platform::ui::Kind;
+using platform::ui::Window;
+using Stay = FixtureHotel::Stay;
+
+namespace {
+
+const DayNumber kToday = dayNumber(2009, 3, 10);
+
+const Control* barOf(const Window& w, const LayoutConstants& k, uint32_t resa) {
+  for (const Control& c : w.controls())
+    if (k.isBarButton(c.number) && c.userValue == resa) return &c;
+  return nullptr;
+}
+
+}  // namespace
+
+TEST(PlanningWindow, OpensInTheScreensLayoutAndRunsTheStartOfDayJobs) {
+  PlanningHarness p("open", kToday, timeValue(9, 30, 5), 1366, 768);
+  auto& h = p.hotel;
+  h.openGridTables();
+  h.addType("DBL", "double.ico");
+  h.addRoom(2, "DBL", 0, "", "vue.ico");
+  h.addRoom(1, "DBL", 1);
+  h.addRoom(3, "DBL", 2, "TROIS");
+  h.addClient(1, "0145678901");
+  const uint32_t expired = h.addStay({.room = 2, .arrival = kToday + 2, .departure = kToday + 5, .state = 0,
+                                      .name = "EXPIRE", .option = kToday - 1});
+  const uint32_t kept = h.addStay({.room = 3, .arrival = kToday, .departure = kToday + 3, .state = 1,
+                                   .name = "GARDE", .client = 1, .option = kToday});
+  h.addHoliday(dayNumber(2008, 3, 12));   // rolled into 2009: grey
+  h.addClosedDay(dayNumber(2009, 3, 14));
+  const LayoutConstants& k = layoutConstants(PlanningLayout::Planning1280);
+  p.backend.then([&](Window& w) {
+    EXPECT_EQ(w.name(), "Planning1280");
+    EXPECT_EQ(w.caption, "Korvel hotel v5.2");
+    EXPECT_EQ(w.at(ctl::HEURE_DU_JOUR).text, "09 30 05");
+    EXPECT_EQ(w.at(ctl::DATE_DU_JOUR).text, "10 mars 2009");
+    EXPECT_EQ(w.at(ctl::DATE_DEBUT).text, "10/03/09");
+    EXPECT_EQ(w.at(ctl::DATE_FIN).text, "10/04/09");
+    EXPECT_EQ(w.at(ctl::TYPE_FILTRE).text, "TOUTES LES CHAMBRES");
+    // Room rows in number order; the unnamed rooms took their numbers as labels.
+    EXPECT_EQ(w.at(k.label(1)).text, "1");
+    EXPECT_TRUE(w.at(k.label(1)).disabled);
+    EXPECT_EQ(w.at(k.label(1)).icon, "Lockfac.ico");
+    EXPECT_EQ(w.at(k.label(2)).text, "2");
+    EXPECT_EQ(w.at(k.label(2)).icon, "double.ico");
+    EXPECT_EQ(w.at(k.label(2)).tooltip, "2");
+    EXPECT_EQ(w.at(k.label(2)).userValue, 2);
+    EXPECT_EQ(w.at(k.picture1(2)).icon, "vue.ico");
+    EXPECT_EQ(w.at(k.label(3)).text, "TROIS");
+    EXPECT_EQ(w.at(k.label(3)).icon, "Sale.ico");
+    EXPECT_EQ(w.find(k.label(4)), nullptr);
+    // Row pictures: the rooms from the lowest-numbered one in stored order (the second record).
+    EXPECT_NE(w.find(k.rowPictureBase + 1), nullptr);
+    EXPECT_NE(w.find(k.rowPictureBase + 2), nullptr);
+    EXPECT_EQ(w.find(k.rowPictureBase + 3), nullptr);
+    // The expired option lost its bar's state; the option of today is kept.
+    const Control* eb = barOf(w, k, expired);
+    const Control* kb = barOf(w, k, kept);
+    ASSERT_NE(eb, nullptr);
+    ASSERT_NE(kb, nullptr);
+    EXPECT_EQ(w.at(k.panelOfButton(eb->number)).fill, 0xC0C0C0);  // cancelled
+    EXPECT_EQ(w.at(k.panelOfButton(kb->number)).fill, 0xFF8080);
+    EXPECT_EQ(kb->text, "GARDE");
+    EXPECT_EQ(kb->rect, (platform::ui::Rect{105, 27 + 36, 72, 18}));
+    EXPECT_TRUE(kb->transparent);
+    EXPECT_NE(kb->tooltip.find("TEL.: 01-45-67-89-01\r\n"), std::string::npos);
+    EXPECT_EQ(kb->font.face, "ARIAL");
+    // Day headers: today cyan, the rolled holiday grey, the closed day black.
+    EXPECT_EQ(w.at(ctl::dayBox(0)).text, "10");
+    EXPECT_EQ(w.at(ctl::dayBox(0)).background, 0xFFFF00);
+    EXPECT_EQ(w.at(ctl::dayBox(2)).background, 0xC0C0C0);
+    EXPECT_EQ(w.at(ctl::dayBox(4)).background, 0x000000);
+    EXPECT_EQ(w.at(ctl::dayBox(22)).text, "1");  // 1 April: an even month
+    EXPECT_EQ(w.at(ctl::dayBox(22)).background, 0x00FFFF);
+    EXPECT_EQ(w.at(ctl::dayBox(22)).textColor, 0x0000FF);
+    EXPECT_EQ(w.at(k.weekday(0)).text, "Ma");  // 10 March 2009 was a Tuesday
+    EXPECT_EQ(w.at(k.weekday(0)).rect, (platform::ui::Rect{94, 2, 24, 8}));
+    // Both modes off: the creation area and the selection text hidden.
+    EXPECT_TRUE(w.at(ctl::CRESA).hidden);
+    EXPECT_TRUE(w.at(ctl::OLD_FILTRE).hidden);
+    EXPECT_TRUE(w.at(ctl::MOVEBOX).disabled);
+  });
+  p.run("press BUTTON13\n");
+  EXPECT_TRUE(p.backend.done());
+  EXPECT_TRUE(p.started.empty());
+  // The file names come from the settings file; the window's place is kept under its name.
+  EXPECT_EQ(p.g.REP_TRAVAIL.str(), h.folderText());
+  EXPECT_EQ(h.t().RESA.fileName(), h.folderText() + "RESA.tps");
+  EXPECT_TRUE(p.ini.file().find("Planning1280", "XPos"));
+  // The tables are closed again.
+  EXPECT_FALSE(h.t().RESA.isOpen());
+  EXPECT_FALSE(h.t().CHAMBRES.isOpen());
+}
+
+TEST(PlanningWindow, SmallLayoutsAndTheirPlaces) {
+  struct Case {
+    int w, h;
+    const char* name;
+    bool saved;
+  } cases[] = {{800, 600, "Planning800", false}, {1024, 768, "Planning1024", true}};
+  for (const Case& c : cases) {
+    PlanningHarness p("small", kToday, timeValue(10, 0), c.w, c.h);
+    p.backend.then([&](Window& w) {
+      EXPECT_EQ(w.name(), c.name);
+      const LayoutConstants& k = layoutConstants(choosePlanningLayout(c.w, c.h));
+      EXPECT_EQ(w.rect.w, k.windowWidth);
+      EXPECT_EQ(w.at(ctl::dayBox(5)).rect.x, k.dayBoxX[5]);
+    });
+    p.run("close\n");
+    EXPECT_EQ(p.ini.file().find(c.name, "XPos").has_value(), c.saved) << c.name;
+  }
+}
+
+TEST(PlanningWindow, MidnightRollOncePerMidnight) {
+  PlanningHarness p("midnight", dayNumber(2009, 12, 30), timeValue(23, 59, 58));
+  auto& h = p.hotel;
+  h.openGridTables();
+  h.addHoliday(dayNumber(2008, 6, 1));
+  h.addPeriod(dayNumber(2010, 5, 1), 2);
+  p.run(
+      "expect DATE_DEBUT 30/12/09\n"
+      "clock +1\n"   // 23:59:59
+      "tick\n"
+      "expect DATE_DEBUT 31/12/09\n"
+      "expect DATE_FIN 31/01/10\n"
+      "expect D1 31\n"
+      "clock 30/12/2009 23:59:59.50\n"
+      "tick\n"      // a second tick within the same last second: no second roll
+      "expect DATE_DEBUT 31/12/09\n"
+      "clock 31/12/2009 00:00:00\n"
+      "tick\n"
+      "expect DATE_DEBUT 31/12/09\n"
+      // The user scrolls back; the next midnight moves the grid one day on from there.
+      "set DATE_DEBUT 01/12/09\n"
+      "clock 31/12/2009 23:59:59\n"
+      "tick\n"
+      "expect DATE_DEBUT 02/12/09\n"
+      "tick\n"
+      "expect DATE_DEBUT 02/12/09\n"
+      "clock 01/01/2010 00:00:01\n"
+      "tick\n"
+      "close\n");
+  EXPECT_TRUE(p.backend.done());
+  // The rolls of 31 December used the ending year: the dates stand in 2009.
+  auto& t = h.t();
+  t.FERIE.open();
+  t.FERIE.setStart(-1);
+  ASSERT_TRUE(t.FERIE.next());
+  EXPECT_EQ(t.FERIE.rec.DATE, dayNumber(2009, 6, 1));
+  t.PERIODE.open();
+  t.PERIODE.setStart(-1);
+  ASSERT_TRUE(t.PERIODE.next());
+  EXPECT_EQ(t.PERIODE.rec.DATE_PERIODE, dayNumber(2009, 5, 1));
+}
+
+TEST(PlanningWindow, ExitsAndTheCompanionPrograms) {
+  struct Case {
+    const char* caisse;   // HOT:REP_CAISSE
+    const char* button;
+    const char* dialog;   // the dialog that must be asked
+    uint8_t answer;
+    bool closes;
+    const char* command;  // what is started, empty for nothing
+  } cases[] = {
+      {"", "BUTTON13", "CONFIRMER", 0, false, ""},
+      {"", "BUTTON13", "CONFIRMER", 1, true, ""},
+      {"C:\\CAISSE\\  ", "BUTTON13", "CHOIX_SORTIE", 0, false, ""},
+      {"C:\\CAISSE\\  ", "BUTTON13", "CHOIX_SORTIE", 1, true, ""},
+      {"C:\\CAISSE\\  ", "BUTTON13", "CHOIX_SORTIE", 2, true, "C:\\CAISSE\\BRUNAX.EXE"},
+      {"C:\\CAISSE\\", "BUTTON14:3", "CONFIRMER", 0, false, ""},
+      {"C:\\CAISSE\\", "BUTTON14:3", "CONFIRMER", 1, true, "C:\\GESTION\\DOVRANT.EXE"},
+  };
+  for (const Case& c : cases) {
+    PlanningHarness p("exit", kToday, timeValue(10, 0));
+    p.hotel.openGridTables();
+    p.addSettings("C:\\GESTION\\", c.caisse);
+    std::vector<std::string> asked;
+    for (const char* dialog : {"CONFIRMER", "CHOIX_SORTIE"})
+      p.rt.define(dialog, [&, dialog] {
+        asked.push_back(dialog);
+        p.g.GLOBAL_CONFIRME = c.answer;
+      });
+    std::string script = std::string("press ") + c.button + "\n";
+    if (!c.closes) script += "close\n";  // the window system's close box asks nothing
+    p.run(script);
+    EXPECT_EQ(asked, (std::vector<std::string>{c.dialog})) << c.button << " " << int(c.answer);
+    if (*c.command) {
+      ASSERT_EQ(p.started.size(), 1u) << c.button;
+      EXPECT_EQ(p.started[0].second, c.command);
+      EXPECT_EQ(p.started[0].first + (c.button == std::string("BUTTON13") ? "BRUNAX.EXE" : "DOVRANT.EXE"),
+                c.command);
+    } else {
+      EXPECT_TRUE(p.started.empty()) << c.button << " " << int(c.answer);
+    }
+  }
+}
+
+TEST(PlanningWindow, RightClickHidesTheFeedbackBoxes) {
+  PlanningHarness p("alert", kToday, timeValue(10, 0));
+  p.backend.then([](Window& w) {
+    w.at(ctl::BOX1).hidden = false;
+    w.at(ctl::BOX2).hidden = false;
+  });
+  p.backend.script("click 845 300 right\n");
+  p.backend.then([](Window& w) {
+    EXPECT_TRUE(w.at(ctl::BOX1).hidden);
+    EXPECT_TRUE(w.at(ctl::BOX2).hidden);
+  });
+  p.run("close\n");
+  EXPECT_TRUE(p.backend.done());
+}
