@@ -152,11 +152,17 @@ void BM_Redraw_RawReads(benchmark::State& state) {
   const int colRoom = CL.fieldIndex("NUM_CHAMBRE") + 2, colType = CL.fieldIndex("TYPE_CHAMBRE") + 2;
   const int colDispo = CL.fieldIndex("DISPO_CHAMBRE") + 2;
   const int colClient = RL.fieldIndex("NUM_CLIENT") + 2, colResa = RL.fieldIndex("NUM_RESA") + 2;
+  const int colState = RL.fieldIndex("ETAT") + 2, colArrival = RL.fieldIndex("DATE_DEBUT") + 2;
+  const int colDeparture = RL.fieldIndex("DATE_FIN") + 2;
   const DayNumber f = kToday;
   long long rows = 0;
+  const BarFilter filter{f, kToday, 0, 0};
+  Raw* all[] = {&cha, &tch, &res, &cli, &roo};
   for (auto _ : state) {
     long long sum = 0;
     rows = 0;
+    // One read transaction per file for the whole redraw: the least the reads can cost.
+    for (Raw* r : all) sqlite3_exec(r->db, "BEGIN", nullptr, nullptr, nullptr);
     // The rows: the rooms and their types.
     while (sqlite3_step(rooms) == SQLITE_ROW) {
       sum += readRow(rooms);
@@ -176,6 +182,10 @@ void BM_Redraw_RawReads(benchmark::State& state) {
       sqlite3_bind_int64(stays, 3, f + 30);
       while (sqlite3_step(stays) == SQLITE_ROW) {
         sum += readRow(stays);
+        if (!barSelected(filter, static_cast<uint8_t>(sqlite3_column_int(stays, colState)),
+                         static_cast<DayNumber>(sqlite3_column_int(stays, colArrival)),
+                         static_cast<DayNumber>(sqlite3_column_int(stays, colDeparture))))
+          continue;
         ++rows;
         sqlite3_bind_int64(client, 1, sqlite3_column_int64(stays, colClient));
         if (sqlite3_step(client) == SQLITE_ROW) sum += readRow(client);
@@ -187,10 +197,11 @@ void BM_Redraw_RawReads(benchmark::State& state) {
       sqlite3_reset(stays);
     }
     sqlite3_reset(rooms);
+    for (Raw* r : all) sqlite3_exec(r->db, "COMMIT", nullptr, nullptr, nullptr);
     benchmark::DoNotOptimize(sum);
   }
   for (sqlite3_stmt* s : {rooms, type, stays, client, rooming}) sqlite3_finalize(s);
-  state.counters["stays read"] = static_cast<double>(rows);
+  state.counters["bars"] = static_cast<double>(rows);
 }
 
 #ifdef HOTEL_BENCH_QT

@@ -68,7 +68,9 @@ TEST(Calendar, MonthLengths) {
       auto cl = cells(w);
       EXPECT_EQ(cl[static_cast<size_t>(c.firstCell)], 1) << c.year << "-" << c.month;
       EXPECT_EQ(cl[static_cast<size_t>(c.firstCell + c.days - 1)], c.days) << c.year << "-" << c.month;
-      if (c.firstCell + c.days < 37) EXPECT_EQ(cl[static_cast<size_t>(c.firstCell + c.days)], 0);
+      if (c.firstCell + c.days < 37) {
+        EXPECT_EQ(cl[static_cast<size_t>(c.firstCell + c.days)], 0);
+      }
     });
     f.ui.script("key Esc");
     CALENDAR(f.ctx, date);

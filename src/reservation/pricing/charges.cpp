@@ -1,8 +1,10 @@
 #include "reservation/pricing/charges.h"
 
 #include <chrono>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/tables.h"
@@ -100,32 +102,111 @@ SeasonPrices pricesOf(const data::ArticlesRecord& art) {
   return {{art.P_VENTE_TTC, art.TARIF1_TTC, art.TARIF2_TTC, art.TARIF3_TTC, art.TARIF4_TTC}};
 }
 
+// The reference rows a routine looks up, remembered for the length of the routine: a lookup
+// made again puts the row found the first time back into the table's buffer, as a fetch would.
+// The routines write none of these tables.
+template <class Rec, class Key>
+class Remembered {
+ public:
+  template <class Fetch>
+  bool find(const Key& key, Rec& buffer, Fetch fetch) {
+    auto it = rows_.find(key);
+    if (it == rows_.end()) {
+      const bool found = fetch();
+      rows_.emplace(key, found ? std::optional<Rec>(buffer) : std::nullopt);
+      return found;
+    }
+    if (!it->second) return false;
+    buffer = *it->second;
+    return true;
+  }
+
+ private:
+  std::map<Key, std::optional<Rec>> rows_;
+};
+
+struct ReferenceRows {
+  Remembered<data::ChambresRecord, uint32_t> rooms;
+  Remembered<data::TypeChambreRecord, std::string> roomTypes;
+  Remembered<data::ArticlesRecord, uint32_t> articles;
+  Remembered<data::ForfaitRecord, std::string> packages;
+  Remembered<data::LgForfaitRecord, std::pair<std::string, uint32_t>> packageLines;
+  Remembered<data::ArtcompRecord, std::string> compositions;
+  Remembered<data::LgTypeClientRecord, std::pair<std::string, uint32_t>> clientTariffs;
+};
+
+// The reference rows of the routine being run on this thread, if any.
+thread_local ReferenceRows* remembered = nullptr;
+
+// Opens the memory of reference rows for a routine (a routine called by another shares it).
+class RoutineScope {
+ public:
+  RoutineScope() : owner_(remembered == nullptr) {
+    if (owner_) remembered = &rows_;
+  }
+  ~RoutineScope() {
+    if (owner_) remembered = nullptr;
+  }
+  RoutineScope(const RoutineScope&) = delete;
+  RoutineScope& operator=(const RoutineScope&) = delete;
+
+ private:
+  bool owner_;
+  ReferenceRows rows_;
+};
+
+template <class Rec, class Key, class Fetch>
+bool lookUp(Remembered<Rec, Key> ReferenceRows::*which, const Key& key, Rec& buffer, Fetch fetch) {
+  if (remembered == nullptr) return fetch();
+  return (remembered->*which).find(key, buffer, fetch);
+}
+
 // Lookups by key; each leaves the record found in its table's buffer.
 bool roomExists(Tables& t, uint32_t room) {
-  t.CHAMBRES.rec.NUM_CHAMBRE = room;
-  return get(t.CHAMBRES, keys().chaRoom);
+  return lookUp(&ReferenceRows::rooms, room, t.CHAMBRES.rec, [&] {
+    t.CHAMBRES.rec.NUM_CHAMBRE = room;
+    return get(t.CHAMBRES, keys().chaRoom);
+  });
 }
 bool roomTypeExists(Tables& t, std::string_view code) {
-  t.TYPE_CHAMBRE.rec.CODE = code;
-  return get(t.TYPE_CHAMBRE, keys().tchCode);
+  return lookUp(&ReferenceRows::roomTypes, std::string(code), t.TYPE_CHAMBRE.rec, [&] {
+    t.TYPE_CHAMBRE.rec.CODE = code;
+    return get(t.TYPE_CHAMBRE, keys().tchCode);
+  });
 }
 bool articleExists(Tables& t, uint32_t code) {
-  t.ARTICLES.rec.CODE = static_cast<int32_t>(code);
-  return get(t.ARTICLES, keys().artCode);
+  return lookUp(&ReferenceRows::articles, code, t.ARTICLES.rec, [&] {
+    t.ARTICLES.rec.CODE = static_cast<int32_t>(code);
+    return get(t.ARTICLES, keys().artCode);
+  });
 }
 bool packageExists(Tables& t, std::string_view code) {
-  t.FORFAIT.rec.CODE_FORFAIT = code;
-  return get(t.FORFAIT, keys().forCode);
+  return lookUp(&ReferenceRows::packages, std::string(code), t.FORFAIT.rec, [&] {
+    t.FORFAIT.rec.CODE_FORFAIT = code;
+    return get(t.FORFAIT, keys().forCode);
+  });
 }
 bool packageLineExists(Tables& t, std::string_view package, uint32_t article) {
-  t.LG_FORFAIT.rec.CODE_FORFAIT = package;
-  t.LG_FORFAIT.rec.CODE_ART = article;
-  return get(t.LG_FORFAIT, keys().lgArtFor);
+  return lookUp(&ReferenceRows::packageLines, std::pair(std::string(package), article),
+                t.LG_FORFAIT.rec, [&] {
+                  t.LG_FORFAIT.rec.CODE_FORFAIT = package;
+                  t.LG_FORFAIT.rec.CODE_ART = article;
+                  return get(t.LG_FORFAIT, keys().lgArtFor);
+                });
 }
 // The first composition row of a package.
 bool compositionExists(Tables& t, std::string_view package) {
-  t.ARTCOMP.rec.CODE_FORFAIT = package;
-  return get(t.ARTCOMP, keys().acpPackage);
+  return lookUp(&ReferenceRows::compositions, std::string(package), t.ARTCOMP.rec, [&] {
+    t.ARTCOMP.rec.CODE_FORFAIT = package;
+    return get(t.ARTCOMP, keys().acpPackage);
+  });
+}
+bool clientTariffExists(Tables& t, const std::string& type, uint32_t article) {
+  return lookUp(&ReferenceRows::clientTariffs, std::pair(type, article), t.LG_TYPE_CLIENT.rec, [&] {
+    t.LG_TYPE_CLIENT.rec.CODE_TYPE = type;
+    t.LG_TYPE_CLIENT.rec.CODE_ART = article;
+    return get(t.LG_TYPE_CLIENT, keys().lgtTypeArt);
+  });
 }
 bool clientExists(Tables& t, uint32_t client) {
   t.CLIENTS.rec.NUM_CLI = static_cast<int32_t>(client);
@@ -227,10 +308,7 @@ class Pricer {
       clientLooked_ = true;
       if (clientExists(t_, t_.RESA.rec.NUM_CLIENT)) tariffType_ = t_.CLIENTS.rec.TYPE_TARIF.str();
     }
-    if (!tariffType_) return std::nullopt;
-    t_.LG_TYPE_CLIENT.rec.CODE_TYPE = *tariffType_;
-    t_.LG_TYPE_CLIENT.rec.CODE_ART = article;
-    if (!get(t_.LG_TYPE_CLIENT, keys().lgtTypeArt)) return std::nullopt;
+    if (!tariffType_ || !clientTariffExists(t_, *tariffType_, article)) return std::nullopt;
     return t_.LG_TYPE_CLIENT.rec.MONTANT_ART.value();
   }
 
