@@ -83,6 +83,16 @@ void BM_Redraw_Headless(benchmark::State& state) {
   state.counters["bars"] = static_cast<double>(bars);
 }
 
+// The reading part alone: the rows and bars as values, without making the controls.
+void BM_Redraw_ReadingOnly(benchmark::State& state) {
+  OpenPlanning p;
+  const auto s = p.w.gridState();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(readRoomRows(p.ctx.tables, p.w.constants(), s));
+    benchmark::DoNotOptimize(readBars(p.ctx.tables, p.w.constants(), s));
+  }
+}
+
 // ---- The floor: the same reads straight from SQLite.
 
 struct Raw {
@@ -130,7 +140,10 @@ std::string indexOf(const platform::tables::RecordLayout& L, const char* key) {
   return std::string("\"") + n + key + "\"";
 }
 
-void BM_Redraw_RawReads(benchmark::State& state) {
+// `oneTransaction`: the reads of each file inside one read transaction for the whole redraw,
+// the least they can cost; else each statement in SQLite's own transaction, as every call of
+// the table layer reads what the other stations have written up to that moment.
+void rawReads(benchmark::State& state, bool oneTransaction) {
   auto& t = benchHotel().h.t();
   auto& files = benchHotel().h.files();
   Raw cha(files.resolve(t.CHAMBRES.fileName())), tch(files.resolve(t.TYPE_CHAMBRE.fileName())),
@@ -161,8 +174,8 @@ void BM_Redraw_RawReads(benchmark::State& state) {
   for (auto _ : state) {
     long long sum = 0;
     rows = 0;
-    // One read transaction per file for the whole redraw: the least the reads can cost.
-    for (Raw* r : all) sqlite3_exec(r->db, "BEGIN", nullptr, nullptr, nullptr);
+    if (oneTransaction)
+      for (Raw* r : all) sqlite3_exec(r->db, "BEGIN", nullptr, nullptr, nullptr);
     // The rows: the rooms and their types.
     while (sqlite3_step(rooms) == SQLITE_ROW) {
       sum += readRow(rooms);
@@ -197,12 +210,16 @@ void BM_Redraw_RawReads(benchmark::State& state) {
       sqlite3_reset(stays);
     }
     sqlite3_reset(rooms);
-    for (Raw* r : all) sqlite3_exec(r->db, "COMMIT", nullptr, nullptr, nullptr);
+    if (oneTransaction)
+      for (Raw* r : all) sqlite3_exec(r->db, "COMMIT", nullptr, nullptr, nullptr);
     benchmark::DoNotOptimize(sum);
   }
   for (sqlite3_stmt* s : {rooms, type, stays, client, rooming}) sqlite3_finalize(s);
   state.counters["bars"] = static_cast<double>(rows);
 }
+
+void BM_Redraw_RawReads(benchmark::State& state) { rawReads(state, false); }
+void BM_Redraw_RawReadsOneTransaction(benchmark::State& state) { rawReads(state, true); }
 
 #ifdef HOTEL_BENCH_QT
 void BM_Redraw_Qt(benchmark::State& state) {
@@ -226,7 +243,9 @@ void BM_Redraw_QPainter(benchmark::State& state) {
 
 constexpr int kRepetitions = 9;
 BENCHMARK(BM_Redraw_Headless)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Redraw_ReadingOnly)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Redraw_RawReads)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Redraw_RawReadsOneTransaction)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 #ifdef HOTEL_BENCH_QT
 BENCHMARK(BM_Redraw_Qt)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Redraw_QPainter)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
@@ -261,6 +280,8 @@ int main(int argc, char** argv) {
   };
   std::printf("\nMedians (redraw / floor):\n");
   ratio("headless redraw / raw SQLite reads", "BM_Redraw_Headless", "BM_Redraw_RawReads");
+  ratio("  (reading part / raw SQLite reads)", "BM_Redraw_ReadingOnly", "BM_Redraw_RawReads");
+  ratio("  (headless / reads in one transaction)", "BM_Redraw_Headless", "BM_Redraw_RawReadsOneTransaction");
   ratio("Qt redraw / straight QPainter", "BM_Redraw_Qt", "BM_Redraw_QPainter");
   benchmark::Shutdown();
   return 0;

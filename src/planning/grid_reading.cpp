@@ -64,6 +64,15 @@ bool RoomWalk::next() {
   return true;
 }
 
+long long countRowRooms(data::Tables& t, const GridState& s) {
+  GridState first = s;
+  first.roomOffset = 0;
+  RoomWalk walk(t, first);
+  long long n = 0;
+  while (walk.next()) ++n;
+  return n;
+}
+
 std::vector<RoomRow> readRoomRows(data::Tables& t, const LayoutConstants& k, const GridState& s) {
   static const int kTypeKey = t.TYPE_CHAMBRE.key("KeyCODE_TCH");
   std::vector<RoomRow> rows;

@@ -77,6 +77,9 @@ class RoomWalk {
   bool ended_ = false;
 };
 
+// How many rooms the rows can show from the first one (the filter's type alone with a filter).
+long long countRowRooms(data::Tables& t, const GridState& s);
+
 struct Bar {
   int index = 0;  // k, in drawing order
   uint32_t reservation = 0;

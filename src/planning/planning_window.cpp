@@ -1,8 +1,10 @@
 #include "planning/planning_window.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "data/tables.h"
+#include "dialogs/dialogs.h"
 #include "planning/start_of_day.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -377,16 +379,123 @@ void PlanningWindow::drawBars(const std::vector<Bar>& bars) {
   }
 }
 
-// ------------------------------------------------------------------------------- The exits
+// ------------------------------------------------------------------------------- The buttons
+
+void PlanningWindow::newPeriod() { DATE_FIN = DATE_DEBUT + 31; }
+
+void PlanningWindow::fullRedraw() {
+  newPeriod();
+  AFFICHE_CHAMBRES();
+  AFFICHE_JOURS();
+}
+
+void PlanningWindow::stepDays(int days) {
+  takeFields();
+  DATE_DEBUT = DATE_DEBUT + days;
+  display();
+  newPeriod();
+  AFFICHE_RESERVATIONS();
+  AFFICHE_JOURS();
+}
+
+void PlanningWindow::stepRooms(long long rooms) {
+  DECALAGE_CHAMBRES = static_cast<int32_t>(std::max<long long>(0, DECALAGE_CHAMBRES + rooms));
+  AFFICHE_CHAMBRES();
+}
+
+void PlanningWindow::callAndRedraw(const char* procedure) {
+  takeFields();
+  ctx.call(procedure);
+  display();
+  fullRedraw();
+}
+
+bool PlanningWindow::generalPassword() {
+  g.GLOBAL_CONFIRME = 0;  // no password dialog: nothing opens
+  ctx.call("CONFIRMER_PASSE");
+  return g.GLOBAL_CONFIRME == 1;
+}
 
 Level PlanningWindow::onAccepted(const Event& e) {
   const Level standard = Procedure::onAccepted(e);
   if (standard != Level::Continue) return standard;
   switch (e.control) {
+    case ctl::DRAG_ON:
+    case ctl::MT_DESC:
+      carry_ = MT_DESC ? 1 : 0;
+      applyModeSwitches();
+      break;
+    case ctl::BUTTON4: stepRooms(-1); break;
+    case ctl::BUTTON4_3: stepRooms(1); break;
+    case ctl::BUTTON4_5: stepRooms(-10); break;
+    case ctl::BUTTON4_6: stepRooms(10); break;
+    case ctl::BUTTON4_2:
+      DECALAGE_CHAMBRES = 0;
+      AFFICHE_CHAMBRES();
+      break;
+    case ctl::BUTTON4_4: {
+      // The last page of rooms: the rows end with the last room they can show.
+      const long long rooms = countRowRooms(t_, gridState());
+      DECALAGE_CHAMBRES = static_cast<int32_t>(std::max<long long>(0, rooms - k_.rows));
+      AFFICHE_CHAMBRES();
+      break;
+    }
+    case ctl::BUTTON4_7: stepDays(-30); break;
+    case ctl::BUTTON4_8: stepDays(-15); break;
+    case ctl::BUTTON4_9: stepDays(-1); break;
+    case ctl::BUTTON4_10: stepDays(1); break;
+    case ctl::BUTTON4_11: stepDays(15); break;
+    case ctl::BUTTON4_12: stepDays(30); break;
+    case ctl::DATE_DEBUT:
+    case ctl::DATE_DEBUT_3:
+      display();
+      fullRedraw();
+      break;
+    case ctl::DATEBUTTON:
+      takeFields();
+      dialogs::CALENDAR(ctx, DATE_DEBUT);
+      display();
+      fullRedraw();
+      break;
+    case ctl::BUTTON20_3:
+      takeFields();
+      ctx.call("LISTE_ETAT_CHAMBRE");
+      display();
+      AFFICHE_CHAMBRES();
+      break;
+    case ctl::BUTTON20_2:
+      takeFields();
+      ctx.call("FILTRE");
+      display();
+      DECALAGE_CHAMBRES = 0;
+      AFFICHE_CHAMBRES();
+      break;
+    case ctl::BUTTON20_4:
+      takeFields();
+      ctx.call("LISTE_DES_DISPO");
+      display();
+      if (g.GLOBAL_DATE_PLANNING != 0) {
+        DATE_DEBUT = g.GLOBAL_DATE_PLANNING;
+        fullRedraw();
+        g.GLOBAL_DATE_PLANNING = 0;
+      }
+      break;
+    case ctl::BUTTON14_4: callAndRedraw("LISTE_CLIENTS_STAT"); break;
+    case ctl::BUTTON14_5: callAndRedraw("LISTE_DES_ARRHES"); break;
+    case ctl::BUTTON14_6: callAndRedraw("LISTE_DES_RESA"); break;
+    case ctl::BUTTON14_2:
+      if (!generalPassword()) return Level::Stop;
+      callAndRedraw("LISTE_CHAMBRE");
+      break;
+    case ctl::BUTTON14:
+      if (!generalPassword()) return Level::Stop;
+      callAndRedraw("CONFIGURATION");
+      break;
     case ctl::BUTTON13: return quit() ? standard : Level::Stop;
     case ctl::BUTTON14_3: return quitToGestion() ? standard : Level::Stop;
-    default: return standard;
+    default: break;
   }
+  return standard;
 }
 
 bool PlanningWindow::quit() {

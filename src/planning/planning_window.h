@@ -133,6 +133,12 @@ class PlanningWindow : public hotel::Procedure {
   void tick();
   void applyModeSwitches();
   void drawBars(const std::vector<Bar>& bars);
+  void newPeriod();
+  void fullRedraw();
+  void stepDays(int days);
+  void stepRooms(long long rooms);
+  void callAndRedraw(const char* procedure);
+  bool generalPassword();
   // The exits: false when the confirmation was refused.
   bool quit();
   bool quitToGestion();
@@ -142,6 +148,7 @@ class PlanningWindow : public hotel::Procedure {
   const LayoutConstants& k_;
   MidnightRoll midnight_;
   bool tablesOpen_ = false;
+  uint8_t carry_ = 0;  // 0 not in move mode, 1 nothing carried, 2 a bar carried
 };
 
 // The window description of a layout.

@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "planning/planning_harness.h"
 #include "planning/start_of_day.h"
 #include "platform/core/text.h"
@@ -225,4 +232,73 @@ TEST(PlanningWindow, RightClickHidesTheFeedbackBoxes) {
   });
   p.run("close\n");
   EXPECT_TRUE(p.backend.done());
+}
+
+namespace {
+
+// The grid's controls, one line each in number order: what the day headers, the room rows and
+// the bars show.
+std::string gridListing(const Window& w, const LayoutConstants& k) {
+  std::vector<const Control*> grid;
+  for (const Control& c : w.controls()) {
+    const bool inGrid = (c.number >= ctl::dayBox(0) && c.number <= ctl::dayBox(kDays - 1)) ||
+                        (c.number > k.rowPictureBase && c.number <= k.rowPictureBase + k.rows) ||
+                        (c.number >= k.roomFirst && c.number <= k.roomLast) || k.barIndex(c.number) >= 0 ||
+                        (c.number >= k.weekdayFirst && c.number <= k.weekdayLast);
+    if (inGrid) grid.push_back(&c);
+  }
+  std::sort(grid.begin(), grid.end(), [](const Control* a, const Control* b) { return a->number < b->number; });
+  auto hex = [](long long v) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%06llX", v);
+    return std::string(b);
+  };
+  std::string out;
+  for (const Control* c : grid) {
+    char head[96];
+    std::snprintf(head, sizeof head, "#%d %s %d,%d %dx%d", c->number, platform::ui::kindName(c->kind), c->rect.x,
+                  c->rect.y, c->rect.w, c->rect.h);
+    out += head;
+    if (!c->text.empty()) out += " \"" + c->text + "\"";
+    if (!c->icon.empty()) out += " icon=" + c->icon;
+    if (c->background != platform::ui::kDefaultColor) out += " bg=" + hex(c->background);
+    if (c->textColor != platform::ui::kDefaultColor) out += " fg=" + hex(c->textColor);
+    if (c->fill != platform::ui::kDefaultColor) out += " fill=" + hex(c->fill);
+    if (!c->font.face.empty()) out += " font=" + c->font.face + ":" + std::to_string(c->font.size);
+    if (c->font.bold()) out += " bold";
+    if (c->font.italic) out += " italic";
+    if (c->disabled) out += " disabled";
+    if (c->userValue) out += " value=" + std::to_string(c->userValue);
+    if (!c->tooltip.empty()) {
+      std::string tip = c->tooltip;
+      for (size_t i; (i = tip.find("\r\n")) != std::string::npos;) tip.replace(i, 2, "|");
+      out += " tip=" + tip;
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+}  // namespace
+
+// The show hotel (34 rooms, a month of stays in every state, a group, overlapping stays) in
+// Planning1280, against the expected control list kept with the tests.
+TEST(PlanningWindow, ShowHotelGridMatchesTheExpectedControls) {
+  const DayNumber today = dayNumber(2025, 9, 8);
+  PlanningHarness p("show", today, timeValue(16, 45, 30));
+  planning::testing::fillShowHotel(p.hotel, today, today);
+  const LayoutConstants& k = layoutConstants(PlanningLayout::Planning1280);
+  std::string listing;
+  p.backend.then([&](Window& w) { listing = gridListing(w, k); });
+  p.run("close\n");
+  const std::string golden = std::string(HOTEL_SOURCE_DIR) + "/tests/planning/golden/show_hotel_1280.txt";
+  std::ifstream in(golden);
+  std::stringstream expected;
+  expected << in.rdbuf();
+  if (!in || std::getenv("HOTEL_UPDATE_GOLDEN")) {
+    std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
+    std::ofstream(golden) << listing;
+    if (!in) FAIL() << "expected control list written to " << golden << ": check it and run again";
+  }
+  EXPECT_EQ(listing, expected.str());
 }

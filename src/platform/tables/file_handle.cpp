@@ -163,7 +163,8 @@ void configureConnection(sqlite3* db, int busyMs, int cacheKiB) {
   sqlite3_extended_result_codes(db, 1);
   sqlite3_create_collation_v2(db, "PADDED", SQLITE_UTF8, nullptr, collatePadded, nullptr);
   sqlite3_busy_timeout(db, busyMs);
-  std::string pragmas = "PRAGMA cache_size=-" + std::to_string(cacheKiB);
+  // Freed pages are wiped: what a record held does not stay behind in the file.
+  std::string pragmas = "PRAGMA secure_delete=ON; PRAGMA cache_size=-" + std::to_string(cacheKiB);
   sqlite3_exec(db, pragmas.c_str(), nullptr, nullptr, nullptr);
 }
 
@@ -175,25 +176,30 @@ bool FileHandle::runSimple(std::string_view text) {
 }
 
 bool FileHandle::metaGet(std::string_view k, std::string& v, bool& found) {
-  sqlite3_stmt* s = nullptr;
-  int rc = sqlite3_prepare_v2(db_, "SELECT v FROM meta WHERE k=?1", -1, &s, nullptr);
-  if (rc != SQLITE_OK) {
+  if (!metaLoaded_) {
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT k, v FROM meta", -1, &s, nullptr);
+    if (rc != SQLITE_OK) {
+      sqlite3_finalize(s);
+      return fail(Err::BadFile, "ce n'est pas un fichier de table", path_);
+    }
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+      const char* key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+      const void* p = sqlite3_column_blob(s, 1);
+      meta_[key ? key : ""].assign(static_cast<const char*>(p ? p : ""), static_cast<size_t>(sqlite3_column_bytes(s, 1)));
+    }
     sqlite3_finalize(s);
-    return fail(Err::BadFile, "ce n'est pas un fichier de table", path_);
+    if (rc != SQLITE_DONE) return sqlFail(db_, rc, path_);
+    metaLoaded_ = true;
   }
-  sqlite3_bind_text(s, 1, k.data(), static_cast<int>(k.size()), SQLITE_STATIC);
-  rc = sqlite3_step(s);
-  found = rc == SQLITE_ROW;
-  if (found) {
-    const void* p = sqlite3_column_blob(s, 0);
-    v.assign(static_cast<const char*>(p ? p : ""), static_cast<size_t>(sqlite3_column_bytes(s, 0)));
-  }
-  sqlite3_finalize(s);
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return sqlFail(db_, rc, path_);
+  auto it = meta_.find(std::string(k));
+  found = it != meta_.end();
+  if (found) v = it->second;
   return true;
 }
 
 bool FileHandle::metaPut(std::string_view k, std::string_view v, bool blob) {
+  meta_[std::string(k)] = std::string(v);
   sqlite3_stmt* s = nullptr;
   int rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO meta(k,v) VALUES(?1,?2)", -1, &s, nullptr);
   if (rc != SQLITE_OK) {
@@ -404,8 +410,14 @@ bool FileHandle::convertFrom(const Descriptor& old, int oldLayout, bool oldEncry
   from.key = key_.get();
   from.label = codec_.label;
 
-  // A copy of the file as it was, beside it.
-  {
+  // A copy of the file as it was, beside it; none when the conversion seals what the file held in
+  // clear, so that no clear copy stays behind.
+  bool sealsMore = decl.encrypted && !oldEncrypted;
+  for (const auto& f : L.fields) {
+    int i = oldL.fieldIndex(f.name);
+    if (f.secret && i >= 0 && !oldL.fields[static_cast<size_t>(i)].secret && !oldEncrypted) sealsMore = true;
+  }
+  if (!sealsMore) {
     std::string backup = path_ + ".v" + std::to_string(oldLayout) + ".bak";
     ::unlink(backup.c_str());
     sqlite3* b = nullptr;

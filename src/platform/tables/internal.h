@@ -292,6 +292,8 @@ class FileHandle {
  private:
   bool createSchema(const TableDecl& decl, bool needKey);
   bool create_ = true;
+  bool metaLoaded_ = false;
+  std::unordered_map<std::string, std::string> meta_;
   bool loadAndCheck(const TableDecl& decl, Access access, bool convert);
   bool ensureKey(const std::string& salt, const KdfParams& kdf);
   bool convertFrom(const Descriptor& old, int oldLayout, bool oldEncrypted, const TableDecl& decl);

@@ -24,8 +24,26 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
 
 }  // namespace
 
+void View::walk(const std::function<bool()>& afterRead, const std::function<bool()>& accept,
+                const std::function<bool()>& each) {
+  bool ranged = rangeField_.valid();
+  Value limit = ranged ? rangeValue_.get() : Value();
+  bool seekable = ranged && source_.keyLeadsWith(key_, rangeField_);
+  bool ok = seekable ? source_.seek(key_, rangeField_, limit) : source_.first(key_);
+  if (!ok) return;
+  while (source_.next()) {
+    if (ranged && compareValues(rangeField_.get(), limit) != 0) {
+      if (seekable) break;
+      continue;
+    }
+    if (afterRead && !afterRead()) break;
+    if (!filter_.matches() || (accept && !accept())) continue;
+    if (!each()) break;
+  }
+}
+
 BrowseList::BrowseList(ProcedureWindow& owner, int control, RowSource& source)
-    : owner_(owner), control_(control), source_(source) {
+    : owner_(owner), control_(control), source_(source), view_(source) {
   owner_.addHandler(*this);
   owner_.at(control_).list = &data_;
 }
@@ -45,12 +63,7 @@ void BrowseList::setOrder(int order) {
   if (order >= 1 && order <= static_cast<int>(orders_.size())) order_ = order;
 }
 
-void BrowseList::setRange(Var field, Var value) {
-  rangeField_ = field;
-  rangeValue_ = value;
-}
-
-bool BrowseList::setFilter(std::string_view text) { return filter_.compile(text, owner_.window().names()); }
+bool BrowseList::setFilter(std::string_view text) { return view_.setFilter(text, owner_.window().names()); }
 
 void BrowseList::addColumn(std::string heading, Var field, std::string picture, int width, std::string group) {
   Picture p = Picture::parse(picture);
@@ -66,21 +79,17 @@ void BrowseList::setButtons(int insert, int change, int remove, int select) {
 }
 
 void BrowseList::walk(const std::function<void()>& fn) {
-  int key = orders_.empty() ? -1 : orders_[static_cast<size_t>(order_ - 1)].key;
-  bool ranged = rangeField_.valid();
-  Value limit = ranged ? rangeValue_.get() : Value();
-  bool seekable = ranged && source_.keyLeadsWith(key, rangeField_);
-  bool ok = seekable ? source_.seek(key, rangeField_, limit) : source_.first(key);
-  if (!ok) return;
-  while (source_.next()) {
-    if (ranged && compareValues(rangeField_.get(), limit) != 0) {
-      if (seekable) break;
-      continue;
-    }
-    afterRead();
-    if (!filter_.matches() || !validateRecord()) continue;
-    fn();
-  }
+  view_.setKey(orders_.empty() ? -1 : orders_[static_cast<size_t>(order_ - 1)].key);
+  view_.walk(
+      [this] {
+        afterRead();
+        return true;
+      },
+      [this] { return validateRecord(); },
+      [&] {
+        fn();
+        return true;
+      });
 }
 
 void BrowseList::refresh(bool force) {

@@ -23,6 +23,8 @@ namespace platform::ui {
 class RowSource {
  public:
   virtual ~RowSource() = default;
+  // How many records the source holds, 0 when it cannot tell (progress windows).
+  virtual long long size() { return 0; }
   // Before the first record of the order (a key number; -1 is the order the rows were added).
   virtual bool first(int order) = 0;
   // Before the first record of the order whose leading key field equals `value`.
@@ -34,6 +36,34 @@ class RowSource {
   virtual long long position() const = 0;
   // Reads the record with that position into the buffer.
   virtual bool fetch(long long position) = 0;
+};
+
+// A view: the records of one key order, limited to a range and a filter. Browse lists and
+// reports read their tables through one.
+class View {
+ public:
+  explicit View(RowSource& source) : source_(source) {}
+  RowSource& source() { return source_; }
+  void setKey(int key) { key_ = key; }
+  int key() const { return key_; }
+  // Only the records whose `field` equals the current value of `value` (read at each walk).
+  void setRange(Var field, Var value) {
+    rangeField_ = field;
+    rangeValue_ = value;
+  }
+  void clearRange() { rangeField_ = Var(); }
+  bool setFilter(std::string_view text, const Names& names) { return filter_.compile(text, names); }
+  const Filter& filter() const { return filter_; }
+  // Reads the view: for each record, afterRead (lookups), then the filter, then accept; each
+  // is called with the records that pass. afterRead and each answer false to stop.
+  void walk(const std::function<bool()>& afterRead, const std::function<bool()>& accept,
+            const std::function<bool()>& each);
+
+ private:
+  RowSource& source_;
+  int key_ = -1;
+  Var rangeField_, rangeValue_;
+  Filter filter_;
 };
 
 class BrowseList : public EventHandler {
@@ -51,12 +81,12 @@ class BrowseList : public EventHandler {
   void setOrder(int order);
   int order() const { return order_; }
   // Only the records whose `field` equals the current value of `value` (read at each reset).
-  void setRange(Var field, Var value);
-  void clearRange() { rangeField_ = Var(); }
+  void setRange(Var field, Var value) { view_.setRange(field, value); }
+  void clearRange() { view_.clearRange(); }
   // Compiles a filter text against the window's names; false with filterError() when it is
   // malformed (the list then keeps no filter).
   bool setFilter(std::string_view text);
-  const std::string& filterError() const { return filter_.error(); }
+  const std::string& filterError() const { return view_.filter().error(); }
   void addColumn(std::string heading, Var field, std::string picture = {}, int width = 40, std::string group = {});
   // What a drop list copies into its variable: this field of the chosen row.
   void setValueField(Var field) { valueField_ = field; }
@@ -112,10 +142,9 @@ class BrowseList : public EventHandler {
 
   int control_;
   RowSource& source_;
+  View view_;
   std::vector<Order> orders_;
   int order_ = 0;
-  Var rangeField_, rangeValue_;
-  Filter filter_;
   struct Col {
     Var field;
     Picture picture;

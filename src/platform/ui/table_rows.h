@@ -13,6 +13,7 @@ class TableRows : public RowSource {
  public:
   explicit TableRows(tables::Table& t) : t_(t) {}
 
+  long long size() override { return t_.records(); }
   bool first(int order) override { return t_.setStart(order); }
 
   bool seek(int order, const Var& field, const Value& value) override {

@@ -1,7 +1,9 @@
 #include "reservation/pricing/charges.h"
 
+#include <algorithm>
 #include <chrono>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -141,18 +143,19 @@ thread_local ReferenceRows* remembered = nullptr;
 // Opens the memory of reference rows for a routine (a routine called by another shares it).
 class RoutineScope {
  public:
-  RoutineScope() : owner_(remembered == nullptr) {
-    if (owner_) remembered = &rows_;
+  RoutineScope() {
+    if (remembered != nullptr) return;
+    rows_ = std::make_unique<ReferenceRows>();
+    remembered = rows_.get();
   }
   ~RoutineScope() {
-    if (owner_) remembered = nullptr;
+    if (rows_) remembered = nullptr;
   }
   RoutineScope(const RoutineScope&) = delete;
   RoutineScope& operator=(const RoutineScope&) = delete;
 
  private:
-  bool owner_;
-  ReferenceRows rows_;
+  std::unique_ptr<ReferenceRows> rows_;  // only in the outermost routine
 };
 
 template <class Rec, class Key, class Fetch>
@@ -660,29 +663,53 @@ void addTaxLine(Tables& t, uint32_t quantity, bool extra, std::string_view type)
 
 bool sameNonZero(uint32_t article, uint32_t setting) { return setting != 0 && article == setting; }
 
+// The tariff periods that decide the seasons of the reservation in RESA: its professional
+// billing client's own periods when it has some, else the general periods; in key order, read
+// up to the first one that begins after `until`.
+class TariffPeriods {
+ public:
+  TariffPeriods(Tables& t, DayNumber until) {
+    const auto& res = t.RESA.rec;
+    auto& per = t.PERIODE.rec;
+    bool own = false;
+    if (clientExists(t, res.NUM_CLIENT_FACT) && t.CLIENTS.rec.PROF == 1) {
+      per.NOM_CLIENT = res.NOM_CLIENT_FACT;
+      own = get(t.PERIODE, keys().perName);
+    }
+    const std::string name = res.NOM_CLIENT_FACT.str();
+    if (!seekStart(t.PERIODE, keys().perDate)) return;
+    while (next(t.PERIODE)) {
+      const bool inSet = own ? !per.NOM_CLIENT.empty() && per.NOM_CLIENT == name : per.NOM_CLIENT.empty();
+      if (!inSet) continue;
+      periods_.push_back({per.DATE_PERIODE, static_cast<uint8_t>(per.CODE_TARIF & 0xFFu)});
+      if (per.DATE_PERIODE > until) break;
+    }
+  }
+
+  // The code of the last period begun on or before the date (among periods of the same first
+  // day, the last in key order); off season before the first one.
+  uint8_t seasonOf(DayNumber date) const {
+    uint8_t season = kOffSeason;
+    for (const Period& p : periods_) {
+      if (p.first > date) break;
+      season = p.season;
+    }
+    return season;
+  }
+
+ private:
+  struct Period {
+    DayNumber first;
+    uint8_t season;
+  };
+  std::vector<Period> periods_;
+};
+
 }  // namespace
 
 PricingCounters& pricingCounters() { return counters; }
 
-uint8_t SAISON_TARIF(Tables& t, DayNumber date) {
-  const auto& res = t.RESA.rec;
-  auto& per = t.PERIODE.rec;
-  bool own = false;
-  if (clientExists(t, res.NUM_CLIENT_FACT) && t.CLIENTS.rec.PROF == 1) {
-    per.NOM_CLIENT = res.NOM_CLIENT_FACT;
-    own = get(t.PERIODE, keys().perName);
-  }
-  const std::string name = res.NOM_CLIENT_FACT.str();
-  uint8_t season = kOffSeason;
-  if (!seekStart(t.PERIODE, keys().perDate)) return season;
-  while (next(t.PERIODE)) {
-    const bool inSet = own ? (!per.NOM_CLIENT.empty() && per.NOM_CLIENT == name) : per.NOM_CLIENT.empty();
-    if (!inSet) continue;
-    if (per.DATE_PERIODE > date) break;
-    season = static_cast<uint8_t>(per.CODE_TARIF & 0xFFu);
-  }
-  return season;
-}
+uint8_t SAISON_TARIF(Tables& t, DayNumber date) { return TariffPeriods(t, date).seasonOf(date); }
 
 uint8_t pricingSeason(Tables& t) {
   const long long periods = counted(counters.gets, [&] { return t.PERIODE.records(); });
@@ -691,6 +718,7 @@ uint8_t pricingSeason(Tables& t) {
 }
 
 void LISTE_FORFAITS_RESA(Tables& t, PricingHost& host) {
+  RoutineScope scope;
   const auto& res = t.RESA.rec;
   const uint32_t resa = res.NUM_RESA;
   t.CHFORFAIT.rec.NUM_RESA = resa;
@@ -718,6 +746,7 @@ void LISTE_FORFAITS_RESA(Tables& t, PricingHost& host) {
 }
 
 void GENERE_PRESTATIONS_FORFAIT(Tables& t, PricingHost& host) {
+  RoutineScope scope;
   t.PRESTATIONS.stream();
   t.RESA.stream();
   if (t.RESA.rec.ETAT < 2 && !hasChargeLine(t, t.RESA.rec.NUM_RESA))
@@ -727,6 +756,7 @@ void GENERE_PRESTATIONS_FORFAIT(Tables& t, PricingHost& host) {
 }
 
 void GENERE_PRESTATIONS_SEJOUR(Tables& t, PricingHost& host, bool evenWithLines) {
+  RoutineScope scope;
   if (t.RESA.rec.ETAT != 2) return;
   if (!evenWithLines && hasChargeLine(t, t.RESA.rec.NUM_RESA)) return;
   t.PRESTATIONS.stream();
@@ -735,6 +765,7 @@ void GENERE_PRESTATIONS_SEJOUR(Tables& t, PricingHost& host, bool evenWithLines)
 }
 
 void REGENERE_PRESTATIONS_SEJOUR(Tables& t, PricingHost& host) {
+  RoutineScope scope;
   if (t.RESA.rec.ETAT != 2) return;
   const uint32_t resa = t.RESA.rec.NUM_RESA;
 
@@ -791,6 +822,7 @@ void EFFACE_PRESTATIONS_RESA(Tables& t) {
 }
 
 void RECALCUL_FORFAIT(Tables& t, PricingHost& host, Card card) {
+  RoutineScope scope;
   t.PRESTATIONS.stream();
   Pricer pricer(t);
   walkCharges(t, [&] {
@@ -803,6 +835,7 @@ void RECALCUL_FORFAIT(Tables& t, PricingHost& host, Card card) {
 }
 
 void AJUSTE_CHANGEMENT_SAISON(Tables& t, PricingHost& host, Card card) {
+  RoutineScope scope;
   const auto& res = t.RESA.rec;
   const auto& hot = t.HOTEL.rec;
   const DayNumber today = platform::core::today();
@@ -816,11 +849,13 @@ void AJUSTE_CHANGEMENT_SAISON(Tables& t, PricingHost& host, Card card) {
 
   // Nights after the arrival, up to yesterday (and before the departure day on the reservation
   // card), whose season differs from the arrival's.
-  const uint8_t first = SAISON_TARIF(t, res.DATE_DEBUT);
+  const DayNumber lastNight = card == Card::CounterSale ? today : std::min(today, res.DATE_FIN.v);
+  const TariffPeriods periods(t, std::max(res.DATE_DEBUT.v, lastNight));
+  const uint8_t first = periods.seasonOf(res.DATE_DEBUT);
   uint8_t last = first;
   uint32_t changed = 0;
   for (DayNumber d = res.DATE_DEBUT + 1; d < today && (card == Card::CounterSale || d < res.DATE_FIN); ++d) {
-    last = SAISON_TARIF(t, d);
+    last = periods.seasonOf(d);
     if (last != first) ++changed;
   }
 
@@ -859,6 +894,7 @@ void AJUSTE_CHANGEMENT_SAISON(Tables& t, PricingHost& host, Card card) {
 }
 
 void TAXE_SEJOUR_PRO(Tables& t, PricingHost& host) {
+  RoutineScope scope;
   const auto& res = t.RESA.rec;
   if (res.PREFACTURE != 1 || res.SANS_TAXE != 0) return;
   if (!clientExists(t, res.NUM_CLIENT_FACT) || t.CLIENTS.rec.PROF != 1) return;
@@ -883,6 +919,7 @@ void TAXE_SEJOUR_PRO(Tables& t, PricingHost& host) {
 }
 
 void TAXE_SEJOUR_DEPART(Tables& t, TaxLineForm form) {
+  RoutineScope scope;
   const auto& res = t.RESA.rec;
   const uint32_t article = t.HOTEL.rec.TAXE_SEJOUR;
   t.PRESTATIONS.stream();
@@ -900,6 +937,7 @@ void TAXE_SEJOUR_DEPART(Tables& t, TaxLineForm form) {
 }
 
 bool CONTROLE_DUREE_LOCATION(Tables& t, PricingHost& host) {
+  RoutineScope scope;
   const auto& res = t.RESA.rec;
   if (!roomExists(t, res.NUM_CHAMBRE) || !roomTypeExists(t, res.TYPE_CHAMBRE)) return false;
   const unsigned period = t.TYPE_CHAMBRE.rec.NB_JOUR_LOC;

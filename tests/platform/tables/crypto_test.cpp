@@ -54,6 +54,26 @@ TEST_F(CryptoTest, EncryptedTableHoldsNoClearTextAndReadsBack) {
   EXPECT_FALSE(s.next());
 }
 
+TEST_F(CryptoTest, ClearFileOfAnEncryptedTableIsSealedOnOpenLeavingNoClearCopy) {
+  {
+    Settings clear(kSettingsClear, reg);
+    ASSERT_TRUE(clear.open());
+    clear->NAME = "Relais du Vieux Port";
+    ASSERT_TRUE(clear.add());
+  }
+  ASSERT_NE(allBytes("SETTINGS").find("Vieux Port"), std::string::npos);
+  Settings s(kSettings, reg);
+  ASSERT_TRUE(s.open()) << platform::core::errorText();
+  s.setStart(-1);
+  ASSERT_TRUE(s.next());
+  EXPECT_EQ(s->NAME.str(), "Relais du Vieux Port");
+  s.close();
+  EXPECT_EQ(allBytes("SETTINGS").find("Vieux Port"), std::string::npos);
+  Settings back(kSettingsClear, reg);
+  EXPECT_FALSE(back.open());  // never back to clear
+  EXPECT_EQ(err(), 46);
+}
+
 TEST_F(CryptoTest, WrongOrMissingPasswordIsRefusedOnOpen) {
   {
     Settings s(kSettings, reg);

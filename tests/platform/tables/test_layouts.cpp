@@ -37,6 +37,7 @@ const TableDecl kV1{"OLDV", "OLD", &V1Record::layout, 1, Folder::Travail, "OLDV.
 const TableDecl kV2{"OLDV", "OLD", &V2Record::layout, 2, Folder::Travail, "OLDV.tps"};
 const TableDecl kSettings{"SETTINGS", "SET", &SettingsRecord::layout, 28, Folder::Travail, "SETTINGS.tps",
                           nullptr, true, true};
+const TableDecl kSettingsClear{"SETTINGS", "SET", &SettingsRecord::layout, 28, Folder::Travail, "SETTINGS.tps"};
 const TableDecl kCard{"CARD", "CRD", &CardRecord::layout, 1, Folder::Travail, "CARD.tps"};
 
 FileRegistryOptions testOptions(const std::string& folder) {

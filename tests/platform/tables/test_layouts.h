@@ -78,6 +78,7 @@ extern const platform::tables::TableDecl kChildB;
 extern const platform::tables::TableDecl kV1;
 extern const platform::tables::TableDecl kV2;
 extern const platform::tables::TableDecl kSettings;
+extern const platform::tables::TableDecl kSettingsClear;  // the same table before it was encrypted
 extern const platform::tables::TableDecl kCard;
 
 using Item = platform::tables::TableOf<ItemRecord>;

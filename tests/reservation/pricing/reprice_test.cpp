@@ -163,6 +163,28 @@ const std::vector<RepriceCase>& repriceCases() {
          f.chargeLine(101, 3, "5.00", "1", "XX");
        },
        {{"F", 101, 3, "10.00"}, {"1", 101, 3, "5.00"}}, 2},
+      {"SeasonAboveFourLeavesTheLinesAmount",
+       [](StayFixture& f) {
+         f.clearPeriods();
+         f.t.HOTEL.rec.HAUTE_BASSE_SAISON = 5;
+         f.chargeLine(101, 2, "123.45", "N");
+       },
+       {{"N", 101, 3, "123.45"}}},
+      {"QuantityZeroDividesToZeroAndTheWorkGoesOn",
+       [](StayFixture& f) {
+         // Without a price for the season a line keeps its negative amount, read as a discount
+         // of |amount / quantity| % on the room article, which has no price either: band 1
+         // (quantity 0, so 0 %) keeps -5.00 less 50 %; band 2 gets -5.00 less 5/3 %, stored
+         // -4.92, less 30 %.
+         f.clearPeriods();
+         f.t.HOTEL.rec.HAUTE_BASSE_SAISON = 5;
+         f.packageLine("REM", 101, {"-10", "-10", "-10", "-10", "-10"});
+         f.resa().CODE_FORFAIT = "REM";
+         f.chargeLine(101, 3, "-5.00", "1", "REM");
+         f.chargeLine(101, 3, "-5.00", "2", "REM");
+         f.resa().NB_ENF_AGE1 = 0, f.resa().NB_ENF_AGE2 = 1;
+       },
+       {{"1", 101, 0, "-2.50"}, {"2", 101, 3, "-3.44"}}},
       {"CounterSaleAppliesNoSpecialPrice",
        [](StayFixture& f) {
          f.rooming({.room = 16, .type = "DBL", .tarif = "30"});

@@ -1,0 +1,93 @@
+#include "app/application.h"
+
+#include "data/hotel_ini.h"
+#include "data/settings_record.h"
+#include "dialogs/dialogs.h"
+#include "platform/system/programs.h"
+
+namespace app {
+
+// The table managers report through the error manager.
+struct Application::Sink : platform::tables::ErrorSink {
+  explicit Sink(platform::core::ErrorManager& em) : errors(em) {}
+  void fileError(int msgNo, std::string_view file) override { errors.throwFile(msgNo, file); }
+  platform::core::ErrorManager& errors;
+};
+
+struct Application::Managers : TableManagers {
+  explicit Managers(data::TableManagers& m) : managers(m) {}
+  void initTableManagers() override { managers.init(); }
+  void killTableManagers() override { managers.kill(); }
+  void registerLayouts() override { managers.registerLayouts(); }
+  data::TableManagers& managers;
+};
+
+// The password dialogs read the settings record through the alias HOTEL2.
+struct Application::Passwords : hotel::PasswordStore {
+  explicit Passwords(data::Tables& t) : tables(t) {}
+  bool open() override { return tables.HOTEL2.open(); }
+  void readFirst() override {
+    tables.HOTEL2.clearBuffer();
+    data::loadSettings(tables.HOTEL2);
+  }
+  bool matches(hotel::Password which, std::string_view typed) const override {
+    return data::passwordMatches(tables.HOTEL2.rec,
+                                 which == hotel::Password::General ? data::Password::General
+                                                                   : data::Password::Manager,
+                                 typed);
+  }
+  void close() override { tables.HOTEL2.close(); }
+  data::Tables& tables;
+};
+
+Application::Application(StartOptions o) : options_(std::move(o)) {
+  platform::tables::FileRegistryOptions fo;
+  fo.baseFolder = options_.folder;
+  fo.kdfCost = options_.kdfCost;
+  files_ = std::make_unique<platform::tables::FileRegistry>(fo);
+  // The owner password of the encrypted tables: from the installation's setting, kept out of
+  // the environment of the programs started later.
+  files_->loadOwnerPassword(true);
+  tables_ = std::make_unique<data::Tables>(*files_);
+  sink_ = std::make_unique<Sink>(errors_);
+  managers_ = std::make_unique<data::TableManagers>(*tables_, sink_.get());
+  const platform::core::Clock& clock = options_.clock ? *options_.clock : systemClock_;
+  context_ = std::make_unique<hotel::Context>(*options_.backend, errors_, clock);
+  context_->setIni(&ini_);
+  passwords_ = std::make_unique<Passwords>(*tables_);
+  context_->passwords = passwords_.get();
+  dialogs::defineDialogs(*context_);
+  folders_.map('C', "/");
+  context_->folders = &folders_;
+  if (!options_.startProgram) {
+    // The folder and the program are named the Windows way ("C:\\DOVRANT\\DOVRANT.EXE").
+    options_.startProgram = [this](const std::string& folder, const std::string& command) {
+      auto words = platform::system::splitCommandLine(command);
+      if (words.empty()) return;
+      words[0] = files_->resolve(words[0]);
+      auto r = platform::system::runProgram(std::move(words), files_->resolve(folder), false);
+      if (!r.started) {
+        platform::ui::Message m;
+        m.text = r.error;
+        m.icon = platform::ui::MessageIcon::Exclamation;
+        context_->backend().message(m);
+      }
+    };
+  }
+  planning_ = std::make_unique<planning::PlanningContext>(planning::PlanningContext{
+      *context_, *tables_, *options_.desktop, options_.folder, options_.startProgram});
+  managerSteps_ = std::make_unique<Managers>(*managers_);
+}
+
+Application::~Application() = default;
+
+int Application::run() {
+  // "HOTEL.ini" and "Hotel.ini" name one file, resolved once here to its full path.
+  ProgramParts parts{errors_, ini_, data::settingsFilePath(options_.folder).string(), *options_.desktop, *managerSteps_,
+                     [this] { planning::OUVRIR_PLANNING(*planning_); }, layoutsRegistered_};
+  int code = MAIN_PROGRAM(parts);
+  layoutsRegistered_ = parts.layoutsRegistered;
+  return code;
+}
+
+}  // namespace app

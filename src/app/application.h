@@ -1,0 +1,74 @@
+#pragma once
+// The running application: every object of the program body, built for one folder and one
+// window backend, and the start of the program body over them.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/main_program.h"
+#include "data/table_managers.h"
+#include "data/tables.h"
+#include "dialogs/context.h"
+#include "dialogs/folders.h"
+#include "planning/planning_window.h"
+#include "platform/core/clock.h"
+#include "platform/core/error_manager.h"
+#include "platform/ini/ini_manager.h"
+#include "platform/system/desktop.h"
+#include "platform/tables/file_registry.h"
+
+namespace app {
+
+struct StartOptions {
+  std::string folder;                          // the folder the program starts in
+  platform::ui::Backend* backend = nullptr;    // the windows
+  platform::system::Desktop* desktop = nullptr;
+  const platform::core::Clock* clock = nullptr;  // the machine's clock when none
+  // Starts a companion program; the default runs it without waiting, in its folder.
+  std::function<void(const std::string& folder, const std::string& command)> startProgram;
+  // Test setting: the cost of the owner key derivation for new files (see FileRegistryOptions).
+  int kdfCost = 1;
+};
+
+class Application {
+ public:
+  explicit Application(StartOptions options);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // MAIN_PROGRAM: the program body, until the planning closes; the exit code (0).
+  int run();
+
+  hotel::Context& context() { return *context_; }
+  data::Tables& tables() { return *tables_; }
+  data::TableManagers& managers() { return *managers_; }
+  platform::tables::FileRegistry& files() { return *files_; }
+  platform::core::ErrorManager& errors() { return errors_; }
+  platform::ini::IniManager& ini() { return ini_; }
+  // Whether the installation gave the owner password of the encrypted tables.
+  bool hasOwnerPassword() const { return files_->hasOwnerPassword(); }
+
+ private:
+  struct Sink;
+  struct Managers;
+  struct Passwords;
+
+  StartOptions options_;
+  platform::core::SystemClock systemClock_;
+  platform::core::ErrorManager errors_;
+  platform::ini::IniManager ini_;
+  std::unique_ptr<platform::tables::FileRegistry> files_;
+  std::unique_ptr<data::Tables> tables_;
+  std::unique_ptr<Sink> sink_;
+  std::unique_ptr<data::TableManagers> managers_;
+  std::unique_ptr<hotel::Context> context_;
+  std::unique_ptr<Passwords> passwords_;
+  dialogs::MappedFolders folders_;
+  std::unique_ptr<planning::PlanningContext> planning_;
+  std::unique_ptr<Managers> managerSteps_;
+  bool layoutsRegistered_ = false;
+};
+
+}  // namespace app

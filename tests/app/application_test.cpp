@@ -1,0 +1,64 @@
+#include "app/application.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/ini/ini_file.h"
+#include "platform/ui/headless/headless.h"
+
+namespace fs = std::filesystem;
+using namespace platform::core;
+
+namespace {
+
+struct AppRun {
+  fs::path dir = fs::temp_directory_path() / ("application_" + std::to_string(getpid()));
+  FixedClock clock{dayNumber(2026, 12, 21), timeValue(9, 0)};
+  platform::ui::headless::HeadlessBackend backend{&clock};
+  platform::system::FixedDesktop desktop{1280, 1024, true};
+  std::vector<std::string> started;
+  AppRun() {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    setenv("HOTEL_OWNER_PASSWORD", "proprio8", 1);
+  }
+  ~AppRun() { fs::remove_all(dir); }
+  int start(const std::string& script) {
+    app::StartOptions o;
+    o.folder = dir.string();
+    o.backend = &backend;
+    o.desktop = &desktop;
+    o.clock = &clock;
+    o.kdfCost = 0;
+    o.startProgram = [&](const std::string&, const std::string& command) { started.push_back(command); };
+    app::Application a(o);
+    backend.script(script);
+    return a.run();
+  }
+};
+
+}  // namespace
+
+// A first start on an empty folder: the planning opens in the screen's layout, the quit button
+// asks for confirmation, and the stop writes the settings file and restores the desktop.
+TEST(Application, StartsOnTheEmptyFolderAndQuitsThroughTheConfirmation) {
+  AppRun r;
+  int code = r.start(
+      "window Planning1280\n"
+      "press BUTTON13\n"
+      "window CONFIRMER\n"
+      "press Annuler\n"
+      "window Planning1280\n"
+      "press BUTTON13\n"
+      "window CONFIRMER\n"
+      "press Continuer\n");
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(r.backend.done());
+  EXPECT_TRUE(r.desktop.dragFullWindows());  // restored at the stop
+  EXPECT_TRUE(r.started.empty());
+  platform::ini::IniFile ini((r.dir / "HOTEL.ini").string());
+  ASSERT_TRUE(ini.load());
+  EXPECT_TRUE(ini.find("__Dont_Touch_Me__", "Sectors"));
+  EXPECT_TRUE(fs::exists(r.dir / "RESA.tps"));  // the planning's tables, created on first open
+}

@@ -1,0 +1,67 @@
+#pragma once
+// A report of numbered lines over records kept in memory, for the report tests.
+
+#include <string>
+#include <vector>
+
+#include "platform/core/calendar.h"
+#include "platform/report/report.h"
+#include "platform/tables/declaration.h"
+
+#define REPORT_TEST_LINE_FIELDS(F) \
+  F(NUM, HF_ULONG)                 \
+  F(NOM, HF_STRING(30))            \
+  F(MONTANT, HF_DECIMAL(5, 2))
+
+namespace reporttest {
+
+HOTEL_DECLARE_RECORD(Line, REPORT_TEST_LINE_FIELDS)
+
+// Records in the order they were added.
+class LineRows : public platform::ui::RowSource {
+ public:
+  explicit LineRows(Line& buffer) : buf_(buffer) {}
+  std::vector<Line> rows;
+  long long size() override { return static_cast<long long>(rows.size()); }
+  bool first(int) override {
+    at_ = 0;
+    return true;
+  }
+  bool seek(int order, const platform::ui::Var&, const platform::ui::Value&) override { return first(order); }
+  bool keyLeadsWith(int, const platform::ui::Var&) const override { return false; }
+  bool next() override {
+    if (at_ >= rows.size()) return false;
+    buf_ = rows[at_++];
+    return true;
+  }
+  long long position() const override { return static_cast<long long>(at_); }
+  bool fetch(long long pos) override {
+    if (pos < 1 || pos > static_cast<long long>(rows.size())) return false;
+    buf_ = rows[static_cast<size_t>(pos - 1)];
+    return true;
+  }
+
+ private:
+  Line& buf_;
+  size_t at_ = 0;
+};
+
+// A list of lines: a heading with the period, one line per record, the total and the page
+// number at the foot of each page.
+platform::report::ReportLayout linesLayout();
+
+class LinesReport : public platform::report::Report {
+ public:
+  LinesReport(platform::ui::Runtime& rt, platform::report::Viewer* viewer, LineRows& rows, Line& buffer,
+              const char* filter = "");
+  platform::tables::DecimalField<7, 2> total{};
+  platform::tables::ULong count{};
+  std::vector<std::string> seenStack;
+
+ protected:
+  void nextRecord() override;
+  bool processRecord() override;
+  Line& buf_;
+};
+
+}  // namespace reporttest
