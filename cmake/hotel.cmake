@@ -1,6 +1,10 @@
 # Shared build helpers: warnings, sanitizers, libraries and tests of the project.
 
 set(HOTEL_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12 warns wrongly about std::string copies when optimising (its bug 105329).
+  list(APPEND HOTEL_WARNINGS -Wno-restrict -Wno-stringop-overflow)
+endif()
 
 if(HOTEL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "data/table_managers.h"
 #include "data/tables.h"
 #include "dialogs/dialogs.h"
 #include "planning/start_of_day.h"
@@ -165,30 +166,50 @@ GridState PlanningWindow::gridState() const {
 
 namespace {
 
-// The tables of the grid, opened by the planning for the whole run.
-std::vector<platform::tables::Table*> gridTables(data::Tables& t) {
-  return {&t.CHAMBRES, &t.CLIENTS, &t.FERIE, &t.FERME, &t.HOTEL, &t.PERIODE, &t.PRESTATIONS,
-          &t.TYPE_CHAMBRE, &t.RESA, &t.ROOMING};
+// The tables opened by the planning for the whole run, through their relation managers, and
+// the two it makes sure are open through their file managers.
+std::vector<platform::tables::Table*> openedTables(data::Tables& t) {
+  return {&t.CHAMBRES, &t.CLIENTS, &t.FERIE, &t.FERME, &t.HOTEL, &t.PERIODE, &t.PRESTATIONS, &t.TYPE_CHAMBRE};
 }
+std::vector<platform::tables::Table*> ensuredTables(data::Tables& t) { return {&t.RESA, &t.ROOMING}; }
 
 }  // namespace
 
 void PlanningWindow::openTables() {
-  for (platform::tables::Table* table : gridTables(t_)) {
+  data::TableManagers* m = pc_.managers;
+  if (m && m->initialized()) {
+    // The managers report their own failures.
+    for (platform::tables::Table* table : openedTables(t_))
+      if (auto* r = m->relations(*table)) r->open();
+    for (platform::tables::Table* table : ensuredTables(t_))
+      if (auto* f = m->files(*table)) f->ensureOpen();
+    tablesOpen_ = true;
+    return;
+  }
+  auto all = openedTables(t_);
+  for (platform::tables::Table* table : ensuredTables(t_)) all.push_back(table);
+  for (platform::tables::Table* table : all) {
     if (table->isOpen()) continue;
     if (!table->open())
-      ctx.message("Le fichier " + table->fileName() + " ne peut pas être ouvert.|" +
-                          platform::core::errorText(),
-                      "Erreur", MessageIcon::Exclamation);
+      ctx.message("Le fichier " + table->fileName() + " ne peut pas être ouvert.|" + platform::core::errorText(),
+                  "Erreur", MessageIcon::Exclamation);
   }
   tablesOpen_ = true;
 }
 
 void PlanningWindow::closeTables() {
   if (!tablesOpen_) return;
-  for (platform::tables::Table* table : gridTables(t_))
-    if (table->isOpen()) table->close();
   tablesOpen_ = false;
+  data::TableManagers* m = pc_.managers;
+  if (m && m->initialized()) {
+    for (platform::tables::Table* table : openedTables(t_))
+      if (auto* r = m->relations(*table)) r->close();
+    return;
+  }
+  auto all = openedTables(t_);
+  for (platform::tables::Table* table : ensuredTables(t_)) all.push_back(table);
+  for (platform::tables::Table* table : all)
+    if (table->isOpen()) table->close();
 }
 
 Level PlanningWindow::init() {

@@ -20,6 +20,7 @@
 
 namespace data {
 struct Tables;
+class TableManagers;
 }
 namespace platform::system {
 class Desktop;
@@ -91,6 +92,10 @@ struct PlanningContext {
   // Starts a companion program from `folder` without waiting: the folder becomes the working
   // folder and `command` (the folder followed by the program's file name) is run.
   std::function<void(const std::string& folder, const std::string& command)> startProgram;
+  // The table managers, through which the planning opens and closes its tables (so that the
+  // procedures it calls share the open files and their counts); without them the tables are
+  // opened directly.
+  data::TableManagers* managers = nullptr;
 };
 
 class PlanningWindow : public hotel::Procedure {

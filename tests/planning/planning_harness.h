@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/table_managers.h"
 #include "planning/hotel_fixture.h"
 #include "planning/planning_window.h"
 #include "platform/core/clock.h"
@@ -18,6 +19,12 @@
 
 namespace planning::testing {
 
+// The managers' reports, kept for the tests.
+struct RecordingSink : platform::tables::ErrorSink {
+  std::vector<std::pair<int, std::string>> reports;
+  void fileError(int msgNo, std::string_view file) override { reports.emplace_back(msgNo, std::string(file)); }
+};
+
 struct PlanningHarness {
   FixtureHotel hotel;
   platform::core::FixedClock clock;
@@ -28,10 +35,13 @@ struct PlanningHarness {
   platform::system::FixedDesktop desktop;
   hotel::Globals& g = rt.g;
   std::vector<std::pair<std::string, std::string>> started;  // folder, command
+  RecordingSink sink;
+  data::TableManagers managers{hotel.t(), &sink};
   PlanningContext ctx{rt, hotel.t(), desktop, hotel.dir().string(),
                       [this](const std::string& folder, const std::string& command) {
                         started.emplace_back(folder, command);
-                      }};
+                      },
+                      &managers};
 
   PlanningHarness(const std::string& name, DayNumber today, platform::core::TimeValue now, int screenW = 1280,
                   int screenH = 1024)
@@ -45,7 +55,9 @@ struct PlanningHarness {
     file.save();
     ini.initialize(file.path());
     rt.setIni(&ini);
+    managers.init();
   }
+  ~PlanningHarness() { managers.kill(); }
 
   // The settings record, with or without a cash-register folder.
   void addSettings(const std::string& repGestion, const std::string& repCaisse) {

@@ -107,6 +107,7 @@ TEST(PlanningWindow, OpensInTheScreensLayoutAndRunsTheStartOfDayJobs) {
   p.run("press BUTTON13\n");
   EXPECT_TRUE(p.backend.done());
   EXPECT_TRUE(p.started.empty());
+  EXPECT_TRUE(p.sink.reports.empty());
   // The file names come from the settings file; the window's place is kept under its name.
   EXPECT_EQ(p.g.REP_TRAVAIL.str(), h.folderText());
   EXPECT_EQ(h.t().RESA.fileName(), h.folderText() + "RESA.tps");
@@ -301,4 +302,144 @@ TEST(PlanningWindow, ShowHotelGridMatchesTheExpectedControls) {
     if (!in) FAIL() << "expected control list written to " << golden << ": check it and run again";
   }
   EXPECT_EQ(listing, expected.str());
+}
+
+TEST(PlanningButtons, RowAndDaySteps) {
+  PlanningHarness p("steps", dayNumber(2009, 3, 15), timeValue(10, 0));
+  auto& h = p.hotel;
+  h.openGridTables();
+  h.addType("DBL");
+  for (uint32_t r = 1; r <= 40; ++r) h.addRoom(r, "DBL");
+  const uint32_t early = h.addStay({.room = 1, .arrival = dayNumber(2009, 2, 14), .departure = dayNumber(2009, 2, 16),
+                                    .state = 1, .name = "FEVRIER"});
+  const LayoutConstants& k = layoutConstants(PlanningLayout::Planning1280);
+  auto firstRow = [&](Window& w) { return w.find(k.label(1)) ? w.at(k.label(1)).text : std::string("none"); };
+  std::vector<std::string> rows;
+  auto note = [&] { p.backend.then([&](Window& w) { rows.push_back(firstRow(w)); }); };
+  note();                                   // 1
+  p.backend.script("press BUTTON4\n");      // one up at the first rooms: stays at 0
+  note();                                   // 1
+  p.backend.script("press BUTTON4:3\npress BUTTON4:3\npress BUTTON4:3\npress BUTTON4:3\n");
+  note();                                   // 5
+  p.backend.script("press BUTTON4:5\n");    // ten up from 4: 0
+  note();                                   // 1
+  p.backend.script("press BUTTON4:6\npress BUTTON4:6\npress BUTTON4:6\npress BUTTON4:6\n");
+  note();                                   // none: past the last room
+  p.backend.script("press BUTTON4\n");
+  note();                                   // 40: one room at a time back
+  p.backend.script("press BUTTON4:4\n");    // the last page: 29 rows ending with room 40
+  note();                                   // 12
+  p.backend.then([&](Window& w) { EXPECT_EQ(w.at(k.label(29)).text, "40"); });
+  p.backend.script("press BUTTON4:2\n");
+  note();                                   // 1
+  // Day steps move the bars and the days, not the rows.
+  p.backend.script(
+      "press BUTTON4:7\n"
+      "expect DATE_DEBUT 13/02/09\n"
+      "expect DATE_FIN 16/03/09\n"
+      "expect D1 13\n");
+  p.backend.then([&](Window& w) {
+    EXPECT_EQ(firstRow(w), "1");
+    bool shown = false;
+    for (const Control& c : w.controls()) shown |= k.isBarButton(c.number) && c.userValue == early;
+    EXPECT_TRUE(shown);
+  });
+  p.backend.script(
+      "press BUTTON4:12\nexpect DATE_DEBUT 15/03/09\n"
+      "press BUTTON4:11\nexpect DATE_DEBUT 30/03/09\n"
+      "press BUTTON4:8\nexpect DATE_DEBUT 15/03/09\n"
+      "press BUTTON4:10\nexpect DATE_DEBUT 16/03/09\n"
+      "press BUTTON4:9\nexpect DATE_DEBUT 15/03/09\n"
+      // A date typed into the second field of the first day moves the grid.
+      "set DATE_DEBUT:3 01/05/09\nexpect DATE_FIN 01/06/09\nexpect D1 1\n");
+  p.run("close\n");
+  EXPECT_EQ(rows, (std::vector<std::string>{"1", "1", "5", "1", "none", "40", "12", "1"}));
+}
+
+TEST(PlanningButtons, ModeSwitches) {
+  PlanningHarness p("modes", kToday, timeValue(10, 0));
+  p.backend.script("press DRAG_ON\n");
+  p.backend.then([](Window& w) {
+    EXPECT_FALSE(w.at(ctl::CRESA).hidden);
+    EXPECT_FALSE(w.at(ctl::OLD_FILTRE).hidden);
+    for (int n : {ctl::FILTRE_PROMPT, ctl::TYPE_FILTRE, ctl::PERIODE_PROMPT, ctl::DATE_DEBUT, ctl::AU_PROMPT, ctl::DATE_FIN})
+      EXPECT_TRUE(w.at(n).hidden) << n;
+    EXPECT_TRUE(w.at(ctl::MT_DESC).disabled);
+  });
+  p.backend.script("press DRAG_ON\npress MT_DESC\n");
+  p.backend.then([](Window& w) {
+    EXPECT_TRUE(w.at(ctl::CRESA).hidden);
+    EXPECT_FALSE(w.at(ctl::DATE_DEBUT).hidden);
+    for (int n = ctl::BUTTON4_7; n <= ctl::BUTTON4_12; ++n) EXPECT_TRUE(w.at(n).disabled) << n;
+    EXPECT_TRUE(w.at(ctl::DATEBUTTON).disabled);
+    EXPECT_FALSE(w.at(ctl::DRAG_ON).disabled);  // move mode leaves the creation switch alone
+    EXPECT_FALSE(w.at(ctl::DATE_DEBUT).disabled);
+  });
+  p.backend.script("press MT_DESC\n");
+  p.backend.then([](Window& w) { EXPECT_FALSE(w.at(ctl::BUTTON4_7).disabled); });
+  p.run("close\n");
+  EXPECT_TRUE(p.backend.done());
+}
+
+TEST(PlanningButtons, OtherWindowsAndThePassword) {
+  struct Case {
+    const char* button;
+    const char* procedure;
+    uint8_t password;  // the password dialog's answer; 9 = no password asked
+  } cases[] = {
+      {"BUTTON20:3", "LISTE_ETAT_CHAMBRE", 9}, {"BUTTON20:2", "FILTRE", 9},
+      {"BUTTON14:4", "LISTE_CLIENTS_STAT", 9}, {"BUTTON14:5", "LISTE_DES_ARRHES", 9},
+      {"BUTTON14:6", "LISTE_DES_RESA", 9},     {"BUTTON14:2", "LISTE_CHAMBRE", 1},
+      {"BUTTON14:2", "LISTE_CHAMBRE", 0},      {"BUTTON14", "CONFIGURATION", 1},
+      {"BUTTON14", "CONFIGURATION", 0},
+  };
+  for (const Case& c : cases) {
+    PlanningHarness p("others", kToday, timeValue(10, 0));
+    std::vector<std::string> called;
+    for (const char* name : {"LISTE_ETAT_CHAMBRE", "FILTRE", "LISTE_CLIENTS_STAT", "LISTE_DES_ARRHES",
+                             "LISTE_DES_RESA", "LISTE_CHAMBRE", "CONFIGURATION"})
+      p.rt.define(name, [&, name] { called.push_back(name); });
+    p.rt.define("CONFIRMER_PASSE", [&] {
+      called.push_back("CONFIRMER_PASSE");
+      p.g.GLOBAL_CONFIRME = c.password;
+    });
+    p.run(std::string("press ") + c.button + "\nclose\n");
+    std::vector<std::string> expected;
+    if (c.password != 9) expected.push_back("CONFIRMER_PASSE");
+    if (c.password != 0) expected.push_back(c.procedure);
+    EXPECT_EQ(called, expected) << c.button << " " << int(c.password);
+  }
+  // Without the password dialog nothing opens.
+  PlanningHarness p("nopass", kToday, timeValue(10, 0));
+  bool opened = false;
+  p.rt.define("CONFIGURATION", [&] { opened = true; });
+  p.run("press BUTTON14\nclose\n");
+  EXPECT_FALSE(opened);
+}
+
+TEST(PlanningButtons, AvailabilitySearchAndFilterReturn) {
+  PlanningHarness p("dispo", kToday, timeValue(10, 0));
+  auto& h = p.hotel;
+  h.openGridTables();
+  h.addType("DBL");
+  h.addType("SGL");
+  for (uint32_t r = 1; r <= 6; ++r) h.addRoom(r, r % 2 ? "SGL" : "DBL");
+  DayNumber planning = 0;
+  p.rt.define("LISTE_DES_DISPO", [&] { p.g.GLOBAL_DATE_PLANNING = planning; });
+  p.rt.define("FILTRE", [&] {
+    p.g.CODE_FILTRE = "DBL";
+    p.g.TYPE_FILTRE = "TYPE DBL";
+  });
+  const LayoutConstants& k = layoutConstants(PlanningLayout::Planning1280);
+  p.backend.script("press BUTTON20:4\nexpect DATE_DEBUT 10/03/09\n");  // closed without booking
+  p.backend.then([&](Window&) { planning = dayNumber(2009, 7, 1); });
+  p.backend.script("press BUTTON20:4\nexpect DATE_DEBUT 01/07/09\nexpect DATE_FIN 01/08/09\n");
+  p.backend.script("press BUTTON4:3\npress BUTTON20:2\nexpect TYPE_FILTRE TYPE DBL\n");
+  p.backend.then([&](Window& w) {
+    EXPECT_EQ(w.at(k.label(1)).text, "2");  // the filter's first room, from the first row
+    EXPECT_EQ(w.at(k.label(3)).text, "6");
+    EXPECT_EQ(w.find(k.label(4)), nullptr);
+  });
+  p.run("close\n");
+  EXPECT_EQ(p.g.GLOBAL_DATE_PLANNING, 0);
 }

@@ -5,8 +5,14 @@
 namespace platform::core {
 namespace {
 void replaceAll(std::string& s, std::string_view from, std::string_view to) {
-  for (size_t pos = 0; (pos = s.find(from, pos)) != std::string::npos; pos += to.size())
-    s.replace(pos, from.size(), to);
+  std::string out;
+  size_t start = 0;
+  for (size_t pos; (pos = s.find(from, start)) != std::string::npos; start = pos + from.size()) {
+    out.append(s, start, pos - start);
+    out.append(to);
+  }
+  out.append(s, start, std::string::npos);
+  s = std::move(out);
 }
 }  // namespace
 

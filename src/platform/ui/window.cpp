@@ -431,12 +431,20 @@ void Input::click(int x, int y, int button) {
 
 void Input::doubleClick(int x, int y) {
   Control* t = w_.hitTest(x, y);
-  if (t && t->kind == Kind::List) {
-    focus(t->number);
-    w_.post(Event{EventKind::Accepted, t->number, key::MouseDouble, x, y});
+  if (t && t->kind == Kind::List) doubleClickControl(t->number);
+  else click(x, y);
+}
+
+void Input::doubleClickControl(int n) {
+  Control* t = w_.find(n);
+  if (!t || !w_.active(*t)) return;
+  if (t->kind == Kind::List) {
+    focus(n);
+    w_.post(Event{EventKind::Accepted, n, key::MouseDouble});
     return;
   }
-  click(x, y);
+  clickControl(n);
+  clickControl(n);
 }
 
 void Input::clickControl(int n, int button) {

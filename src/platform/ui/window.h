@@ -46,6 +46,8 @@ class Input {
   void release(int x, int y, int button = key::MouseLeft);
   void click(int x, int y, int button = key::MouseLeft);
   void doubleClick(int x, int y);
+  // A double click on a list's highlighted row (or on any other control: two clicks).
+  void doubleClickControl(int control);
   // A click on a control, wherever it lies (what a click at its centre does when nothing
   // covers it).
   void clickControl(int control, int button = key::MouseLeft);

@@ -270,8 +270,6 @@ class Pricer {
  public:
   explicit Pricer(Tables& t) : t_(t), season_(pricingSeason(t)) {}
 
-  uint8_t season() const { return season_; }
-
   // TARIF_ARTICLE: q units of the article held in ARTICLES' buffer; the client tariff of the
   // reservation's client wins over every season; a season above 4 leaves the amount as it was.
   void articleAmount(uint32_t article, uint32_t q, Amount& amount) {
@@ -494,16 +492,6 @@ bool isGenerated(const data::PrestationsRecord& pre) {
   return (type == kBand1 || type == kBand2) && !pre.CODE_FORFAIT.empty();
 }
 
-// Copies the card's totals into the reservation and writes it.
-void storeBalances(Tables& t, PricingHost& host) {
-  host.refresh();
-  StayBalances b = host.balances();
-  t.RESA.rec.MT_DU = b.due;
-  t.RESA.rec.MT_RECU = b.received;
-  t.RESA.rec.MT_SOLDE = b.balance;
-  put(t.RESA);
-}
-
 // Repricing of a room line (no package code). Answers whether the line is to be written.
 bool repriceRoomLine(Tables& t, Pricer& pricer, Card card) {
   const auto& res = t.RESA.rec;
@@ -709,6 +697,15 @@ class TariffPeriods {
 
 PricingCounters& pricingCounters() { return counters; }
 
+void storeStayBalances(Tables& t, PricingHost& host) {
+  host.refresh();
+  StayBalances b = host.balances();
+  t.RESA.rec.MT_DU = b.due;
+  t.RESA.rec.MT_RECU = b.received;
+  t.RESA.rec.MT_SOLDE = b.balance;
+  put(t.RESA);
+}
+
 uint8_t SAISON_TARIF(Tables& t, DayNumber date) { return TariffPeriods(t, date).seasonOf(date); }
 
 uint8_t pricingSeason(Tables& t) {
@@ -810,7 +807,7 @@ void REGENERE_PRESTATIONS_SEJOUR(Tables& t, PricingHost& host) {
   flush(t.PRESTATIONS);
 
   // The totals are those of every line of the stay, the kept ones included.
-  storeBalances(t, host);
+  storeStayBalances(t, host);
   flush(t.RESA);
 }
 

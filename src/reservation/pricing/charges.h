@@ -90,6 +90,10 @@ void GENERE_PRESTATIONS_SEJOUR(data::Tables& t, PricingHost& host, bool evenWith
 // and MT_SOLDE and the reservation written.
 void REGENERE_PRESTATIONS_SEJOUR(data::Tables& t, PricingHost& host);
 
+// The balance step of the arrival and of the regeneration: the card refreshed with force, its
+// totals copied into RES:MT_DU, MT_RECU and MT_SOLDE, the reservation written.
+void storeStayBalances(data::Tables& t, PricingHost& host);
+
 // Deletes every charge line of a reservation not yet in house.
 void EFFACE_PRESTATIONS_RESA(data::Tables& t);
 

@@ -247,14 +247,7 @@ void HeadlessBackend::play(const Line& l, Window& w) {
   } else if (verb == "rightclick") {
     in.clickControl(control(l, w, 1).number, key::MouseRight);
   } else if (verb == "dblclick") {
-    Control& c = control(l, w, 1);
-    if (c.kind == Kind::List) {
-      in.focus(c.number);
-      w.post(Event{EventKind::Accepted, c.number, key::MouseDouble});
-    } else {
-      in.clickControl(c.number);
-      in.clickControl(c.number);
-    }
+    in.doubleClickControl(control(l, w, 1).number);
   } else if (verb == "set" || verb == "type") {
     Control& c = control(l, w, 1);
     std::string text = rest(l.words, 2);

@@ -1,0 +1,34 @@
+#pragma once
+// Pictures and icons named by the windows ("ATTENT~1.ICO", "Fond5.gif", "~SMDISK.ICO", a file
+// chosen by the user): looked up without letter case in the picture folders, a leading "~"
+// naming one carried with the program. The common icons that are not found are drawn with the
+// desktop style's own; any other missing picture draws nothing.
+
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <string>
+
+namespace platform::ui::qt {
+
+class Pictures {
+ public:
+  // Folders searched in order; HOTEL_PICTURES (a list separated by ":") is added first.
+  void addFolder(const std::string& folder);
+  QPixmap pixmap(const std::string& name);
+  QIcon icon(const std::string& name);
+
+ private:
+  QString find(const std::string& name) const;
+  QStringList folders_;
+  bool envRead_ = false;
+  std::map<std::string, QPixmap> cache_;
+};
+
+// Qt's font for a face of the windows and reports: the faces of the layouts are drawn with
+// metric-compatible fonts of this system.
+QString fontFamily(const std::string& face);
+
+}  // namespace platform::ui::qt

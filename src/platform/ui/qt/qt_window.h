@@ -1,0 +1,69 @@
+#pragma once
+// One window of the model drawn with Qt: a canvas for the drawn controls and real widgets for
+// the editors, both feeding the model's Input.
+
+#include <QEventLoop>
+#include <QTimer>
+#include <QWidget>
+#include <map>
+
+#include "platform/ui/window.h"
+
+namespace platform::ui::qt {
+
+class QtBackend;
+class Canvas;
+
+class QtWindow : public QWidget {
+ public:
+  QtWindow(QtBackend& backend, Window& model);
+  ~QtWindow() override;
+
+  Window* model() const { return model_; }
+  // Brings the widgets in line with the model and repaints.
+  void sync();
+  // The model window has closed: nothing more reaches it.
+  void detach();
+  // After user input: leaves the wait when the model has events queued.
+  void notify();
+  QEventLoop* waiting = nullptr;
+
+  QRect toPixels(const Rect& r) const;
+  QPoint toUnits(QPoint px) const;
+  QWidget* editor(int control) const;
+  Canvas* canvas() const { return canvas_; }
+  QtBackend& backend() { return backend_; }
+  // The font of a control (its own, else the window's).
+  QFont fontOf(const Control& c) const;
+  // Where a sheet draws the header of a tab.
+  QRect tabHeader(const Control& sheet, const Control& tab) const;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  struct Editor {
+    QWidget* widget = nullptr;
+    Kind kind = Kind::Entry;
+    int listRevision = -1;
+  };
+  QWidget* makeEditor(const Control& c);
+  void syncEditor(Editor& e, const Control& c);
+  void placeWindow();
+
+  QtBackend& backend_;
+  Window* model_;
+  Canvas* canvas_;
+  std::map<int, Editor> editors_;
+  QTimer timer_;
+  bool syncing_ = false;
+  bool placed_ = false;
+};
+
+// Maps a Qt key press to the key code of the model; 0 for keys it does not know.
+int keyCode(const QKeyEvent* e);
+
+}  // namespace platform::ui::qt
