@@ -32,6 +32,7 @@ class QtWindow : public QWidget {
   QPoint toUnits(QPoint px) const;
   QWidget* editor(int control) const;
   Canvas* canvas() const { return canvas_; }
+  QWidget* canvasWidget() const;
   QtBackend& backend() { return backend_; }
   // The font of a control (its own, else the window's).
   QFont fontOf(const Control& c) const;

@@ -1,0 +1,139 @@
+#include "platform/ui/qt/qt_backend.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+#include "platform/ui/qt/qt_window.h"
+
+namespace platform::ui::qt {
+
+QtBackend::QtBackend() = default;
+
+QtBackend::~QtBackend() {
+  for (QtWindow* w : windows_) {
+    w->detach();
+    delete w;
+  }
+}
+
+QtWindow* QtBackend::find(const Window& w) const {
+  for (QtWindow* q : windows_)
+    if (q->model() == &w) return q;
+  return nullptr;
+}
+
+void QtBackend::openWindow(Window& w) {
+  auto* q = new QtWindow(*this, w);
+  windows_.push_back(q);
+  w.backendData = q;
+  q->sync();
+  q->show();
+  q->raise();
+  q->activateWindow();
+  q->sync();
+}
+
+void QtBackend::closeWindow(Window& w) {
+  QtWindow* q = find(w);
+  if (!q) return;
+  std::erase(windows_, q);
+  w.backendData = nullptr;
+  q->detach();
+  q->hide();
+  q->deleteLater();
+}
+
+void QtBackend::waitInput(Window& w) {
+  QtWindow* q = find(w);
+  if (!q) return;
+  q->sync();
+  if (waitHook_) waitHook_(w);
+  if (w.pending()) return;
+  QEventLoop loop;
+  q->waiting = &loop;
+  loop.exec();
+  q->waiting = nullptr;
+}
+
+void QtBackend::poll(Window& w) {
+  if (QtWindow* q = find(w)) q->sync();
+  QCoreApplication::processEvents();
+}
+
+int QtBackend::message(const Message& m) {
+  QMessageBox box;
+  QString text = QString::fromStdString(m.text);
+  text.replace('|', '\n');
+  box.setText(text);
+  box.setWindowTitle(QString::fromStdString(m.title));
+  switch (m.icon) {
+    case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MessageIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case MessageIcon::Error: box.setIcon(QMessageBox::Critical); break;
+    default: break;
+  }
+  std::vector<QPushButton*> buttons;
+  for (const auto& b : m.buttons) buttons.push_back(box.addButton(QString::fromStdString(b), QMessageBox::AcceptRole));
+  if (m.defaultButton >= 1 && m.defaultButton <= static_cast<int>(buttons.size()))
+    box.setDefaultButton(buttons[static_cast<size_t>(m.defaultButton - 1)]);
+  box.exec();
+  for (size_t i = 0; i < buttons.size(); ++i)
+    if (box.clickedButton() == buttons[i]) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+void QtBackend::beep(Sound) { QApplication::beep(); }
+
+std::optional<std::string> QtBackend::fileDialog(const FileDialogSpec& spec) {
+  QStringList filters;
+  for (const auto& [label, mask] : spec.masks)
+    filters << QString::fromStdString(label) + " (" + QString::fromStdString(mask) + ")";
+  QString filter = filters.join(";;");
+  QString title = QString::fromStdString(spec.title), initial = QString::fromStdString(spec.initial);
+  QString f = spec.save ? QFileDialog::getSaveFileName(nullptr, title, initial, filter)
+                        : QFileDialog::getOpenFileName(nullptr, title, initial, filter);
+  if (f.isEmpty()) return std::nullopt;
+  return f.toStdString();
+}
+
+void QtBackend::setClipboard(const std::string& text) {
+  QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+std::string QtBackend::clipboard() { return QGuiApplication::clipboard()->text().toStdString(); }
+
+QWidget* QtBackend::widget(const Window& w) const { return find(w); }
+
+QWidget* QtBackend::target(const Window& w, int control) const {
+  QtWindow* q = find(w);
+  if (!q) return nullptr;
+  if (QWidget* e = q->editor(control)) return e;
+  return q->canvasWidget();
+}
+
+QPoint QtBackend::centre(const Window& w, int control) const {
+  QtWindow* q = find(w);
+  const Control* c = w.find(control);
+  if (!q || !c) return {};
+  if (QWidget* e = q->editor(control)) return e->rect().center();
+  if (c->kind == Kind::Tab)
+    if (const Control* s = w.find(c->parent)) return q->tabHeader(*s, *c).center();
+  return q->toPixels(c->rect).center();
+}
+
+int QtDesktop::screenWidth() const {
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->geometry().width() : 0;
+}
+
+int QtDesktop::screenHeight() const {
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->geometry().height() : 0;
+}
+
+}  // namespace platform::ui::qt
