@@ -83,6 +83,11 @@ WindowDesc planningWindowDesc(const LayoutConstants& k) {
   c.push_back(text(ctl::HEURE_DU_JOUR, {k.labelX, 1, k.labelWidth, corner}, {}).withName("HEURE_DU_JOUR"));
   c.push_back(text(ctl::DATE_DU_JOUR, {k.labelX, 2 + corner, k.labelWidth, corner}, {}).withName("DATE_DU_JOUR"));
 
+  // Light lines between the day columns, under everything the drawing makes.
+  for (int col = 0; col <= kDays; ++col)
+    c.push_back(box(ctl::columnLine(col), {k.gridLeft + k.columnWidth * col, k.firstRowTop, 1, k.rowPitch * k.rows},
+                    kColumnLine));
+
   // The creation and move areas, then the feedback boxes, under the bars made later.
   c.push_back(region(ctl::CRESA, k.creationArea)
                   .withName("CRESA")

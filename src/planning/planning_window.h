@@ -72,13 +72,16 @@ enum : int {
   BUTTON14_3 = 43,   // quit and start the commercial-management program
   BUTTON13 = 44,     // quit
   DAY_BOX_1 = 50,    // D1 .. D31: 50 .. 80
+  COLUMN_LINE_0 = 2100,  // the lines between the day columns: 2100 .. 2131
 };
 inline constexpr int dayBox(int column) { return DAY_BOX_1 + column; }
+inline constexpr int columnLine(int column) { return COLUMN_LINE_0 + column; }
 }  // namespace ctl
 
 inline constexpr const char* kCaption = "Korvel hotel v5.2";
 inline constexpr platform::ui::Color kFeedbackFill = 0xA8D69C;
 inline constexpr platform::ui::Color kFeedbackBorder = 0xC0C0C0;
+inline constexpr platform::ui::Color kColumnLine = 0xD8D8D8;
 
 // What the planning needs of the running application besides its context (the window
 // runtime and the globals).

@@ -32,7 +32,6 @@ void QtBackend::openWindow(Window& w) {
   w.backendData = q;
   q->sync();
   q->show();
-  q->raise();
   q->activateWindow();
   q->sync();
 }
