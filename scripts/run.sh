@@ -9,4 +9,13 @@ cmake --preset release -S "$root" >/dev/null
 cmake --build --preset release -j "$(nproc)" --target hotel
 mkdir -p "$data"
 cd "$data"
+# The owner password of the encrypted tables is the installation's: given in the environment,
+# or made once for this data folder and kept in a file only its owner can read.
+if [ -z "${HOTEL_OWNER_PASSWORD:-}" ] && [ -z "${HOTEL_OWNER_PASSWORD_FILE:-}" ]; then
+  key="$data/.hotel-owner-password"
+  if [ ! -s "$key" ]; then
+    (umask 077; head -c 64 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 24 > "$key")
+  fi
+  export HOTEL_OWNER_PASSWORD_FILE="$key"
+fi
 exec "$root/build/release/hotel"

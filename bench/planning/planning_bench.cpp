@@ -222,9 +222,12 @@ void BM_Redraw_RawReads(benchmark::State& state) { rawReads(state, false); }
 void BM_Redraw_RawReadsOneTransaction(benchmark::State& state) { rawReads(state, true); }
 
 #ifdef HOTEL_BENCH_QT
+// The full redraw in the Qt backend: AFFICHE_CHAMBRES, then the window painted as its repaint
+// paints it.
 void BM_Redraw_Qt(benchmark::State& state) {
   QtBench q;
   OpenPlanning p(&q.backend());
+  p.w.AFFICHE_CHAMBRES();
   q.show(p.w.window());
   for (auto _ : state) {
     p.w.AFFICHE_CHAMBRES();
@@ -232,12 +235,26 @@ void BM_Redraw_Qt(benchmark::State& state) {
   }
 }
 
-void BM_Redraw_QPainter(benchmark::State& state) {
+// The painting part alone.
+void BM_Paint_Qt(benchmark::State& state) {
+  QtBench q;
+  OpenPlanning p(&q.backend());
+  p.w.AFFICHE_CHAMBRES();
+  q.show(p.w.window());
+  for (auto _ : state) {
+    ++p.w.window().revision;
+    q.paint(p.w.window());
+  }
+}
+
+// The floor: the same boxes, texts and icons painted straight into an image.
+void BM_Paint_QPainter(benchmark::State& state) {
   QtBench q;
   OpenPlanning p;
   p.w.AFFICHE_CHAMBRES();
-  const auto boxes = paintList(p.w.window());
-  for (auto _ : state) q.paintStraight(boxes);
+  const auto items = q.paintList(p.w.window());
+  for (auto _ : state) q.paintStraight(items);
+  state.counters["items"] = static_cast<double>(items.size());
 }
 #endif
 
@@ -248,7 +265,8 @@ BENCHMARK(BM_Redraw_RawReads)->Unit(benchmark::kMillisecond)->Repetitions(kRepet
 BENCHMARK(BM_Redraw_RawReadsOneTransaction)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 #ifdef HOTEL_BENCH_QT
 BENCHMARK(BM_Redraw_Qt)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Redraw_QPainter)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Paint_Qt)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Paint_QPainter)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 #endif
 
 // Keeps the median time of each benchmark for the ratios.
@@ -282,7 +300,12 @@ int main(int argc, char** argv) {
   ratio("headless redraw / raw SQLite reads", "BM_Redraw_Headless", "BM_Redraw_RawReads");
   ratio("  (reading part / raw SQLite reads)", "BM_Redraw_ReadingOnly", "BM_Redraw_RawReads");
   ratio("  (headless / reads in one transaction)", "BM_Redraw_Headless", "BM_Redraw_RawReadsOneTransaction");
-  ratio("Qt redraw / straight QPainter", "BM_Redraw_Qt", "BM_Redraw_QPainter");
+  ratio("Qt painting / straight QPainter", "BM_Paint_Qt", "BM_Paint_QPainter");
+  auto x = reporter.median.find("BM_Redraw_Qt"), raw = reporter.median.find("BM_Redraw_RawReads"),
+       paint = reporter.median.find("BM_Paint_QPainter");
+  if (x != reporter.median.end() && raw != reporter.median.end() && paint != reporter.median.end())
+    std::printf("  %-34s %8.2f ms / %8.2f ms = %.2fx\n", "Qt redraw / (raw reads + QPainter)", x->second,
+                raw->second + paint->second, x->second / (raw->second + paint->second));
   benchmark::Shutdown();
   return 0;
 }

@@ -51,6 +51,10 @@
   F(REP_CAISSE, HF_STRING(255))             \
   F(REP_TRAVAIL, HF_STRING(255))
 
+namespace platform::report {
+class Viewer;
+}
+
 namespace hotel {
 
 HOTEL_DECLARE_RECORD(Globals, HOTEL_GLOBALS_FIELDS)
@@ -91,8 +95,9 @@ class Context : public platform::ui::Runtime {
   Context(platform::ui::Backend& backend, platform::core::ErrorManager& errors, const platform::core::Clock& clock);
 
   Globals g{};
-  PasswordStore* passwords = nullptr;  // none: the passwords read as empty
+  PasswordStore* passwords = nullptr;  // none: no password is accepted
   Folders* folders = nullptr;          // none: the folder picker offers no drive
+  platform::report::Viewer* viewer = nullptr;  // the print preview of the reports
 };
 
 // A procedure of the system: a window procedure with the context at hand.

@@ -108,6 +108,8 @@ TEST(PlanningQt, ShowHotelScreenshot) {
 // The same planning on a wide screen: the layout scaled to fill 1920 x 1080.
 TEST(PlanningQt, ShowHotelOnAWideScreen) {
   application();
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen || screen->geometry().width() < 1920) GTEST_SKIP() << "the screen is narrower than 1920 pixels";
   auto [shot, bars] = showHotel(1920.0 / 853, 1040.0 / 593);
   ASSERT_FALSE(shot.isNull());
   EXPECT_EQ(shot.width(), 1920);

@@ -96,6 +96,7 @@ std::string describe(const Window& w) {
   for (const auto& c : w.controls()) {
     if (!w.shown(c) && c.kind != Kind::Tab) continue;
     if (c.kind == Kind::Region && c.tooltip.empty()) continue;
+    if (c.kind == Kind::Text && c.text.empty() && c.background == kDefaultColor) continue;
     o << "  #" << c.number << " " << kindName(c.kind);
     if (!c.name.empty()) o << " " << c.name;
     switch (c.kind) {
@@ -123,7 +124,8 @@ std::string describe(const Window& w) {
     if (c.readOnly) o << " read-only";
     if (c.kind == Kind::Tab && !w.shown(c)) o << " hidden";
     if (c.background != kDefaultColor) o << " bg=" << hex(c.background);
-    if (c.textColor != kDefaultColor) o << " fg=" << hex(c.textColor);
+    if (c.textColor != kDefaultColor || c.font.color != kDefaultColor)
+      o << " fg=" << hex(c.font.color != kDefaultColor ? c.font.color : c.textColor);
     if (c.fill != kDefaultColor) o << " fill=" << hex(c.fill);
     if (c.font.weight >= 600) o << " bold";
     if (c.font.italic) o << " italic";

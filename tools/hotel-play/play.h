@@ -1,0 +1,41 @@
+#pragma once
+// hotel-play: runs the application headless with a script of user actions (see
+// platform/ui/headless/headless.h for the script lines), on a fixed clock and screen size, and
+// prints what each window showed, every message box and sound, the print previews, and at the
+// end the globals that hold a value.
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "dialogs/context.h"
+
+namespace hotelplay {
+
+struct Options {
+  std::string script;      // the script text
+  std::string scriptName;  // for messages
+  std::string dataFolder;  // the working folder, and drive C: of the folder picker
+  std::string procedure;   // the procedure to run (a name defined in the context)
+  int day = 0;             // the fixed clock; 0: today's date of the machine
+  int time = 0;
+  int screenWidth = 1024, screenHeight = 768;
+  std::vector<std::pair<std::string, std::string>> presets;  // globals set before the run
+};
+
+// Reads the command line; false with a message in `error` when it does not read.
+bool parseArguments(const std::vector<std::string>& args, Options& o, std::string& error);
+
+// What the application adds to a session before the run: its tables, settings, procedures.
+// The shared dialogs are always defined; CALENDAR edits GLOBAL_DATE and SELECT_DIRECTORY
+// REP_TRAVAIL.
+using Setup = std::function<void(hotel::Context&, const Options&)>;
+void setSetup(Setup s);
+
+// Plays the script; answers the exit code: 0 when the script ran to its end with the windows
+// closed, 1 when a line did not fit (the line number and what was on screen go to `err`),
+// 2 for bad options.
+int play(const Options& o, std::ostream& out, std::ostream& err);
+
+}  // namespace hotelplay
