@@ -20,6 +20,7 @@
 #include "dialog_fixture.h"
 #include "dialogs/folders.h"
 #include "platform/ui/qt/qt_backend.h"
+#include "platform/ui/qt_test_app.h"
 
 namespace dialogs {
 namespace {
@@ -27,19 +28,11 @@ namespace {
 using platform::ui::Window;
 using platform::ui::qt::QtBackend;
 
-QApplication& app() {
-  static int argc = 1;
-  static char name[] = "test_dialogs_qt";
-  static char* argv[] = {name, nullptr};
-  static QApplication* a = new QApplication(argc, argv);
-  return *a;
-}
-
 // A Qt application with the dialogs; each step runs once when a window waits for the user,
 // from a zero timer, so that its clicks and keys arrive inside the window's event loop.
 struct QtFixture {
   QtFixture() {
-    app();
+    uitest::qtApp();
     errors.initialize();
     ctx.passwords = &passwords;
     backend.setWaitHook([this](Window& w) { onWait(w); });

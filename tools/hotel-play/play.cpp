@@ -20,9 +20,9 @@ namespace ui = platform::ui;
 
 namespace {
 
-Setup& setup() {
-  static Setup s;
-  return s;
+AppRunner& appRunner() {
+  static AppRunner r;
+  return r;
 }
 
 bool readSize(const std::string& s, int& w, int& h) {
@@ -51,7 +51,7 @@ void printGlobals(const hotel::Globals& g, std::ostream& out) {
 
 }  // namespace
 
-void setSetup(Setup s) { setup() = std::move(s); }
+void setAppRunner(AppRunner r) { appRunner() = std::move(r); }
 
 bool parseArguments(const std::vector<std::string>& args, Options& o, std::string& error) {
   std::string scriptPath;
@@ -114,11 +114,33 @@ int play(const Options& o, std::ostream& out, std::ostream& err) {
   }
   core::DayNumber day = o.day ? o.day : core::SystemClock().today();
   core::FixedClock clock(day, o.time ? o.time : core::timeValue(9, 0));
-  core::ErrorManager errors;
-  errors.initialize();
   ui::headless::HeadlessBackend backend(&clock);
   backend.setOutput(&out);
   backend.script(o.script);
+  if (o.procedure.empty() && !appRunner()) {
+    err << "hotel-play: no procedure given (--run NAME)\n";
+    return 2;
+  }
+  out << "screen " << o.screenWidth << "x" << o.screenHeight << ", " << core::formatDay(clock.today()) << " "
+      << core::formatTime(clock.now()) << "\n";
+  auto finished = [&]() {
+    if (backend.done()) return 0;
+    err << "hotel-play: " << o.scriptName << ": line " << backend.lineNumber()
+        << ": every window has closed, the line has nothing to act on\n";
+    return 1;
+  };
+  if (o.procedure.empty()) {
+    try {
+      int code = appRunner()(backend, clock, o);
+      return code ? code : finished();
+    } catch (const ui::headless::ScriptFailure& f) {
+      err << "hotel-play: " << o.scriptName << ": " << f.what() << "\n";
+      return 1;
+    }
+  }
+
+  core::ErrorManager errors;
+  errors.initialize();
   hotel::Context ctx(backend, errors, clock);
   dialogs::MappedFolders folders;
   folders.map('C', std::filesystem::current_path().string());
@@ -129,8 +151,6 @@ int play(const Options& o, std::ostream& out, std::ostream& err) {
   dialogs::defineDialogs(ctx);
   ctx.define("CALENDAR", [&ctx] { dialogs::CALENDAR(ctx, ctx.g.GLOBAL_DATE); });
   ctx.define("SELECT_DIRECTORY", [&ctx] { dialogs::SELECT_DIRECTORY(ctx, ctx.g.REP_TRAVAIL); });
-  if (setup()) setup()(ctx, o);
-
   for (const auto& [name, value] : o.presets) {
     auto v = ctx.names().find(name);
     if (!v) {
@@ -145,23 +165,17 @@ int play(const Options& o, std::ostream& out, std::ostream& err) {
       return 2;
     }
   }
-  if (o.procedure.empty() || !ctx.defined(o.procedure)) {
-    err << "hotel-play: no procedure " << (o.procedure.empty() ? std::string("given (--run NAME)") : o.procedure) << "\n";
+  if (!ctx.defined(o.procedure)) {
+    err << "hotel-play: no procedure " << o.procedure << "\n";
     return 2;
   }
-  out << "screen " << o.screenWidth << "x" << o.screenHeight << ", " << core::formatDay(clock.today()) << " "
-      << core::formatTime(clock.now()) << "\n";
   try {
     ctx.call(o.procedure);
   } catch (const ui::headless::ScriptFailure& f) {
     err << "hotel-play: " << o.scriptName << ": " << f.what() << "\n";
     return 1;
   }
-  if (!backend.done()) {
-    err << "hotel-play: " << o.scriptName << ": line " << backend.lineNumber()
-        << ": every window has closed, the line has nothing to act on\n";
-    return 1;
-  }
+  if (int code = finished()) return code;
   printGlobals(ctx.g, out);
   return 0;
 }

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "dialogs/context.h"
+#include "platform/core/clock.h"
+#include "platform/ui/headless/headless.h"
 
 namespace hotelplay {
 
@@ -17,7 +19,7 @@ struct Options {
   std::string script;      // the script text
   std::string scriptName;  // for messages
   std::string dataFolder;  // the working folder, and drive C: of the folder picker
-  std::string procedure;   // the procedure to run (a name defined in the context)
+  std::string procedure;   // --run: a procedure of a bare context; none: the application
   int day = 0;             // the fixed clock; 0: today's date of the machine
   int time = 0;
   int screenWidth = 1024, screenHeight = 768;
@@ -27,15 +29,19 @@ struct Options {
 // Reads the command line; false with a message in `error` when it does not read.
 bool parseArguments(const std::vector<std::string>& args, Options& o, std::string& error);
 
-// What the application adds to a session before the run: its tables, settings, procedures.
-// The shared dialogs are always defined; CALENDAR edits GLOBAL_DATE and SELECT_DIRECTORY
-// REP_TRAVAIL.
-using Setup = std::function<void(hotel::Context&, const Options&)>;
-void setSetup(Setup s);
+// Runs the application on the scripted backend and the fixed clock, in the data folder (the
+// working folder by then), and answers its exit code. The application registers it; without
+// one, only --run works.
+using AppRunner = std::function<int(platform::ui::headless::HeadlessBackend&, const platform::core::Clock&,
+                                    const Options&)>;
+void setAppRunner(AppRunner r);
 
 // Plays the script; answers the exit code: 0 when the script ran to its end with the windows
 // closed, 1 when a line did not fit (the line number and what was on screen go to `err`),
-// 2 for bad options.
+// 2 for bad options. With --run, the procedure runs in a bare context that has the shared
+// dialogs (CALENDAR edits GLOBAL_DATE, SELECT_DIRECTORY edits REP_TRAVAIL), the folder picker
+// on the data folder as drive C: and the print preview; at the end the globals that hold a
+// value are printed.
 int play(const Options& o, std::ostream& out, std::ostream& err);
 
 }  // namespace hotelplay

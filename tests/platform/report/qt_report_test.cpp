@@ -10,9 +10,8 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "platform/core/error_manager.h"
 #include "platform/report/qt/qt_report.h"
-#include "platform/ui/headless/headless.h"
+#include "platform/ui/qt_test_app.h"
 #include "report_fixture.h"
 
 namespace reporttest {
@@ -20,40 +19,13 @@ namespace {
 
 using namespace platform;
 
-QApplication& app() {
-  static int argc = 1;
-  static char name[] = "test_platform_report_qt";
-  static char* argv[] = {name, nullptr};
-  static QApplication* a = new QApplication(argc, argv);
-  return *a;
-}
-
-struct Fixture {
-  Fixture() {
-    app();
-    errors.initialize();
-    rt.names().bind("DATE_DEBUT_RESA", debut);
-    debut = core::dayNumber(2024, 5, 1);
-    for (unsigned i = 1; i <= 45; ++i) {
-      Line l{};
-      l.NUM = i;
-      l.NOM = "Ligne " + std::to_string(i);
-      l.MONTANT = core::Decimal(100 + i);
-      rows.rows.push_back(l);
-    }
-  }
+struct Fixture : ReportFixture {
+  Fixture() { uitest::qtApp(); }
   report::Document run() {
     LinesReport r(rt, nullptr, rows, buf);
     r.run();
     return r.document();
   }
-  core::ErrorManager errors;
-  core::FixedClock clock{core::dayNumber(2024, 5, 12), core::timeValue(10, 0)};
-  ui::headless::HeadlessBackend ui{&clock};
-  ui::Runtime rt{ui, errors, clock};
-  tables::Long debut{};
-  Line buf{};
-  LineRows rows{buf};
 };
 
 TEST(QtReport, WritesAPdfOfEveryPage) {

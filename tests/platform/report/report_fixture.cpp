@@ -33,6 +33,19 @@ LinesReport::LinesReport(platform::ui::Runtime& rt, Viewer* viewer, LineRows& ro
   setSlice(10);
 }
 
+ReportFixture::ReportFixture() {
+  errors.initialize();
+  rt.names().bind("DATE_DEBUT_RESA", debut);
+  debut = platform::core::dayNumber(2024, 5, 1);
+  for (unsigned i = 1; i <= 45; ++i) {
+    Line l{};
+    l.NUM = i;
+    l.NOM = "Ligne " + std::to_string(i);
+    l.MONTANT = *platform::core::Decimal::parse("1000.25");
+    rows.rows.push_back(l);
+  }
+}
+
 void LinesReport::nextRecord() {
   if (seenStack.empty()) seenStack.push_back(runtime().errors().currentProcedure());
 }

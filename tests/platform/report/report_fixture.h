@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "platform/core/calendar.h"
+#include "platform/core/error_manager.h"
+#include "platform/report/preview.h"
 #include "platform/report/report.h"
 #include "platform/tables/declaration.h"
+#include "platform/ui/headless/headless.h"
 
 #define REPORT_TEST_LINE_FIELDS(F) \
   F(NUM, HF_ULONG)                 \
@@ -62,6 +65,20 @@ class LinesReport : public platform::report::Report {
   void nextRecord() override;
   bool processRecord() override;
   Line& buf_;
+};
+
+// A scripted application with 45 lines of 1 000.25 and the print preview of the model.
+struct ReportFixture {
+  ReportFixture();
+  platform::core::ErrorManager errors;
+  platform::core::FixedClock clock{platform::core::dayNumber(2024, 5, 12), platform::core::timeValue(10, 0)};
+  platform::ui::headless::HeadlessBackend ui{&clock};
+  platform::ui::Runtime rt{ui, errors, clock};
+  platform::tables::Long debut{};
+  Line buf{};
+  LineRows rows{buf};
+  platform::report::TextPrinter printer;
+  platform::report::PreviewViewer viewer{&printer};
 };
 
 }  // namespace reporttest

@@ -1,40 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/error_manager.h"
-#include "platform/report/preview.h"
-#include "platform/ui/headless/headless.h"
 #include "report_fixture.h"
 
 namespace reporttest {
 namespace {
 
 using namespace platform;
-using report::PreviewViewer;
-using report::TextPrinter;
 
-struct Fixture {
-  Fixture() {
-    errors.initialize();
-    rt.names().bind("DATE_DEBUT_RESA", debut);
-    debut = core::dayNumber(2024, 5, 1);
-    for (unsigned i = 1; i <= 45; ++i) {
-      Line l{};
-      l.NUM = i;
-      l.NOM = "Ligne " + std::to_string(i);
-      l.MONTANT = *core::Decimal::parse("1000.25");
-      rows.rows.push_back(l);
-    }
-  }
-  core::ErrorManager errors;
-  core::FixedClock clock{core::dayNumber(2024, 5, 12), core::timeValue(10, 0)};
-  ui::headless::HeadlessBackend ui{&clock};
-  ui::Runtime rt{ui, errors, clock};
-  tables::Long debut{};
-  Line buf{};
-  LineRows rows{buf};
-  TextPrinter printer;
-  PreviewViewer viewer{&printer};
-};
+using Fixture = ReportFixture;
 
 size_t count(const std::string& s, const std::string& what) {
   size_t n = 0;

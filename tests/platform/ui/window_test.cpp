@@ -2,20 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "event_text.h"
+
 namespace platform::ui {
 namespace {
 
 std::vector<std::string> drain(Window& w) {
   std::vector<std::string> out;
-  while (w.pending()) {
-    Event e = w.next();
-    std::string s = eventName(e.kind);
-    if (e.control) s += " " + std::to_string(e.control);
-    if (e.kind >= EventKind::MouseDown && e.kind <= EventKind::Drop)
-      s += " " + std::to_string(e.x) + "," + std::to_string(e.y);
-    if (e.key == key::MouseRight) s += " right";
-    out.push_back(s);
-  }
+  while (w.pending()) out.push_back(uitest::eventText(w.next()));
   return out;
 }
 

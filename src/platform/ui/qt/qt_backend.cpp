@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 #include "platform/ui/qt/qt_window.h"
 
@@ -54,6 +55,13 @@ void QtBackend::waitInput(Window& w) {
   if (w.pending()) return;
   QEventLoop loop;
   q->waiting = &loop;
+  // Input given to the model from outside a widget's handler (a program's own code, a test)
+  // is seen within a few milliseconds.
+  QTimer check;
+  QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+    if (w.pending()) loop.quit();
+  });
+  check.start(15);
   loop.exec();
   q->waiting = nullptr;
 }

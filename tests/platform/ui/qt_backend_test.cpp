@@ -1,0 +1,149 @@
+// The Qt backend: the same mouse work, keys and timers as headless, from real widget events.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/core/calendar.h"
+#include "platform/core/error_manager.h"
+#include "platform/ui/procedure.h"
+#include "platform/ui/qt/qt_backend.h"
+#include "event_text.h"
+#include "qt_test_app.h"
+
+namespace platform::ui {
+namespace {
+
+WindowDesc grid() {
+  WindowDesc d;
+  d.rect = {0, 0, 300, 200};
+  d.alertKeys = {key::MouseRight};
+  d.controls = {region(3, {50, 30, 200, 100}).withMouse(mouse::Immediate | mouse::Drag | mouse::DropTarget),
+                button(5, {10, 150, 40, 14}, "Fin").withAction(StdAction::Close)};
+  return d;
+}
+
+// Records the events its hooks receive, in the headless test's notation.
+class Recorder : public ProcedureWindow {
+ public:
+  Recorder(Runtime& rt, std::string name, WindowDesc d) : ProcedureWindow(rt, std::move(name), std::move(d)) {}
+  Level takeEvent(const Event& e) override {
+    if (e.kind != EventKind::OpenWindow && e.kind != EventKind::CloseWindow && e.kind != EventKind::Selected)
+      seen.push_back(uitest::eventText(e));
+    if (onEvent) onEvent(e);
+    return ProcedureWindow::takeEvent(e);
+  }
+  std::vector<std::string> seen;
+  std::function<void(const Event&)> onEvent;
+};
+
+struct QtFixture {
+  QtFixture() {
+    uitest::qtApp();
+    errors.initialize();
+    backend.setWaitHook([this](Window& w) {
+      if (next < steps.size()) {
+        auto fn = steps[next++];
+        QTimer::singleShot(0, [fn, &w] { fn(w); });
+      } else {
+        QTimer::singleShot(0, [&w] { w.input().closeBox(); });
+      }
+    });
+  }
+  QPoint px(int x, int y) const {  // the pixel inside the unit (x, y)
+    return QPoint(static_cast<int>(x * backend.scaleX()) + 1, static_cast<int>(y * backend.scaleY()) + 1);
+  }
+  core::ErrorManager errors;
+  core::FixedClock clock{core::dayNumber(2024, 5, 12), core::timeValue(10, 0)};
+  qt::QtBackend backend;
+  Runtime rt{backend, errors, clock};
+  std::vector<std::function<void(Window&)>> steps;
+  size_t next = 0;
+};
+
+TEST(QtBackend, MouseWorkAsHeadless) {
+  QtFixture f;
+  Recorder r(f.rt, "GRID", grid());
+  f.steps.push_back([&](Window& w) {
+    QWidget* c = f.backend.target(w, 0);
+    QTest::mousePress(c, Qt::LeftButton, {}, f.px(130, 63));
+    QTest::mouseMove(c, f.px(150, 63));
+    QTest::mouseMove(c, f.px(195, 63));
+    QTest::mouseRelease(c, Qt::LeftButton, {}, f.px(195, 63));
+    QTest::mouseClick(c, Qt::RightButton, {}, f.px(5, 5));
+    QTest::mouseClick(c, Qt::LeftButton, {}, f.backend.centre(w, 5));
+  });
+  r.run();
+  std::vector<std::string> want = {"MouseIn 3 130,63", "MouseDown 3 130,63", "DragStart 3 130,63",
+                                   "MouseMove 3 150,63", "MouseMove 3 195,63", "MouseUp 3 195,63",
+                                   "Drop 3 195,63",      "MouseOut 3 5,5",     "AlertKey right",
+                                   "Accepted 5"};
+  EXPECT_EQ(r.seen, want);
+  EXPECT_EQ(f.rt.top(), nullptr);
+}
+
+TEST(QtBackend, TimerTicksOnlyForTheTopWindow) {
+  QtFixture f;
+  WindowDesc d = grid();
+  d.timer = 1;  // every 10 ms
+  Recorder parent(f.rt, "PARENT", d);
+  int ticks = 0;
+  bool childOpen = false;
+  parent.onEvent = [&](const Event& e) {
+    if (e.kind != EventKind::Timer) return;
+    EXPECT_FALSE(childOpen);
+    if (++ticks == 2) {
+      childOpen = true;
+      Recorder child(f.rt, "CHILD", grid());
+      child.run();
+      childOpen = false;
+    }
+    if (ticks == 3) parent.close();
+  };
+  // The parent only waits for its ticks; the child closes after 80 ms, 8 periods of the
+  // parent's timer, none of which reaches the parent.
+  f.backend.setWaitHook([](Window& w) {
+    if (w.name() == "CHILD") QTimer::singleShot(80, [&w] { w.input().closeBox(); });
+  });
+  parent.run();
+  EXPECT_EQ(ticks, 3);
+}
+
+// A planning's worth of controls: made, drawn, destroyed and made again.
+TEST(QtBackend, ThousandsOfDrawnControls) {
+  QtFixture f;
+  WindowDesc d;
+  d.rect = {0, 0, 853, 593};
+  Recorder r(f.rt, "PLANNING", d);
+  qint64 elapsed = 0;
+  f.steps.push_back([&](Window& w) {
+    QElapsedTimer t;
+    t.start();
+    for (int round = 0; round < 3; ++round) {
+      w.hide(200, 1700);
+      w.destroy(200, 1700);
+      for (int k = 0; k < 699; ++k) {
+        Rect rc{93 + (k % 31) * 24, 27 + (k / 31) * 18, 48, 18};
+        w.create(panel(900 + k, rc, 0x8080FF));
+        Control& b = w.create(button(200 + k, rc, "DUPONT"));
+        b.transparent = true;
+        b.mouse = mouse::AlertRight;
+        b.tooltip = "RESERVE - DBL\r\n";
+      }
+      w.unhide(200, 1700);
+      QPixmap shot = f.backend.widget(w)->grab();  // one full drawing
+      if (round == 2) shot.save(QString(HOTEL_BINARY_DIR) + "/test-output/bars.png");
+    }
+    elapsed = t.elapsed();
+    w.input().closeBox();
+  });
+  r.run();
+  EXPECT_LT(elapsed, 3000) << "three redraws of 1398 controls took " << elapsed << " ms";
+  RecordProperty("three_redraws_ms", static_cast<int>(elapsed));
+}
+
+}  // namespace
+}  // namespace platform::ui

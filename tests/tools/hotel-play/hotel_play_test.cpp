@@ -1,0 +1,79 @@
+// hotel-play run as a program of its own on scripts.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Played {
+  int code;
+  std::string out, err;
+};
+
+Played play(const std::string& script, const std::string& options) {
+  fs::path dir = fs::path(HOTEL_BINARY_DIR) / "test-output" / "hotel-play";
+  fs::create_directories(dir);
+  std::ofstream(dir / "script.play") << script;
+  std::string cmd = std::string(HOTEL_PLAY) + " " + options + " " + (dir / "script.play").string() + " > " +
+                    (dir / "out.txt").string() + " 2> " + (dir / "err.txt").string();
+  int status = std::system(cmd.c_str());
+  auto slurp = [](const fs::path& p) {
+    std::ifstream in(p);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir / "out.txt"), slurp(dir / "err.txt")};
+}
+
+TEST(HotelPlay, PlaysADialogAndPrintsWhatItShowed) {
+  Played r = play("window CONFIRMER\nexpect #2 Confirmer votre action\npress Continuer\n",
+               "--run CONFIRMER --date 12/05/2024 --time 10:30 --screen 800x600");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("screen 800x600, 12/05/2024 10:30"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("[CONFIRMER]\n  #1 image icon=ATTENT~1.ICO\n  #2 text \"Confirmer votre action\""),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("closed CONFIRMER\nGLOBAL_CONFIRME = 1\n"), std::string::npos) << r.out;
+}
+
+TEST(HotelPlay, PresetGlobalsAndTheirValueAtTheEnd) {
+  Played r = play("expect GLOBAL_DATE 05/03/2008\nset GLOBAL_DATE 1/4/2024\npress OK\n",
+               "--run SELECTION_DATE --set GLOBAL_DATE=05/03/2008");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("GLOBAL_DATE = 01/04/2024"), std::string::npos) << r.out;
+}
+
+TEST(HotelPlay, ALineThatDoesNotFitStopsWithItsNumber) {
+  struct Case {
+    const char* script;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"window CONFIRMER\n\npress Valider\n", "line 3: no control \"Valider\" in CONFIRMER"},
+      {"window CHOIX_SORTIE\n", "line 1: expected window CHOIX_SORTIE, but CONFIRMER waits for input"},
+      {"press Continuer\nmessage OK\n", "line 2: every window has closed"},
+      {"# nothing\n", "the script ended while CONFIRMER waits for input"},
+  };
+  for (const auto& c : cases) {
+    Played r = play(c.script, "--run CONFIRMER");
+    EXPECT_EQ(r.code, 1) << c.script;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+  Played r = play("window CONFIRMER\npress Valider\n", "--run CONFIRMER");
+  EXPECT_NE(r.err.find("on screen:\n[CONFIRMER]"), std::string::npos) << r.err;
+}
+
+TEST(HotelPlay, BadOptions) {
+  EXPECT_EQ(play("", "--run").code, 2);
+  EXPECT_EQ(play("", "--date 31/02/2024 --run CONFIRMER").code, 2);
+  EXPECT_EQ(play("", "--run NOTHING").code, 2);
+  EXPECT_EQ(play("", "--run SELECTION_DATE --set GLOBAL_INCONNU=3").code, 2);
+}
+
+}  // namespace
