@@ -75,7 +75,7 @@ Application::Application(StartOptions o) : options_(std::move(o)) {
     };
   }
   planning_ = std::make_unique<planning::PlanningContext>(planning::PlanningContext{
-      *context_, *tables_, *options_.desktop, options_.folder, options_.startProgram});
+      *context_, *tables_, *options_.desktop, options_.folder, options_.startProgram, managers_.get()});
   managerSteps_ = std::make_unique<Managers>(*managers_);
 }
 

@@ -2,9 +2,12 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/application.h"
+#include "planning/planning_pictures.h"
 #include "platform/ui/qt/qt_backend.h"
 
 namespace {
@@ -25,12 +28,29 @@ class QtDesktop : public platform::system::Desktop {
   void setDragFullWindows(bool) override {}
 };
 
+// The pictures the windows name, made once for this user from the installed icon theme.
+std::filesystem::path picturesFolder() {
+  const char* cache = std::getenv("XDG_CACHE_HOME");
+  const char* home = std::getenv("HOME");
+  std::filesystem::path base = cache && *cache ? cache : std::filesystem::path(home ? home : "/tmp") / ".cache";
+  std::filesystem::path folder = base / "hotel" / "pictures";
+  if (!std::filesystem::exists(folder / "CHAMBRE.BMP")) planning::installPlanningPictures(folder);
+  return folder;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   QApplication::setApplicationName("Hôtel");
   platform::ui::qt::QtBackend backend;
+  backend.pictures().addFolder(picturesFolder().string());
+  // Layout units to pixels: the planning's design fills a 1280 x 1024 screen at 1.5 x 1.625;
+  // larger screens scale every window alike.
+  if (auto* screen = QGuiApplication::primaryScreen()) {
+    QRect area = screen->availableGeometry();
+    backend.setScale(std::clamp(area.width() / 853.0, 1.0, 3.0), std::clamp(area.height() / 593.0, 1.0, 3.0));
+  }
   QtDesktop desktop;
   app::StartOptions options;
   options.folder = std::filesystem::current_path().string();

@@ -199,4 +199,18 @@ bool MidnightRoll::tick(TimeValue now) {
   return true;
 }
 
+bool MidnightRoll::tick(DayNumber today, TimeValue now) {
+  const DayNumber previous = lastDay_;
+  lastDay_ = today;
+  if (tick(now)) {
+    rolledDay_ = today;
+    return true;
+  }
+  if (previous != 0 && today > previous && rolledDay_ != previous && !inLastSecond(now)) {
+    rolledDay_ = previous;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace planning

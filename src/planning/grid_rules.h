@@ -133,11 +133,20 @@ bool inLastSecond(TimeValue t);
 class MidnightRoll {
  public:
   bool tick(TimeValue now);
-  void reset() { done_ = 0; }
+  // The same, knowing the day: when the ticks skipped the whole last second of a day (a timer
+  // that fires a little late), the first tick of the next day answers true instead, so that
+  // every midnight rolls once.
+  bool tick(DayNumber today, TimeValue now);
+  void reset() {
+    done_ = 0;
+    lastDay_ = 0;
+  }
   uint8_t done() const { return done_; }
 
  private:
   uint8_t done_ = 0;
+  DayNumber lastDay_ = 0;    // the day of the previous tick
+  DayNumber rolledDay_ = 0;  // the last day whose midnight was rolled
 };
 
 }  // namespace planning

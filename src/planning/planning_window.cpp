@@ -335,7 +335,7 @@ void PlanningWindow::tick() {
   at(ctl::HEURE_DU_JOUR).text = clockText(now);
   at(ctl::DATE_DU_JOUR).text = dayText(g.DATE_DU_JOUR);
   ++window_.revision;
-  if (midnight_.tick(now)) {
+  if (midnight_.tick(g.DATE_DU_JOUR, now)) {
     // The last second of the day: the yearly dates rolled with today still the ending day,
     // and the grid one day on from where it stands.
     rollDates();

@@ -19,13 +19,13 @@ namespace access = platform::tables::access;
 
 // A text of exactly `chars` characters, accents included, that ends with no blank.
 inline std::string fullText(size_t chars, int seed) {
-  static const char* const kPieces[] = {"é", "à", "ç", "É", "ü", "-", "a", "Z", " ", "ô", "€"};
+  static const char* const kFragments[] = {"é", "à", "ç", "É", "ü", "-", "a", "Z", " ", "ô", "€"};
   std::string s;
   for (size_t i = 0; i < chars; ++i) {
-    const char* piece = kPieces[(i * 7 + static_cast<size_t>(seed)) % std::size(kPieces)];
-    if (i + 1 == chars && *piece == ' ') piece = "x";
-    if (chars > 10 && i % 53 == 52) piece = "\n";
-    s += piece;
+    const char* fragment = kFragments[(i * 7 + static_cast<size_t>(seed)) % std::size(kFragments)];
+    if (i + 1 == chars && *fragment == ' ') fragment = "x";
+    if (chars > 10 && i % 53 == 52) fragment = "\n";
+    s += fragment;
   }
   return s;
 }

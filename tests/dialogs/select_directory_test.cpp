@@ -16,7 +16,8 @@ using platform::ui::Window;
 class SelectDirectoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::path(HOTEL_BINARY_DIR) / "test-output" / "drives";
+    root = fs::path(HOTEL_BINARY_DIR) / "test-output" / "drives" /
+           ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(root);
     for (const char* d : {"c/Data/Hotel/Archives", "c/Data/Gestion", "c/Program", "d/Sauvegarde"})
       fs::create_directories(root / d);

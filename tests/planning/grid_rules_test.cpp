@@ -213,3 +213,15 @@ TEST(ClockAndYear, MidnightRollRunsOnceInTheLastSecond) {
   // The next midnight rolls again.
   EXPECT_TRUE(roll.tick(timeValue(23, 59, 59, 5)));
 }
+
+// A timer that fires every second a little late can step over the whole last second of a day:
+// the first tick of the next day rolls instead, and a midnight is never rolled twice.
+TEST(ClockAndYear, MidnightRollCatchesUpWhenTheLastSecondWasSkipped) {
+  const DayNumber d = dayNumber(2026, 12, 21);
+  MidnightRoll roll;
+  EXPECT_FALSE(roll.tick(d, timeValue(23, 59, 58, 95)));
+  EXPECT_TRUE(roll.tick(d + 1, timeValue(0, 0, 0, 5)));    // 23:59:59 went by between ticks
+  EXPECT_FALSE(roll.tick(d + 1, timeValue(0, 0, 1, 15)));
+  EXPECT_TRUE(roll.tick(d + 1, timeValue(23, 59, 59, 20)));  // on time the next night
+  EXPECT_FALSE(roll.tick(d + 2, timeValue(0, 0, 0, 30)));    // already rolled for that day
+}

@@ -1,4 +1,4 @@
-// Storage pieces of a table file: errors, owner key, sidecar locks, stored layouts, row codec,
+// The storage of a table file: errors, owner key, sidecar locks, stored layouts, row codec,
 // SQL text and the statement cache.
 
 #include <fcntl.h>

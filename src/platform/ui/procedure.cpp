@@ -23,7 +23,7 @@ void WindowLoop::run() {
 Level WindowLoop::init() {
   window_.resolveAll();
   window_.setFocusQuietly(window_.nextFocus(0));
-  window_.post(EventKind::OpenWindow);
+  window_.postFirst(Event{EventKind::OpenWindow});
   window_.open = true;
   rt_.opened(window_);
   rt_.backend().openWindow(window_);

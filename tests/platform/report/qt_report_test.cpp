@@ -53,7 +53,9 @@ TEST(QtReport, PaintsTheBandsOnThePage) {
   QPainter p(&img);
   report::qt::paintPage(doc, 0, p, k);
   p.end();
-  img.save(QString::fromStdString((std::filesystem::path(HOTEL_BINARY_DIR) / "test-output" / "report-page1.png").string()));
+  auto out = std::filesystem::path(HOTEL_BINARY_DIR) / "test-output";
+  std::filesystem::create_directories(out);
+  img.save(QString::fromStdString((out / "report-page1.png").string()));
   auto inked = [&](double x0, double y0, double x1, double y1) {
     for (int y = static_cast<int>(y0 * k); y < y1 * k; ++y)
       for (int x = static_cast<int>(x0 * k); x < x1 * k; ++x)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
@@ -135,7 +136,8 @@ TEST(QtBackend, ThousandsOfDrawnControls) {
       }
       w.unhide(200, 1700);
       QPixmap shot = f.backend.widget(w)->grab();  // one full drawing
-      if (round == 2) shot.save(QString(HOTEL_BINARY_DIR) + "/test-output/bars.png");
+      if (round == 2 && QDir().mkpath(QString(HOTEL_BINARY_DIR) + "/test-output"))
+        shot.save(QString(HOTEL_BINARY_DIR) + "/test-output/bars.png");
     }
     elapsed = t.elapsed();
     w.input().closeBox();

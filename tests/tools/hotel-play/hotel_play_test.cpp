@@ -18,7 +18,8 @@ struct Played {
 };
 
 Played play(const std::string& script, const std::string& options) {
-  fs::path dir = fs::path(HOTEL_BINARY_DIR) / "test-output" / "hotel-play";
+  fs::path dir = fs::path(HOTEL_BINARY_DIR) / "test-output" / "hotel-play" /
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
   fs::create_directories(dir);
   std::ofstream(dir / "script.play") << script;
   std::string cmd = std::string(HOTEL_PLAY) + " " + options + " " + (dir / "script.play").string() + " > " +
