@@ -12,22 +12,6 @@
 
 namespace {
 
-// The screen of the desktop. This desktop has no setting that drags whole window contents:
-// the program reads it as off and therefore never changes it.
-class QtDesktop : public platform::system::Desktop {
- public:
-  int screenWidth() const override {
-    auto* s = QGuiApplication::primaryScreen();
-    return s ? s->size().width() : 1280;
-  }
-  int screenHeight() const override {
-    auto* s = QGuiApplication::primaryScreen();
-    return s ? s->size().height() : 1024;
-  }
-  bool dragFullWindows() const override { return false; }
-  void setDragFullWindows(bool) override {}
-};
-
 // The pictures the windows name, made once for this user from the installed icon theme.
 std::filesystem::path picturesFolder() {
   const char* cache = std::getenv("XDG_CACHE_HOME");
@@ -51,7 +35,7 @@ int main(int argc, char** argv) {
     QRect area = screen->availableGeometry();
     backend.setScale(std::clamp(area.width() / 853.0, 1.0, 3.0), std::clamp(area.height() / 593.0, 1.0, 3.0));
   }
-  QtDesktop desktop;
+  platform::ui::qt::QtDesktop desktop;
   app::StartOptions options;
   options.folder = std::filesystem::current_path().string();
   options.backend = &backend;

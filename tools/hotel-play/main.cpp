@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "app/application.h"
 #include "play.h"
 
 int main(int argc, char** argv) {
@@ -15,5 +16,26 @@ int main(int argc, char** argv) {
               << "                  [--screen WIDTHxHEIGHT] [--set NAME=VALUE]... SCRIPT|-\n";
     return 2;
   }
+  // The whole application, on the scripted backend, the fixed clock and a screen of the size
+  // asked; the companion programs are only named, never started.
+  hotelplay::setAppRunner([&](platform::ui::headless::HeadlessBackend& backend,
+                              const platform::core::Clock& clock, const hotelplay::Options& opt) {
+    platform::system::FixedDesktop desktop(opt.screenWidth, opt.screenHeight);
+    app::StartOptions start;
+    start.folder = opt.dataFolder;
+    start.backend = &backend;
+    start.desktop = &desktop;
+    start.clock = &clock;
+    start.startProgram = [](const std::string& folder, const std::string& command) {
+      std::cout << "programme lancé : " << command << " (dossier " << folder << ")\n";
+    };
+    app::Application application(start);
+    if (!application.hasOwnerPassword()) {
+      std::cerr << "hotel-play: le mot de passe propriétaire des tables n'est pas fourni "
+                   "(HOTEL_OWNER_PASSWORD ou HOTEL_OWNER_PASSWORD_FILE)\n";
+      return 2;
+    }
+    return application.run();
+  });
   return hotelplay::play(o, std::cout, std::cerr);
 }

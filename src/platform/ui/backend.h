@@ -21,7 +21,7 @@ struct Message {
   int defaultButton = 1;  // 1-based
 };
 
-struct FileDialogSpec {
+struct FileDialogRequest {
   std::string title;
   std::vector<std::pair<std::string, std::string>> masks;  // {"Icônes", "*.ico"}
   std::string initial;  // a file name or pattern offered first ("*.ico")
@@ -41,7 +41,7 @@ class Backend {
   virtual int message(const Message& m) = 0;
   virtual void beep(Sound s) = 0;
   // The chosen file, or nullopt when cancelled.
-  virtual std::optional<std::string> fileDialog(const FileDialogSpec& spec) = 0;
+  virtual std::optional<std::string> fileDialog(const FileDialogRequest& request) = 0;
   virtual void setClipboard(const std::string& text) = 0;
   virtual std::string clipboard() = 0;
 };

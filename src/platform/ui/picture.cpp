@@ -38,10 +38,10 @@ std::string groupThousands(std::string_view digits) {
   return r;
 }
 
-std::optional<Picture> Picture::tryParse(std::string_view spec) {
+std::optional<Picture> Picture::tryParse(std::string_view format) {
   Picture p;
-  p.spec_ = std::string(spec);
-  std::string_view s = core::trim(spec);
+  p.format_ = std::string(format);
+  std::string_view s = core::trim(format);
   if (!s.empty() && s[0] == '@') s.remove_prefix(1);
   if (s.empty()) return p;
   size_t i = 1;
@@ -75,11 +75,11 @@ std::optional<Picture> Picture::tryParse(std::string_view spec) {
   }
 }
 
-Picture Picture::parse(std::string_view spec) {
-  auto p = tryParse(spec);
+Picture Picture::parse(std::string_view format) {
+  auto p = tryParse(format);
   if (p) return *p;
   Picture t;
-  t.spec_ = std::string(spec);
+  t.format_ = std::string(format);
   return t;
 }
 

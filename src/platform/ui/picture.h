@@ -27,8 +27,8 @@ class Picture {
 
   Picture() = default;
   // An unknown picture text reads as plain text.
-  static Picture parse(std::string_view spec);
-  static std::optional<Picture> tryParse(std::string_view spec);
+  static Picture parse(std::string_view format);
+  static std::optional<Picture> tryParse(std::string_view format);
 
   Kind kind() const { return kind_; }
   int width() const { return width_; }
@@ -36,7 +36,7 @@ class Picture {
   bool isSigned() const { return signed_; }
   bool grouped() const { return grouped_; }
   bool rightAligned() const { return kind_ == Kind::Number; }
-  const std::string& spec() const { return spec_; }
+  const std::string& text() const { return format_; }
 
   // The shown text, without padding; "#" x width when a number does not fit.
   std::string format(const Value& v) const;
@@ -52,7 +52,7 @@ class Picture {
   int places_ = 0;
   int style_ = 0;  // date or time picture number
   bool signed_ = false, grouped_ = false, blankZero_ = false;
-  std::string spec_;
+  std::string format_;
 };
 
 // A whole number with its thousands grouped by a space: 1234567 -> "1 234 567".

@@ -78,3 +78,19 @@ TEST(HotelPlay, BadOptions) {
 }
 
 }  // namespace
+
+// Without --run, the whole application starts on the data folder: the planning of the screen's
+// layout, its exit through the confirmation.
+TEST(HotelPlay, RunsTheApplicationOnItsDataFolder) {
+  fs::path data = fs::path(HOTEL_BINARY_DIR) / "test-output" / "hotel-play" / "data";
+  fs::remove_all(data);
+  fs::create_directories(data);
+  setenv("HOTEL_OWNER_PASSWORD", "essai-play", 1);
+  Played r = play("window Planning1024\nexpect caption \"Korvel hotel v5.2\"\npress BUTTON13\n"
+                  "window CONFIRMER\npress Continuer\n",
+                  "--data " + data.string() + " --date 21/12/2026 --time 10:00 --screen 1024x768");
+  EXPECT_EQ(r.code, 0) << r.err << r.out.substr(0, 2000);
+  EXPECT_NE(r.out.find("#2 text DATE_DU_JOUR \"21 déc. 2026\""), std::string::npos) << r.out.substr(0, 2000);
+  EXPECT_TRUE(fs::exists(data / "RESA.tps"));
+  EXPECT_TRUE(fs::exists(data / "HOTEL.ini"));
+}

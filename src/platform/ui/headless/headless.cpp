@@ -386,8 +386,8 @@ void HeadlessBackend::beep(Sound s) {
   note(kNames[static_cast<int>(s)]);
 }
 
-std::optional<std::string> HeadlessBackend::fileDialog(const FileDialogSpec& spec) {
-  note("file dialog " + quoted(spec.title));
+std::optional<std::string> HeadlessBackend::fileDialog(const FileDialogRequest& request) {
+  note("file dialog " + quoted(request.title));
   Line end{0, {}, nullptr};
   if (next_ >= lines_.size()) fail(end, "the script ended while a file dialog is on screen", nullptr);
   const Line& l = lines_[next_];

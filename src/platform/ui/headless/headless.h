@@ -78,7 +78,7 @@ class HeadlessBackend : public Backend {
   void poll(Window& w) override;
   int message(const Message& m) override;
   void beep(Sound s) override;
-  std::optional<std::string> fileDialog(const FileDialogSpec& spec) override;
+  std::optional<std::string> fileDialog(const FileDialogRequest& request) override;
   void setClipboard(const std::string& text) override { clipboard_ = text; }
   std::string clipboard() override { return clipboard_; }
 

@@ -96,13 +96,13 @@ int QtBackend::message(const Message& m) {
 
 void QtBackend::beep(Sound) { QApplication::beep(); }
 
-std::optional<std::string> QtBackend::fileDialog(const FileDialogSpec& spec) {
+std::optional<std::string> QtBackend::fileDialog(const FileDialogRequest& request) {
   QStringList filters;
-  for (const auto& [label, mask] : spec.masks)
+  for (const auto& [label, mask] : request.masks)
     filters << QString::fromStdString(label) + " (" + QString::fromStdString(mask) + ")";
   QString filter = filters.join(";;");
-  QString title = QString::fromStdString(spec.title), initial = QString::fromStdString(spec.initial);
-  QString f = spec.save ? QFileDialog::getSaveFileName(nullptr, title, initial, filter)
+  QString title = QString::fromStdString(request.title), initial = QString::fromStdString(request.initial);
+  QString f = request.save ? QFileDialog::getSaveFileName(nullptr, title, initial, filter)
                         : QFileDialog::getOpenFileName(nullptr, title, initial, filter);
   if (f.isEmpty()) return std::nullopt;
   return f.toStdString();

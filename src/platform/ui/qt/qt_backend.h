@@ -33,7 +33,7 @@ class QtBackend : public Backend {
   void poll(Window& w) override;
   int message(const Message& m) override;
   void beep(Sound s) override;
-  std::optional<std::string> fileDialog(const FileDialogSpec& spec) override;
+  std::optional<std::string> fileDialog(const FileDialogRequest& request) override;
   void setClipboard(const std::string& text) override;
   std::string clipboard() override;
 
