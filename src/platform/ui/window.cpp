@@ -9,22 +9,7 @@ namespace platform::ui {
 namespace {
 
 bool takesMouse(const Control& c) {
-  if (c.mouse != 0) return true;
-  switch (c.kind) {
-    case Kind::Button:
-    case Kind::Check:
-    case Kind::Radio:
-    case Kind::Entry:
-    case Kind::Spin:
-    case Kind::TextBox:
-    case Kind::List:
-    case Kind::DropList:
-    case Kind::Region:
-    case Kind::Sheet:
-      return true;
-    default:
-      return false;
-  }
+  return c.mouse != 0 || c.takesFocus() || c.kind == Kind::Region || c.kind == Kind::Sheet;
 }
 
 std::string withoutAmpersand(std::string_view s) {
