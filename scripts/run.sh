@@ -5,8 +5,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 data="${1:-$root/data-folder}"
 bash "$root/scripts/setup.sh"
-cmake --preset release -S "$root" >/dev/null
-cmake --build --preset release -j "$(nproc)" --target hotel
+(cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release -j "$(nproc)" --target hotel)
 mkdir -p "$data"
 cd "$data"
 # The owner password of the encrypted tables is the installation's: given in the environment,

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/application.h"
+#include "planning/planning_layout.h"
 #include "planning/planning_pictures.h"
 #include "platform/ui/qt/qt_backend.h"
 
@@ -29,13 +30,17 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Hôtel");
   platform::ui::qt::QtBackend backend;
   backend.pictures().addFolder(picturesFolder().string());
-  // Layout units to pixels: the planning's design fills a 1280 x 1024 screen at 1.5 x 1.625;
-  // larger screens scale every window alike.
-  if (auto* screen = QGuiApplication::primaryScreen()) {
-    QRect area = screen->availableGeometry();
-    backend.setScale(std::clamp(area.width() / 853.0, 1.0, 3.0), std::clamp(area.height() / 593.0, 1.0, 3.0));
-  }
+  // Layout units to pixels: 1.5 x 1.625 fits the 800x600 and 1024x768 layouts to their
+  // screens; on any other screen the Planning1280 layout (853 x 593 units) fills it, and every
+  // window scales alike.
   platform::ui::qt::QtDesktop desktop;
+  const int w = desktop.screenWidth(), h = desktop.screenHeight();
+  if (planning::choosePlanningLayout(w, h) == planning::PlanningLayout::Planning1280) {
+    if (auto* screen = QGuiApplication::primaryScreen()) {
+      QRect area = screen->availableGeometry();
+      backend.setScale(std::max(area.width() / 853.0, 1.0), std::max(area.height() / 593.0, 1.0));
+    }
+  }
   app::StartOptions options;
   options.folder = std::filesystem::current_path().string();
   options.backend = &backend;
