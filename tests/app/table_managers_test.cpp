@@ -125,3 +125,96 @@ TEST_F(TableManagersTest, ClientsAreNumberedAndMissingCompanionFileIsReported) {
   EXPECT_FALSE(fs::exists(dir / "gestion" / "Magasin.tps"));
   m->kill();
 }
+
+namespace {
+
+namespace access = platform::tables::access;
+using platform::tables::FieldType;
+
+// Gives a row distinct values in every field (so that no unique key meets a duplicate), then
+// the link value in its link fields.
+void fillRow(platform::tables::Table& t, int row, const std::vector<std::string>& linkFields) {
+  t.clearBuffer();
+  for (const auto& f : t.layout().fields) {
+    if (f.type == FieldType::String) access::setText(t.buffer(), f, "r" + std::to_string(row));
+    else if (f.type != FieldType::Memo) access::setInteger(t.buffer(), f, row + 1);
+  }
+  for (const auto& name : linkFields) {
+    const auto& f = t.layout().field(name);
+    if (f.type == FieldType::String) access::setText(t.buffer(), f, "L7");
+    else access::setInteger(t.buffer(), f, 7);
+  }
+}
+
+}  // namespace
+
+// Every declared relation through the managers: a cascade deletes the linked rows, a lookup
+// deletes nothing on either side.
+TEST_F(TableManagersTest, EveryRelationDeletesAsDeclared) {
+  m->init();
+  for (const auto& r : data::relations()) {
+    auto& parent = *t->find(r.parent);
+    auto& child = *t->find(r.child);
+    std::vector<std::string> parentLinks, childLinks;
+    for (const auto& l : r.links) {
+      parentLinks.push_back(l.parentField);
+      childLinks.push_back(l.childField);
+    }
+    ASSERT_TRUE(m->relations(r.parent)->open()) << r.parent;
+    ASSERT_TRUE(m->relations(r.child)->open()) << r.child;
+    for (auto* table : {&parent, &child}) {
+      table->setStart(-1);
+      while (table->next()) table->remove();
+    }
+    const bool cascade = r.onDelete == platform::tables::RelationMode::Cascade;
+    fillRow(parent, 0, parentLinks);
+    ASSERT_TRUE(parent.add()) << r.parent << platform::core::errorText();
+    // A cascade's child has two linked rows; a looked-up table has the one row referred to.
+    const int rows = cascade ? 2 : 1;
+    for (int row = 1; row <= rows; ++row) {
+      fillRow(child, row, childLinks);
+      ASSERT_TRUE(child.add()) << r.child << platform::core::errorText();
+    }
+    // Deleting the parent's row.
+    parent.setStart(-1);
+    ASSERT_TRUE(parent.next());
+    ASSERT_TRUE(m->relations(r.parent)->remove()) << r.parent << platform::core::errorText();
+    EXPECT_EQ(child.records(), cascade ? 0 : 1) << r.parent << " -> " << r.child;
+    if (!cascade) {
+      // A lookup: deleting the looked-up row leaves the rows that refer to it.
+      fillRow(parent, 0, parentLinks);
+      ASSERT_TRUE(parent.add());
+      child.setStart(-1);
+      ASSERT_TRUE(child.next());
+      ASSERT_TRUE(m->relations(r.child)->remove()) << r.child;
+      EXPECT_EQ(parent.records(), 1) << r.child << " must not delete " << r.parent;
+    }
+    m->relations(r.child)->close();
+    m->relations(r.parent)->close();
+  }
+  m->kill();
+}
+
+TEST_F(TableManagersTest, AnAliasHasItsOwnBufferAndPosition) {
+  m->init();
+  ASSERT_TRUE(m->relations("RESA")->open());
+  for (uint32_t n : {1u, 2u}) {
+    t->RESA.clearBuffer();
+    t->RESA.rec.NUM_RESA = n;
+    ASSERT_TRUE(t->RESA.add());
+  }
+  ASSERT_TRUE(m->files("RESA2")->open());
+  t->RESA.setStart(t->RESA.key("KeyNUM_RESA"));
+  ASSERT_TRUE(t->RESA.next());
+  t->RESA2.setStart(t->RESA2.key("KeyNUM_RESA"));
+  ASSERT_TRUE(t->RESA2.next());
+  ASSERT_TRUE(t->RESA2.next());
+  EXPECT_EQ(t->RESA.rec.NUM_RESA, 1u);
+  EXPECT_EQ(t->RESA2.rec.NUM_RESA, 2u);
+  m->files("RESA2")->close();
+  EXPECT_TRUE(t->RESA.isOpen());  // closing the alias leaves the primary open
+  ASSERT_TRUE(t->RESA.next());
+  EXPECT_EQ(t->RESA.rec.NUM_RESA, 2u);
+  m->relations("RESA")->close();
+  m->kill();
+}
