@@ -12,6 +12,7 @@
 #include "platform/core/error_manager.h"
 #include "platform/ui/procedure.h"
 #include "platform/ui/qt/qt_backend.h"
+#include "platform/ui/qt/qt_window.h"
 #include "event_text.h"
 #include "qt_test_app.h"
 
@@ -145,6 +146,47 @@ TEST(QtBackend, ThousandsOfDrawnControls) {
   r.run();
   EXPECT_LT(elapsed, 3000) << "three redraws of 1398 controls took " << elapsed << " ms";
   RecordProperty("three_redraws_ms", static_cast<int>(elapsed));
+}
+
+// What the canvas keeps between paintings (texts, fonts, button palettes) follows the controls:
+// a changed text or colour is what the next painting shows, and going back paints as before.
+TEST(QtBackend, RepaintShowsChangedTextsAndColours) {
+  QtFixture f;
+  WindowDesc d;
+  d.rect = {0, 0, 200, 100};
+  d.controls = {text(2, {5, 5, 80, 10}, "AAAA"), button(3, {5, 20, 60, 20}, "Un").withColors(kDefaultColor, 0x0000FF),
+                button(4, {5, 50, 80, 12}, "DUPONT")};
+  d.controls.back().transparent = true;
+  Recorder r(f.rt, "REPAINT", d);
+  f.steps.push_back([&](Window& w) {
+    QWidget* widget = f.backend.widget(w);
+    auto shot = [&] { return widget->grab().toImage(); };
+    auto part = [&](const QImage& im, int n) { return im.copy(f.backend.top()->toPixels(w.at(n).rect)); };
+    const QPoint face = f.backend.top()->toPixels(w.at(3).rect).topLeft() + QPoint(6, 6);  // beside the text
+    QImage first = shot();
+    QColor red = first.pixelColor(face);
+    EXPECT_GT(red.red(), red.blue() + 60);
+    w.at(2).text = "BBBB";
+    w.at(3).background = 0xFF0000;  // 0x00BBGGRR: blue
+    w.at(4).text = "MARTIN";
+    QImage second = shot();
+    EXPECT_NE(part(first, 2), part(second, 2));
+    EXPECT_NE(part(first, 4), part(second, 4));
+    QColor blue = second.pixelColor(face);
+    EXPECT_GT(blue.blue(), blue.red() + 60);
+    w.at(2).text = "AAAA";
+    w.at(3).background = 0x0000FF;
+    w.at(4).text = "DUPONT";
+    w.at(4).font.italic = true;
+    QImage third = shot();
+    EXPECT_EQ(part(first, 2), part(third, 2));
+    EXPECT_EQ(part(first, 3), part(third, 3));
+    EXPECT_NE(part(first, 4), part(third, 4));  // the same text in another font
+    w.at(4).font.italic = false;
+    EXPECT_EQ(first, shot());
+    w.input().closeBox();
+  });
+  r.run();
 }
 
 }  // namespace

@@ -68,8 +68,13 @@ QPixmap Pictures::pixmap(const std::string& name) {
 }
 
 QIcon Pictures::icon(const std::string& name) {
+  if (name.empty()) return {};
+  auto it = icons_.find(name);
+  if (it != icons_.end()) return it->second;
   QPixmap p = pixmap(name);
-  return p.isNull() ? QIcon() : QIcon(p);
+  QIcon icon = p.isNull() ? QIcon() : QIcon(p);
+  icons_[name] = icon;
+  return icon;
 }
 
 QString fontFamily(const std::string& face) {

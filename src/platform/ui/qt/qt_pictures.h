@@ -18,6 +18,7 @@ class Pictures {
   // Folders searched in order; HOTEL_PICTURES (a list separated by ":") is added first.
   void addFolder(const std::string& folder);
   QPixmap pixmap(const std::string& name);
+  // The same icon object for a name, so that its sizes are scaled once and then reused.
   QIcon icon(const std::string& name);
 
  private:
@@ -25,6 +26,7 @@ class Pictures {
   QStringList folders_;
   bool envRead_ = false;
   std::map<std::string, QPixmap> cache_;
+  std::map<std::string, QIcon> icons_;
 };
 
 // Qt's font for a face of the windows and reports: the faces of the layouts are drawn with

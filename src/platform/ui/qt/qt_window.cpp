@@ -15,6 +15,7 @@
 #include <QToolTip>
 #include <QTreeWidget>
 #include <cmath>
+#include <unordered_map>
 #include <qdrawutil.h>
 
 #include "platform/ui/qt/qt_backend.h"
@@ -99,7 +100,7 @@ class Canvas : public QWidget {
   }
 
  protected:
-  void paintEvent(QPaintEvent*) override;
+  void paintEvent(QPaintEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
@@ -114,12 +115,43 @@ class Canvas : public QWidget {
   void paintButton(QPainter& p, Window& w, const Control& c, const QRect& r);
   void paintSheet(QPainter& p, Window& w, const Control& c, const QRect& r);
   bool pressTab(Window& w, QPoint px);
+  // A control's text as Qt's string, converted again only when the text changed.
+  const QString& textOf(const Control& c);
+  // The palette of a button with its own colours: the same object for the same colours, so
+  // that the style finds the button it drew before in its pixmap cache (keyed on the palette).
+  const QPalette& buttonPalette(const QPalette& base, Color background, Color text);
 
   QtWindow& win_;
   int pressed_ = 0;
+  struct Text {
+    std::string source;
+    QString text;
+  };
+  std::unordered_map<int, Text> texts_;
+  std::map<std::tuple<quint64, int, Color, Color>, QPalette> palettes_;
 };
 
-void Canvas::paintEvent(QPaintEvent*) {
+const QPalette& Canvas::buttonPalette(const QPalette& base, Color background, Color text) {
+  auto key = std::make_tuple(base.cacheKey(), static_cast<int>(base.currentColorGroup()), background, text);
+  auto it = palettes_.find(key);
+  if (it != palettes_.end()) return it->second;
+  if (palettes_.size() > 256) palettes_.clear();
+  QPalette pal = base;
+  if (background != kDefaultColor) pal.setColor(QPalette::Button, qcolor(background, base, QPalette::Button));
+  if (text != kDefaultColor) pal.setColor(QPalette::ButtonText, qcolor(text, pal, QPalette::ButtonText));
+  return palettes_.emplace(key, pal).first->second;
+}
+
+const QString& Canvas::textOf(const Control& c) {
+  Text& t = texts_[c.number];
+  if (t.source != c.text || (t.text.isEmpty() && !c.text.empty())) {
+    t.source = c.text;
+    t.text = qstr(c.text);
+  }
+  return t.text;
+}
+
+void Canvas::paintEvent(QPaintEvent* e) {
   QPainter p(this);
   Window* w = win_.model();
   QPalette pal = palette();
@@ -130,8 +162,11 @@ void Canvas::paintEvent(QPaintEvent*) {
   p.fillRect(rect(), qcolor(w->color, pal, QPalette::Window));
   QPixmap bg = win_.backend().pictures().pixmap(w->background);
   if (!bg.isNull()) p.drawTiledPixmap(rect(), bg);
+  // Controls wholly outside the exposed part are left out (with a margin for the style's frames).
+  const QRect exposed = e->rect().adjusted(-4, -4, 4, 4);
   for (const Control& c : w->controls()) {
-    if (isEditor(c.kind) || !w->shown(c)) continue;
+    if (isEditor(c.kind) || (c.kind != Kind::Sheet && !win_.toPixels(c.rect).intersects(exposed)) || !w->shown(c))
+      continue;
     paint(p, *w, c);
   }
 }
@@ -146,7 +181,7 @@ void Canvas::paint(QPainter& p, Window& w, const Control& c) {
       Color fg = c.font.color != kDefaultColor ? c.font.color : c.textColor;
       p.setPen(enabled ? qcolor(fg, pal, QPalette::WindowText) : pal.color(QPalette::Disabled, QPalette::WindowText));
       p.setFont(win_.fontOf(c));
-      p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, qstr(c.text));
+      p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, textOf(c));
       break;
     }
     case Kind::Button:
@@ -164,11 +199,12 @@ void Canvas::paint(QPainter& p, Window& w, const Control& c) {
       opt.rect = frame;
       style()->drawPrimitive(QStyle::PE_FrameGroupBox, &opt, &p, this);
       if (!c.text.empty()) {
-        QRect tr(r.x() + 6, r.y(), fm.horizontalAdvance(qstr(c.text)) + 4, fm.height());
+        const QString& text = textOf(c);
+        QRect tr(r.x() + 6, r.y(), fm.horizontalAdvance(text) + 4, fm.height());
         p.fillRect(tr, qcolor(w.color, pal, QPalette::Window));
         p.setFont(f);
         p.setPen(pal.color(QPalette::WindowText));
-        p.drawText(tr, Qt::AlignCenter, qstr(c.text));
+        p.drawText(tr, Qt::AlignCenter, text);
       }
       break;
     }
@@ -212,12 +248,32 @@ void Canvas::paint(QPainter& p, Window& w, const Control& c) {
 }
 
 void Canvas::paintButton(QPainter& p, Window& w, const Control& c, const QRect& r) {
+  const int side = std::min(r.height() - 4, 16);
+  const Color fg = c.font.color != kDefaultColor ? c.font.color : c.textColor;
+  if (c.transparent) {  // text and icon only: the panel beneath shows its colour
+    QRect inner = r.adjusted(2, 0, -2, 0);
+    if (!c.icon.empty()) {
+      QIcon icon = win_.backend().pictures().icon(c.icon);
+      if (!icon.isNull()) {
+        icon.paint(&p, QRect(inner.x(), inner.y() + (inner.height() - side) / 2, side, side));
+        inner.setLeft(inner.left() + side + 2);
+      }
+    }
+    const QString& text = textOf(c);
+    if (text.isEmpty()) return;
+    p.setFont(win_.fontOf(c));
+    p.setPen(qcolor(fg, palette(), QPalette::ButtonText));
+    p.save();
+    p.setClipRect(r);
+    p.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    p.restore();
+    return;
+  }
   QStyleOptionButton opt;
   opt.initFrom(this);
   opt.rect = r;
-  opt.text = qstr(c.text);
+  opt.text = textOf(c);
   opt.icon = win_.backend().pictures().icon(c.icon);
-  int side = std::min(r.height() - 4, 16);
   opt.iconSize = QSize(side, side);
   QFont f = win_.fontOf(c);
   opt.fontMetrics = QFontMetrics(f);
@@ -234,23 +290,7 @@ void Canvas::paintButton(QPainter& p, Window& w, const Control& c, const QRect& 
   if (pressed_ == c.number) opt.state |= QStyle::State_Sunken;
   else opt.state |= QStyle::State_Raised;
   if (c.isDefault) opt.features |= QStyleOptionButton::DefaultButton;
-  if (c.background != kDefaultColor) opt.palette.setColor(QPalette::Button, qcolor(c.background, opt.palette, QPalette::Button));
-  Color fg = c.font.color != kDefaultColor ? c.font.color : c.textColor;
-  if (fg != kDefaultColor) opt.palette.setColor(QPalette::ButtonText, qcolor(fg, opt.palette, QPalette::ButtonText));
-
-  if (c.transparent) {  // text and icon only: the panel beneath shows its colour
-    QRect inner = r.adjusted(2, 0, -2, 0);
-    if (!opt.icon.isNull()) {
-      opt.icon.paint(&p, QRect(inner.x(), inner.y() + (inner.height() - side) / 2, side, side));
-      inner.setLeft(inner.left() + side + 2);
-    }
-    p.setPen(opt.palette.color(QPalette::ButtonText));
-    p.save();
-    p.setClipRect(r);
-    p.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, opt.text);
-    p.restore();
-    return;
-  }
+  if (c.background != kDefaultColor || fg != kDefaultColor) opt.palette = buttonPalette(opt.palette, c.background, fg);
   if (c.kind == Kind::Check && c.icon.empty()) style()->drawControl(QStyle::CE_CheckBox, &opt, &p, this);
   else if (c.kind == Kind::Radio) style()->drawControl(QStyle::CE_RadioButton, &opt, &p, this);
   else {
@@ -395,12 +435,18 @@ QPoint QtWindow::toUnits(QPoint px) const {
 
 QFont QtWindow::fontOf(const Control& c) const {
   const Font& wf = model_ ? model_->font : c.font;
-  QFont f(fontFamily(c.font.face.empty() ? wf.face : c.font.face));
+  const std::string& face = c.font.face.empty() ? wf.face : c.font.face;
   int size = c.font.size ? c.font.size : (wf.size ? wf.size : 8);
-  f.setPointSizeF(size);
   int weight = c.font.weight ? c.font.weight : wf.weight;
+  bool italic = c.font.italic || (c.font.face.empty() && wf.italic);
+  auto key = std::make_tuple(face, size, weight >= 600, italic);
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second;
+  QFont f(fontFamily(face));
+  f.setPointSizeF(size);
   f.setBold(weight >= 600);
-  f.setItalic(c.font.italic || (c.font.face.empty() && wf.italic));
+  f.setItalic(italic);
+  fonts_.emplace(std::move(key), f);
   return f;
 }
 
@@ -682,8 +728,11 @@ void QtWindow::sync() {
     placeWindow();
     placed_ = true;
   }
-  setWindowTitle(qstr(model_->caption));
-  if (!model_->icon.empty()) setWindowIcon(backend_.pictures().icon(model_->icon));
+  if (QString caption = qstr(model_->caption); caption != windowTitle()) setWindowTitle(caption);
+  if (!model_->icon.empty() && model_->icon != shownIcon_) {
+    shownIcon_ = model_->icon;
+    setWindowIcon(backend_.pictures().icon(model_->icon));
+  }
   // Editors: made for new controls, dropped with destroyed ones.
   for (auto it = editors_.begin(); it != editors_.end();) {
     const Control* c = model_->find(it->first);

@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <map>
+#include <string>
+#include <tuple>
 
 #include "platform/ui/window.h"
 
@@ -60,6 +62,9 @@ class QtWindow : public QWidget {
   Canvas* canvas_;
   std::map<int, Editor> editors_;
   QTimer timer_;
+  // Fonts by face, size, boldness and slant: one QFont per look keeps its resolved engine.
+  mutable std::map<std::tuple<std::string, int, bool, bool>, QFont> fonts_;
+  std::string shownIcon_;
   bool syncing_ = false;
   bool placed_ = false;
 };
