@@ -2,6 +2,7 @@
 
 #include "data/tables.h"
 #include "platform/core/text.h"
+#include "platform/tables/file_registry.h"
 
 namespace planning {
 
@@ -17,6 +18,7 @@ std::array<DayHeader, kDays> readDayHeaders(data::Tables& t, const LayoutConstan
   static const int kFerie = t.FERIE.key("KEY_DATE");
   static const int kFerme = t.FERME.key("KEY_DATE");
   std::array<DayHeader, kDays> out;
+  platform::tables::ReadScope reading(t.FERIE.files());
   for (int c = 0; c < kDays; ++c) {
     DayHeader& h = out[c];
     h.column = c;
@@ -76,6 +78,7 @@ long long countRowRooms(data::Tables& t, const GridState& s) {
 std::vector<RoomRow> readRoomRows(data::Tables& t, const LayoutConstants& k, const GridState& s) {
   static const int kTypeKey = t.TYPE_CHAMBRE.key("KeyCODE_TCH");
   std::vector<RoomRow> rows;
+  platform::tables::ReadScope reading(t.CHAMBRES.files());
   RoomWalk walk(t, s);
   const auto& cha = t.CHAMBRES.rec;
   for (int r = 1; r <= k.rows && walk.next(); ++r) {
@@ -133,7 +136,8 @@ void describeBar(data::Tables& t, Bar& bar) {
   d.billingName = res.NOM_CLIENT_FACT.str();
   auto& roo = t.ROOMING;
   roo.rec.NUM_RESA = res.NUM_RESA;
-  if (roo.set(kRoomingKey))
+  // Most stays have no rooming list: one look by the key settles it without a walk.
+  if (roo.get(kRoomingKey) && roo.set(kRoomingKey))
     while (roo.next() && roo.rec.NUM_RESA == res.NUM_RESA)
       d.rooming.push_back({roo.rec.NUM_CHAMBRE, roo.rec.NOM_CLIENT.str()});
   if (!d.rooming.empty()) bar.icon = kGroupHeadIcon;
@@ -147,6 +151,7 @@ std::vector<Bar> readBars(data::Tables& t, const LayoutConstants& k, const GridS
   const DayNumber f = s.firstDay;
   const BarFilter filter{f, s.today, s.arrivalsOnly, s.stateFilter};
   std::vector<Bar> bars;
+  platform::tables::ReadScope reading(t.RESA.files());
   RoomWalk walk(t, s);
   auto& res = t.RESA;
   for (int r = 1; r <= k.rows && walk.next(); ++r) {

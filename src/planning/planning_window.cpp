@@ -11,6 +11,7 @@
 #include "platform/core/text.h"
 #include "platform/ini/ini_manager.h"
 #include "platform/system/desktop.h"
+#include "platform/tables/file_registry.h"
 
 namespace planning {
 
@@ -368,6 +369,8 @@ void PlanningWindow::AFFICHE_CHAMBRES() {
   w.hide(k_.roomFirst, k_.roomLast);
   w.destroy(k_.roomFirst, k_.roomLast);
   const Font labelFont{"", 0, 700, false, kBlack};
+  // The rows and their bars read one state of the files, in one read of each.
+  platform::tables::ReadScope reading(t_.CHAMBRES.files());
   for (const RoomRow& r : readRoomRows(t_, k_, gridState())) {
     Control label = button(k_.label(r.row), r.labelRect, r.label);
     label.withFont(labelFont).withIcon(r.icon).withTip(std::to_string(r.room)).withMouse(mouse::AlertRight);

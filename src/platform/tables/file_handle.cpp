@@ -98,6 +98,19 @@ bool FileRegistry::ownerKey(const std::string& saltAndCost, const unsigned char*
   return true;
 }
 
+void FileRegistry::enterReadScope() { ++readScopes_; }
+
+void FileRegistry::leaveReadScope() {
+  if (--readScopes_ > 0) return;
+  std::lock_guard g(mu_);
+  for (auto& [path, w] : files_) {
+    if (auto h = w.lock()) {
+      std::lock_guard hg(h->mutex());
+      h->endRead();
+    }
+  }
+}
+
 }  // namespace platform::tables
 
 namespace platform::tables::detail {
@@ -147,6 +160,7 @@ FileHandle::FileHandle(FileRegistry& reg, std::string path) : reg_(reg), path_(s
 
 FileHandle::~FileHandle() {
   frameStmts_.reset();
+  endRead();
   if (ownTxn_) commitStream();
   own_.reset();
   if (db_) sqlite3_close_v2(db_);
@@ -544,7 +558,41 @@ bool FileHandle::dataVersion(long long& v) {
   return true;
 }
 
+bool FileHandle::beginRead() {
+  if (readTxn_ || frame_ || ownTxn_ || !db_ || !reg_.inReadScope() || !sqlite3_get_autocommit(db_)) return true;
+  int rc = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return sqlFail(db_, rc, path_);
+  readTxn_ = true;
+  readDvKnown_ = false;
+  ++readSerial_;
+  return true;
+}
+
+void FileHandle::endRead() {
+  if (!readTxn_) return;
+  readTxn_ = false;
+  readDvKnown_ = false;
+  ++readSerial_;
+  if (sqlite3_get_autocommit(db_)) return;
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+bool FileHandle::readVersion(long long& v) {
+  if (readTxn_ && readDvKnown_) {
+    v = readDv_;
+    return true;
+  }
+  if (!dataVersion(v)) return false;
+  if (readTxn_) {
+    readDv_ = v;
+    readDvKnown_ = true;
+  }
+  return true;
+}
+
 bool FileHandle::beforeWrite() {
+  endRead();
   if (frame_ || ownTxn_ || streamers_ == 0) return true;
   int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return sqlFail(db_, rc, path_);
@@ -575,6 +623,7 @@ bool FileHandle::commitStream() {
 }
 
 bool FileHandle::lockFile(int waitMs) {
+  endRead();
   if (fileLocks_ > 0) {
     ++fileLocks_;
     return true;

@@ -11,6 +11,7 @@
 // HOTEL_OWNER_PASSWORD, or the first line of the file named by HOTEL_OWNER_PASSWORD_FILE. There
 // is no built-in value; the password is kept in guarded memory and never written anywhere.
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -69,6 +70,11 @@ class FileRegistry {
   bool ownerKey(const std::string& saltAndCost, const unsigned char* salt, unsigned long long ops,
                 size_t mem, detail::SecretBytes& out);
 
+  // Read scopes (see ReadScope): counted; the last one to end closes the files' read transactions.
+  void enterReadScope();
+  void leaveReadScope();
+  bool inReadScope() const { return readScopes_ > 0; }
+
  private:
   FileRegistryOptions options_;
   system::PathMap paths_;
@@ -77,6 +83,24 @@ class FileRegistry {
   std::unique_ptr<detail::SecretBytes> password_;
   size_t passwordLen_ = 0;
   std::map<std::string, std::unique_ptr<detail::SecretBytes>> keys_;
+  std::atomic<int> readScopes_{0};
+};
+
+// While alive, the reads of each file run in one read transaction of that file (taken at the
+// first read of the file, committed when the last scope ends) instead of one per read: a
+// drawing routine sees one state of each file and pays for one transaction. A write, a stream,
+// a lock or a framed change on a file first ends that file's read transaction, so no write ever
+// runs inside it. Meant around pure reads only; never kept while the window waits for the user,
+// since another station's commit waits for the read to end. Scopes nest.
+class ReadScope {
+ public:
+  explicit ReadScope(FileRegistry& files) : files_(files) { files_.enterReadScope(); }
+  ~ReadScope() { files_.leaveReadScope(); }
+  ReadScope(const ReadScope&) = delete;
+  ReadScope& operator=(const ReadScope&) = delete;
+
+ private:
+  FileRegistry& files_;
 };
 
 }  // namespace platform::tables

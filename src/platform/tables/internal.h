@@ -264,6 +264,16 @@ class FileHandle {
   bool commitStream();  // commits the stream's transaction when one is open
   bool ownTransactionOpen() const { return ownTxn_; }
 
+  // The read transaction of a ReadScope: taken at the first read of the file inside a scope
+  // (not while a stream or a framed change holds the file), ended before any write.
+  bool beginRead();
+  void endRead();
+  bool inReadTransaction() const { return readTxn_; }
+  // Changes at each start and end of a read transaction.
+  uint64_t readSerial() const { return readSerial_; }
+  // PRAGMA data_version, asked once per read transaction.
+  bool readVersion(long long& v);
+
   // The whole-file lock of Table::lock(), counted for the process.
   bool lockFile(int waitMs);
   void unlockFile();
@@ -317,6 +327,10 @@ class FileHandle {
   int fileLocks_ = 0;
   int streamers_ = 0;
   bool ownTxn_ = false;
+  bool readTxn_ = false;
+  bool readDvKnown_ = false;
+  long long readDv_ = 0;
+  uint64_t readSerial_ = 0;
   uint64_t writes_ = 0;
   FrameState* frame_ = nullptr;
   sqlite3* frameDb_ = nullptr;

@@ -59,6 +59,7 @@ struct Table::Impl {
   bool bend = false;
   uint64_t bwrites = 0;
   long long bdv = 0;
+  uint64_t bread = 0;  // the read transaction the rows were read in (0: none)
   std::chrono::steady_clock::time_point bchecked;
   int growth = 0;
   std::vector<char> tmp;
@@ -110,6 +111,14 @@ struct Table::Impl {
   bool batchValid() {
     if (bwrites != h->writes()) return false;
     if (h->inWriteTransaction()) return true;
+    if (h->inReadTransaction()) {
+      // Rows of this read transaction hold; older ones are checked once against it.
+      if (bread == h->readSerial()) return true;
+      long long v = 0;
+      if (!h->readVersion(v) || v != bdv) return false;
+      bread = h->readSerial();
+      return true;
+    }
     auto now = std::chrono::steady_clock::now();
     if (now - bchecked < std::chrono::milliseconds(reg.options().freshnessMs)) return true;
     long long v = 0;
@@ -222,7 +231,8 @@ struct Table::Impl {
       bend = true;
       bwrites = h->writes();
       bchecked = std::chrono::steady_clock::now();
-      return h->dataVersion(bdv);
+      bread = h->inReadTransaction() ? h->readSerial() : 0;
+      return h->readVersion(bdv);
     }
     // One read transaction for the queries of this read-ahead.
     sqlite3* db = h->db();
@@ -247,7 +257,7 @@ struct Table::Impl {
       for (int level = top; ok && level >= 0 && bcount < want; --level)
         ok = runLevel(dir, level, anchor == Anchor::Value && level == n - 1, want);
     }
-    if (ok) ok = h->dataVersion(bdv);
+    if (ok) ok = h->readVersion(bdv);
     if (wrap) {
       sqlite3_stmt* c = cache.get(stmtId(kCommit), [] { return std::string("COMMIT"); }, file());
       if (c) {
@@ -260,6 +270,7 @@ struct Table::Impl {
       return false;
     }
     bend = bcount < want;
+    bread = h->inReadTransaction() ? h->readSerial() : 0;
     bwrites = h->writes();
     bchecked = std::chrono::steady_clock::now();
     return true;
@@ -279,6 +290,7 @@ struct Table::Impl {
   bool step(int dir) {
     if (!needOpen()) return false;
     std::lock_guard g(h->mutex());
+    if (!h->beginRead()) return false;
     if (bdir == dir && batchValid()) {
       if (bnext < bcount) return serve(bnext);
       if (bend) return atEnd(dir);
@@ -405,6 +417,7 @@ bool Table::get(int key) {
   if (!m.needOpen() || !m.validKey(key)) return false;
   if (key < 0) return fail(Err::BadArgument, "lecture par clé sans clé", m.file());
   std::lock_guard g(m.h->mutex());
+  if (!m.h->beginRead()) return false;
   using namespace detail;
   sqlite3_stmt* s = m.h->stmts().get(stmtId(kGet, key), [&] {
     std::string t = "SELECT " + m.h->codec().selectList() + " FROM " + quoteIdent(m.h->schema()) +
@@ -431,6 +444,7 @@ bool Table::getPosition(long long pos) {
   auto& m = *impl_;
   if (!m.needOpen()) return false;
   std::lock_guard g(m.h->mutex());
+  if (!m.h->beginRead()) return false;
   using namespace detail;
   sqlite3_stmt* s = m.h->stmts().get(stmtId(kSelectPos), [&] {
     return "SELECT " + m.h->codec().selectList() + " FROM " + quoteIdent(m.h->schema()) + ".rec WHERE _pos=?1";
@@ -536,6 +550,7 @@ long long Table::records() {
   auto& m = *impl_;
   if (!m.needOpen()) return 0;
   std::lock_guard g(m.h->mutex());
+  if (!m.h->beginRead()) return 0;
   long long n = 0;
   if (!m.h->count(n)) return 0;
   core::clearError();
@@ -546,6 +561,7 @@ void Table::stream() {
   auto& m = *impl_;
   if (!m.needOpen()) return;
   std::lock_guard g(m.h->mutex());
+  m.h->endRead();
   if (!m.streaming) {
     m.streaming = true;
     m.h->addStreamer();
@@ -590,6 +606,7 @@ bool Table::changedSinceRead() {
   auto& m = *impl_;
   if (!m.h || m.cur == 0) return false;
   std::lock_guard g(m.h->mutex());
+  if (!m.h->beginRead()) return true;
   long long ver = 0;
   bool exists = false;
   if (!m.h->currentVersion(m.cur, ver, exists)) return true;

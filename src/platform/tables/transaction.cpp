@@ -118,6 +118,7 @@ void Transaction::begin(const std::vector<Table*>& tables, int waitSeconds) {
   // Buffered writes pending on these files go first.
   for (auto& h : handles) {
     std::lock_guard g(h->mutex());
+    h->endRead();
     if (!h->commitStream()) return;
   }
 

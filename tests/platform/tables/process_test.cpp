@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/tables/buffers.h"
+#include "platform/tables/transaction.h"
 #include "test_support.h"
 
 using namespace platform::tables;
@@ -125,6 +126,104 @@ TEST_F(ProcessTest, DuplicateAddInAnotherProcessAnswers40) {
   Station other({"add", dir, "6"});
   EXPECT_EQ(other.ready(), 0);
   EXPECT_EQ(t.records(), 2);
+}
+
+// Inside a read scope the reads see one state of the file: another station's write waits for the
+// scope to end and is seen after it.
+TEST_F(ProcessTest, ReadScopeSeesOneStateAndAnotherStationsWriteLandsAfterIt) {
+  Item t(kItem, reg);
+  ASSERT_TRUE(t.open());
+  for (int n : {1, 2, 3}) {
+    t->NUM = n;
+    ASSERT_TRUE(t.add());
+  }
+  std::unique_ptr<Station> writer;
+  {
+    ReadScope scope(reg);
+    ASSERT_EQ(t.records(), 3);
+    writer = std::make_unique<Station>(std::vector<std::string>{"add", dir, "7"});
+    EXPECT_EQ(writer->ready(400), -1) << "a write landed inside the read scope";
+    EXPECT_EQ(t.records(), 3);
+    t->NUM = 7;
+    EXPECT_FALSE(t.get(kNum));
+    int seen = 0;
+    t.setStart(kNum);
+    while (t.next()) ++seen;
+    EXPECT_EQ(seen, 3);
+  }
+  EXPECT_EQ(writer->ready(), 0);
+  EXPECT_EQ(t.records(), 4);
+  t->NUM = 7;
+  EXPECT_TRUE(t.get(kNum));
+}
+
+// Writes of every kind inside a read scope: each ends the file's read transaction first, is on
+// disk for another station at once, and the scope's later reads see it.
+TEST_F(ProcessTest, WritesInsideAReadScopeReachAnotherStationAtOnce) {
+  Item t(kItem, reg), alias(kItem2, reg);
+  ASSERT_TRUE(t.open() && alias.open());
+  t->NUM = 1;
+  ASSERT_TRUE(t.add());
+  ReadScope scope(reg);
+  ReadScope nested(reg);
+  auto seenElsewhere = [&](int num) { return Station({"has", dir, std::to_string(num)}).ready(); };
+
+  ASSERT_EQ(t.records(), 1);  // takes the read transaction
+  t->NUM = 2;
+  ASSERT_TRUE(t.add());
+  EXPECT_EQ(seenElsewhere(2), 0);
+
+  alias->NUM = 2;
+  ASSERT_TRUE(alias.get(kNum));
+  alias->NUM = 3;
+  ASSERT_TRUE(alias.put());
+  EXPECT_EQ(seenElsewhere(3), 0);
+  EXPECT_NE(seenElsewhere(2), 0);
+
+  t->NUM = 1;
+  ASSERT_TRUE(t.get(kNum));
+  t.stream();
+  t->NUM = 4;
+  ASSERT_TRUE(t.add());
+  ASSERT_TRUE(t.flush());
+  EXPECT_EQ(seenElsewhere(4), 0);
+
+  // A framed change over one file runs on the file's own connection, over two files on one of
+  // its own: either way the read transactions of the files end before it.
+  ASSERT_EQ(t.records(), 3);
+  {
+    Transaction tx({&t});
+    ASSERT_TRUE(tx.started());
+    ASSERT_TRUE(tx.commit());
+  }
+  Parent parent(kParent, reg);
+  ASSERT_TRUE(parent.open());
+  ASSERT_EQ(t.records(), 3);
+  ASSERT_EQ(parent.records(), 0);
+  {
+    Transaction tx({&t, &parent});
+    ASSERT_TRUE(tx.started());
+    t->NUM = 5;
+    ASSERT_TRUE(t.add());
+    parent->NUM = 1;
+    ASSERT_TRUE(parent.add());
+    ASSERT_TRUE(tx.commit());
+  }
+  EXPECT_EQ(seenElsewhere(5), 0);
+  EXPECT_EQ(parent.records(), 1);
+
+  ASSERT_EQ(t.records(), 4);
+  ASSERT_TRUE(t.lock(0));
+  t->NUM = 6;
+  ASSERT_TRUE(t.add());
+  t.unlock();
+  EXPECT_EQ(seenElsewhere(6), 0);
+
+  t->NUM = 4;
+  ASSERT_TRUE(t.get(kNum));
+  ASSERT_TRUE(t.remove());
+  EXPECT_NE(seenElsewhere(4), 0);
+  EXPECT_EQ(t.records(), 4);
 }
 
 TEST_F(ProcessTest, ProcessKilledInACascadeLeavesTheChildrenAllChangedOrAllUnchanged) {

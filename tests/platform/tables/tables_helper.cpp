@@ -2,6 +2,7 @@
 //   hold <dir> shared|exclusive   open ITEM and keep it open until stdin closes
 //   lock <dir>                    open ITEM shared, lock it, keep it until stdin closes
 //   add <dir> <num>               add ITEM <num>; prints the error number
+//   has <dir> <num>               read ITEM <num> by its key; prints the error number
 //   cascade <dir>                 change PARENT 1's number again and again through its relations
 // Every command prints "ready <error number>" once it stands where the test wants it.
 
@@ -50,6 +51,13 @@ int main(int argc, char** argv) {
       t->NUM = std::atoi(argv[3]);
       t->CODE = "P2";
       t.add();
+    }
+    ready();
+  } else if (cmd == "has" && argc > 3) {
+    Item t(kItem, reg);
+    if (t.open()) {
+      t->NUM = std::atoi(argv[3]);
+      t.get(kNum);
     }
     ready();
   } else if (cmd == "cascade") {
