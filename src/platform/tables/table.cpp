@@ -3,6 +3,7 @@
 #include "platform/tables/table.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "platform/tables/file_registry.h"
 #include "platform/tables/internal.h"
@@ -19,7 +20,8 @@ namespace {
 enum class Anchor : uint8_t { Start, End, Value, Record };
 constexpr int kForward = 0, kBackward = 1;
 constexpr int kLimitParam = 90;
-constexpr int kBatch[] = {8, 64, 256};
+constexpr int kBatch[] = {8, 16, 64, 256};
+constexpr int kLastBatch = static_cast<int>(std::size(kBatch)) - 1;
 }  // namespace
 
 struct TableState {
@@ -216,7 +218,7 @@ struct Table::Impl {
     materialize();
     // Rows read ahead: a few at first, more as the walk goes on, within about a megabyte.
     int want = kBatch[growth];
-    if (growth < 2) ++growth;
+    if (growth < kLastBatch) ++growth;
     int fit = static_cast<int>((1u << 20) / (bs() ? bs() : 1));
     if (want > fit) want = fit < kBatch[0] ? kBatch[0] : fit;
     if (img.size() < static_cast<size_t>(want) * bs()) img.resize(static_cast<size_t>(want) * bs());
