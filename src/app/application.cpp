@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include <cstdlib>
+
 #include "data/hotel_ini.h"
 #include "data/settings_record.h"
 #include "dialogs/dialogs.h"
@@ -54,6 +56,8 @@ Application::Application(StartOptions o) : options_(std::move(o)) {
   const platform::core::Clock& clock = options_.clock ? *options_.clock : systemClock_;
   context_ = std::make_unique<hotel::Context>(*options_.backend, errors_, clock);
   context_->setIni(&ini_);
+  // A fatal message ends the program once acknowledged; the exit code is always 0.
+  errors_.setFatalHandler([] { std::exit(0); });
   passwords_ = std::make_unique<Passwords>(*tables_);
   context_->passwords = passwords_.get();
   dialogs::defineDialogs(*context_);
