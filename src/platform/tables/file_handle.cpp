@@ -547,15 +547,20 @@ void FileHandle::release(Access access) {
   }
 }
 
-bool FileHandle::dataVersion(long long& v) {
-  StmtCache& c = stmts();
-  sqlite3_stmt* s = c.get(stmtId(kDataVersion), [&] { return "PRAGMA " + quoteIdent(schema()) + ".data_version"; }, path_);
+// Steps a statement that answers one number (a count, a maximum, a pragma).
+bool FileHandle::oneNumber(sqlite3_stmt* s, long long& v) {
   if (!s) return false;
   StmtReset r{s};
   int rc = sqlite3_step(s);
   if (rc != SQLITE_ROW) return sqlFail(db(), rc, path_);
   v = sqlite3_column_int64(s, 0);
   return true;
+}
+
+bool FileHandle::dataVersion(long long& v) {
+  StmtCache& c = stmts();
+  sqlite3_stmt* s = c.get(stmtId(kDataVersion), [&] { return "PRAGMA " + quoteIdent(schema()) + ".data_version"; }, path_);
+  return oneNumber(s, v);
 }
 
 bool FileHandle::beginRead() {
@@ -761,12 +766,7 @@ bool FileHandle::deleteAll() {
 bool FileHandle::count(long long& n) {
   StmtCache& c = stmts();
   sqlite3_stmt* s = c.get(stmtId(kCount), [&] { return "SELECT count(*) FROM " + quoteIdent(schema()) + ".rec"; }, path_);
-  if (!s) return false;
-  StmtReset r{s};
-  int rc = sqlite3_step(s);
-  if (rc != SQLITE_ROW) return sqlFail(db(), rc, path_);
-  n = sqlite3_column_int64(s, 0);
-  return true;
+  return oneNumber(s, n);
 }
 
 bool FileHandle::maxOf(int field, long long& v) {
@@ -775,12 +775,7 @@ bool FileHandle::maxOf(int field, long long& v) {
     return "SELECT max(" + quoteIdent(codec_.layout->fields[static_cast<size_t>(field)].name) + ") FROM " +
            quoteIdent(schema()) + ".rec";
   }, path_);
-  if (!s) return false;
-  StmtReset r{s};
-  int rc = sqlite3_step(s);
-  if (rc != SQLITE_ROW) return sqlFail(db(), rc, path_);
-  v = sqlite3_column_int64(s, 0);
-  return true;
+  return oneNumber(s, v);
 }
 
 bool FileHandle::currentVersion(long long pos, long long& ver, bool& exists) {

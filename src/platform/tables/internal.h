@@ -300,6 +300,7 @@ class FileHandle {
   int busyMs() const;
 
  private:
+  bool oneNumber(sqlite3_stmt* s, long long& v);
   bool createSchema(const TableDecl& decl, bool needKey);
   bool create_ = true;
   bool metaLoaded_ = false;
