@@ -23,30 +23,6 @@ using namespace reservation::pricing;
 
 using Amount = platform::tables::DecimalField<5, 2>;
 
-// Keys, resolved once from the layouts.
-struct Keys {
-  int preResa = data::PrestationsRecord::layout().keyIndex("KeyRESA");
-  int cprResa = data::CopyPreRecord::layout().keyIndex("KeyRESA");
-  int rooResa = data::RoomingRecord::layout().keyIndex("KeyNUM_RESA");
-  int rooResaRoom = data::RoomingRecord::layout().keyIndex("KeyNUM_RESA_CHAMBRE");
-  int chaRoom = data::ChambresRecord::layout().keyIndex("KeyNUM_CHAMBRE");
-  int tchCode = data::TypeChambreRecord::layout().keyIndex("KeyCODE_TCH");
-  int forCode = data::ForfaitRecord::layout().keyIndex("KeyCODE");
-  int lgArtFor = data::LgForfaitRecord::layout().keyIndex("KeyART_FOR");
-  int acpPackage = data::ArtcompRecord::layout().keyIndex("KeyCODE_FORFAIT");
-  int lgtTypeArt = data::LgTypeClientRecord::layout().keyIndex("KeyTYPE_CODE");
-  int cliNum = data::ClientsRecord::layout().keyIndex("KeyNUM_CLI");
-  int artCode = data::ArticlesRecord::layout().keyIndex("KEYCODE");
-  int perDate = data::PeriodeRecord::layout().keyIndex("KeyDatePeriode");
-  int perName = data::PeriodeRecord::layout().keyIndex("KeyNOM_CLIENT");
-  int chfResa = data::ChForfaitRecord::layout().keyIndex("KeyResa");
-};
-
-const Keys& keys() {
-  static const Keys k;
-  return k;
-}
-
 thread_local PricingCounters counters;
 
 // Counts one table operation (and its time when measured).
@@ -168,25 +144,25 @@ bool lookUp(Remembered<Rec, Key> ReferenceRows::*which, const Key& key, Rec& buf
 bool roomExists(Tables& t, uint32_t room) {
   return lookUp(&ReferenceRows::rooms, room, t.CHAMBRES.rec, [&] {
     t.CHAMBRES.rec.NUM_CHAMBRE = room;
-    return get(t.CHAMBRES, keys().chaRoom);
+    return get(t.CHAMBRES, t.CHAMBRES.KeyNUM_CHAMBRE);
   });
 }
 bool roomTypeExists(Tables& t, std::string_view code) {
   return lookUp(&ReferenceRows::roomTypes, std::string(code), t.TYPE_CHAMBRE.rec, [&] {
     t.TYPE_CHAMBRE.rec.CODE = code;
-    return get(t.TYPE_CHAMBRE, keys().tchCode);
+    return get(t.TYPE_CHAMBRE, t.TYPE_CHAMBRE.KeyCODE_TCH);
   });
 }
 bool articleExists(Tables& t, uint32_t code) {
   return lookUp(&ReferenceRows::articles, code, t.ARTICLES.rec, [&] {
     t.ARTICLES.rec.CODE = static_cast<int32_t>(code);
-    return get(t.ARTICLES, keys().artCode);
+    return get(t.ARTICLES, t.ARTICLES.KEYCODE);
   });
 }
 bool packageExists(Tables& t, std::string_view code) {
   return lookUp(&ReferenceRows::packages, std::string(code), t.FORFAIT.rec, [&] {
     t.FORFAIT.rec.CODE_FORFAIT = code;
-    return get(t.FORFAIT, keys().forCode);
+    return get(t.FORFAIT, t.FORFAIT.KeyCODE);
   });
 }
 bool packageLineExists(Tables& t, std::string_view package, uint32_t article) {
@@ -194,36 +170,36 @@ bool packageLineExists(Tables& t, std::string_view package, uint32_t article) {
                 t.LG_FORFAIT.rec, [&] {
                   t.LG_FORFAIT.rec.CODE_FORFAIT = package;
                   t.LG_FORFAIT.rec.CODE_ART = article;
-                  return get(t.LG_FORFAIT, keys().lgArtFor);
+                  return get(t.LG_FORFAIT, t.LG_FORFAIT.KeyART_FOR);
                 });
 }
 // The first composition row of a package.
 bool compositionExists(Tables& t, std::string_view package) {
   return lookUp(&ReferenceRows::compositions, std::string(package), t.ARTCOMP.rec, [&] {
     t.ARTCOMP.rec.CODE_FORFAIT = package;
-    return get(t.ARTCOMP, keys().acpPackage);
+    return get(t.ARTCOMP, t.ARTCOMP.KeyCODE_FORFAIT);
   });
 }
 bool clientTariffExists(Tables& t, const std::string& type, uint32_t article) {
   return lookUp(&ReferenceRows::clientTariffs, std::pair(type, article), t.LG_TYPE_CLIENT.rec, [&] {
     t.LG_TYPE_CLIENT.rec.CODE_TYPE = type;
     t.LG_TYPE_CLIENT.rec.CODE_ART = article;
-    return get(t.LG_TYPE_CLIENT, keys().lgtTypeArt);
+    return get(t.LG_TYPE_CLIENT, t.LG_TYPE_CLIENT.KeyTYPE_CODE);
   });
 }
 bool clientExists(Tables& t, uint32_t client) {
   t.CLIENTS.rec.NUM_CLI = static_cast<int32_t>(client);
-  return get(t.CLIENTS, keys().cliNum);
+  return get(t.CLIENTS, t.CLIENTS.KeyNUM_CLI);
 }
 // The rooming row of (reservation, room), read through ROOMING2.
 bool roomingRowExists(Tables& t, uint32_t resa, uint32_t room) {
   t.ROOMING2.rec.NUM_RESA = resa;
   t.ROOMING2.rec.NUM_CHAMBRE = room;
-  return get(t.ROOMING2, keys().rooResaRoom);
+  return get(t.ROOMING2, t.ROOMING2.KeyNUM_RESA_CHAMBRE);
 }
 bool hasChargeLine(Tables& t, uint32_t resa) {
   t.PRESTATIONS.rec.NUM_RESA = resa;
-  return get(t.PRESTATIONS, keys().preResa);
+  return get(t.PRESTATIONS, t.PRESTATIONS.KeyRESA);
 }
 
 // Walks the rows of `table` whose key `key` starts with the value set in its buffer, for as
@@ -238,13 +214,13 @@ void walk(Table& table, int key, Same same, Each each) {
 void walkCharges(Tables& t, auto each) {
   uint32_t resa = t.RESA.rec.NUM_RESA;
   t.PRESTATIONS.rec.NUM_RESA = resa;
-  walk(t.PRESTATIONS, keys().preResa, [&] { return t.PRESTATIONS.rec.NUM_RESA == resa; }, each);
+  walk(t.PRESTATIONS, t.PRESTATIONS.KeyRESA, [&] { return t.PRESTATIONS.rec.NUM_RESA == resa; }, each);
 }
 
 void walkRooming2(Tables& t, auto each) {
   uint32_t resa = t.RESA.rec.NUM_RESA;
   t.ROOMING2.rec.NUM_RESA = resa;
-  walk(t.ROOMING2, keys().rooResa, [&] { return t.ROOMING2.rec.NUM_RESA == resa; }, each);
+  walk(t.ROOMING2, t.ROOMING2.KeyNUM_RESA, [&] { return t.ROOMING2.rec.NUM_RESA == resa; }, each);
 }
 
 // The rooming rows of the reservation as the composition count sees them.
@@ -479,7 +455,7 @@ void generateLines(Tables& t, PricingHost& host, When when) {
 
   const uint32_t resa = res.NUM_RESA;
   t.ROOMING.rec.NUM_RESA = resa;
-  walk(t.ROOMING, keys().rooResa, [&] { return t.ROOMING.rec.NUM_RESA == resa; }, [&] {
+  walk(t.ROOMING, t.ROOMING.KeyNUM_RESA, [&] { return t.ROOMING.rec.NUM_RESA == resa; }, [&] {
     if (!roomExists(t, t.ROOMING.rec.NUM_CHAMBRE)) return;
     if (!roomTypeExists(t, t.ROOMING.rec.TYPE_CHAMBRE)) return;
     generateRoomingRow(t, host, pricer, when);
@@ -662,10 +638,10 @@ class TariffPeriods {
     bool own = false;
     if (clientExists(t, res.NUM_CLIENT_FACT) && t.CLIENTS.rec.PROF == 1) {
       per.NOM_CLIENT = res.NOM_CLIENT_FACT;
-      own = get(t.PERIODE, keys().perName);
+      own = get(t.PERIODE, t.PERIODE.KeyNOM_CLIENT);
     }
     const std::string name = res.NOM_CLIENT_FACT.str();
-    if (!seekStart(t.PERIODE, keys().perDate)) return;
+    if (!seekStart(t.PERIODE, t.PERIODE.KeyDatePeriode)) return;
     while (next(t.PERIODE)) {
       const bool inSet = own ? !per.NOM_CLIENT.empty() && per.NOM_CLIENT == name : per.NOM_CLIENT.empty();
       if (!inSet) continue;
@@ -719,13 +695,13 @@ void LISTE_FORFAITS_RESA(Tables& t, PricingHost& host) {
   const auto& res = t.RESA.rec;
   const uint32_t resa = res.NUM_RESA;
   t.CHFORFAIT.rec.NUM_RESA = resa;
-  walk(t.CHFORFAIT, keys().chfResa, [&] { return t.CHFORFAIT.rec.NUM_RESA == resa; },
+  walk(t.CHFORFAIT, t.CHFORFAIT.KeyResa, [&] { return t.CHFORFAIT.rec.NUM_RESA == resa; },
        [&] { remove(t.CHFORFAIT); });
   t.CHFORFAIT.stream();
   if (roomTypeExists(t, res.TYPE_CHAMBRE)) {
     const uint32_t article = t.TYPE_CHAMBRE.rec.ARTICLE_FACTURATION;
     const uint8_t season = SAISON_TARIF(t, res.DATE_DEBUT);
-    if (seekStart(t.FORFAIT, keys().forCode)) {
+    if (seekStart(t.FORFAIT, t.FORFAIT.KeyCODE)) {
       while (next(t.FORFAIT)) {
         const std::string code = t.FORFAIT.rec.CODE_FORFAIT.str();
         if (!packageLineExists(t, code, article)) continue;
@@ -778,7 +754,7 @@ void REGENERE_PRESTATIONS_SEJOUR(Tables& t, PricingHost& host) {
   }
   t.COPY_PRE.stream();
   t.PRESTATIONS2.rec.NUM_RESA = resa;
-  walk(t.PRESTATIONS2, keys().preResa, [&] { return t.PRESTATIONS2.rec.NUM_RESA == resa; }, [&] {
+  walk(t.PRESTATIONS2, t.PRESTATIONS2.KeyRESA, [&] { return t.PRESTATIONS2.rec.NUM_RESA == resa; }, [&] {
     if (isGenerated(t.PRESTATIONS2.rec)) return;
     t.COPY_PRE.clearBuffer();
     data::copyChargeLine(t.PRESTATIONS2.rec, t.COPY_PRE.rec);
@@ -791,7 +767,7 @@ void REGENERE_PRESTATIONS_SEJOUR(Tables& t, PricingHost& host) {
   t.PRESTATIONS.stream();
   t.RESA.stream();
   t.PRESTATIONS2.rec.NUM_RESA = resa;
-  walk(t.PRESTATIONS2, keys().preResa, [&] { return t.PRESTATIONS2.rec.NUM_RESA == resa; },
+  walk(t.PRESTATIONS2, t.PRESTATIONS2.KeyRESA, [&] { return t.PRESTATIONS2.rec.NUM_RESA == resa; },
        [&] { remove(t.PRESTATIONS2); });
   t.RESA.rec.ETAT = 2;
   put(t.RESA);
@@ -799,7 +775,7 @@ void REGENERE_PRESTATIONS_SEJOUR(Tables& t, PricingHost& host) {
   generateLines(t, host, When::InHouse);
 
   t.COPY_PRE.rec.NUM_RESA = resa;
-  walk(t.COPY_PRE, keys().cprResa, [&] { return t.COPY_PRE.rec.NUM_RESA == resa; }, [&] {
+  walk(t.COPY_PRE, t.COPY_PRE.KeyRESA, [&] { return t.COPY_PRE.rec.NUM_RESA == resa; }, [&] {
     t.PRESTATIONS.clearBuffer();
     data::copyChargeLine(t.COPY_PRE.rec, t.PRESTATIONS.rec);
     add(t.PRESTATIONS);

@@ -35,11 +35,11 @@ reservation::StayBalances RecordingCard::balances() {
   const uint32_t resa = t_.RESA.rec.NUM_RESA;
   auto& pr2 = t_.PRESTATIONS2;
   pr2.rec.NUM_RESA = resa;
-  if (pr2.set(pr2.key("KeyRESA")))
+  if (pr2.set(pr2.KeyRESA))
     while (pr2.next() && pr2.rec.NUM_RESA == resa) b.due += pr2.rec.MONTANT_ARTICLE.value();
   auto& pg2 = t_.PRE_REGL2;
   pg2.rec.NUM_RESA = resa;
-  if (pg2.set(pg2.key("KeyNUM_RESA")))
+  if (pg2.set(pg2.KeyNUM_RESA))
     while (pg2.next() && pg2.rec.NUM_RESA == resa) b.received += pg2.rec.MONTANT_RECU.value();
   b.balance = b.due - b.received;
   return b;
@@ -237,7 +237,7 @@ void StayFixture::storeResa() {
   auto saved = t.RESA.rec;
   ASSERT_TRUE(t.RESA.add());
   t.RESA.rec.NUM_RESA = saved.NUM_RESA;
-  ASSERT_TRUE(t.RESA.get(t.RESA.key("KeyNUM_RESA")));
+  ASSERT_TRUE(t.RESA.get(t.RESA.KeyNUM_RESA));
 }
 
 void StayFixture::stay(DayNumber arrival, uint32_t nights, unsigned state) {
@@ -262,7 +262,7 @@ std::vector<data::PrestationsRecord> StayFixture::records() {
   const uint32_t resa = t.RESA.rec.NUM_RESA;
   auto& p = t.PRESTATIONS2;
   p.rec.NUM_RESA = resa;
-  if (p.set(p.key("KeyRESA")))
+  if (p.set(p.KeyRESA))
     while (p.next() && p.rec.NUM_RESA == resa) out.push_back(p.rec);
   return out;
 }
