@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include "reservation/card/stay_totals.h"
+
 namespace pricing_test {
 
 namespace fs = std::filesystem;
@@ -30,19 +32,11 @@ platform::tables::FileRegistryOptions registryOptions(const fs::path& dir) {
 
 }  // namespace
 
+// The card's totals as its lists compute them.
 reservation::StayBalances RecordingCard::balances() {
-  reservation::StayBalances b;
-  const uint32_t resa = t_.RESA.rec.NUM_RESA;
-  auto& pr2 = t_.PRESTATIONS2;
-  pr2.rec.NUM_RESA = resa;
-  if (pr2.set(pr2.KeyRESA))
-    while (pr2.next() && pr2.rec.NUM_RESA == resa) b.due += pr2.rec.MONTANT_ARTICLE.value();
-  auto& pg2 = t_.PRE_REGL2;
-  pg2.rec.NUM_RESA = resa;
-  if (pg2.set(pg2.KeyNUM_RESA))
-    while (pg2.next() && pg2.rec.NUM_RESA == resa) b.received += pg2.rec.MONTANT_RECU.value();
-  b.balance = b.due - b.received;
-  return b;
+  reservation::CardState card{};
+  reservation::readStayTotals(t_, t_.RESA.rec.NUM_RESA, card);
+  return reservation::balancesOf(card);
 }
 
 StayFixture::StayFixture()
