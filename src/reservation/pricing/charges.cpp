@@ -12,6 +12,7 @@
 #include "data/tables.h"
 #include "platform/core/clock.h"
 #include "platform/core/errors.h"
+#include "reservation/pricing/charge_line.h"
 #include "reservation/pricing/pricing_rules.h"
 
 namespace reservation {
@@ -303,19 +304,10 @@ uint32_t pricedQuantity(uint32_t shown, unsigned periodDays, bool oncePerStay) {
 
 enum class When : uint8_t { BeforeArrival, InHouse };
 
-// A new charge line of the reservation, from an empty record.
-void newLine(Tables& t, When when) {
-  t.PRESTATIONS.clearBuffer();
-  auto& pre = t.PRESTATIONS.rec;
-  pre.NUM_RESA = t.RESA.rec.NUM_RESA;
-  pre.IGNORE = 0;
-  if (when == When::BeforeArrival) {
-    pre.DATE = t.RESA.rec.DATE_DEBUT;
-  } else {
-    pre.DATE = platform::core::today();
-    pre.DATE_TIC = 0;
-    pre.HEURE_TIC = platform::core::clockNow();
-  }
+// A new charge line of the reservation in PRESTATIONS' buffer.
+void newLine(Tables& t, When when, const ChargeLine& line) {
+  startChargeLine(t.PRESTATIONS.rec, t.RESA.rec, line,
+                  when == When::BeforeArrival ? LineDate::Arrival : LineDate::Now);
 }
 
 // The lines of the reservation's own room (room, room type and billing article in the
@@ -329,12 +321,7 @@ void generateOwnRoom(Tables& t, PricingHost& host, Pricer& pricer, When when) {
 
   if (res.CODE_FORFAIT.empty()) {
     if (article == 0 || !articleExists(t, article)) return;
-    newLine(t, when);
-    pre.NUM_CLI = res.NUM_CLIENT;
-    pre.NUM_CHAMBRE = res.NUM_CHAMBRE;
-    pre.CODE_ARTICLE = article;
-    pre.DESI_ARTICLE = t.ARTICLES.rec.DESI;
-    pre.TYPE_PRESTA = kRoomNights;
+    newLine(t, when, {res.NUM_CLIENT, res.NUM_CHAMBRE, article, "", t.ARTICLES.rec.DESI, kRoomNights});
     pricer.articleAmount(article, rentalPeriods(base, period), pre.MONTANT_ARTICLE);
     pre.QT_ARTICLE = base;
     if (when == When::BeforeArrival && !res.TARIF_SPECIAL.isZero())
@@ -354,13 +341,7 @@ void generateOwnRoom(Tables& t, PricingHost& host, Pricer& pricer, When when) {
   const uint32_t shown = packageQuantity(mode, base, res.NB_ADULTES, when == When::BeforeArrival);
 
   auto packageFields = [&](std::string_view type) {
-    newLine(t, when);
-    pre.NUM_CLI = res.NUM_CLIENT;
-    pre.NUM_CHAMBRE = res.NUM_CHAMBRE;
-    pre.CODE_ARTICLE = article;
-    pre.CODE_FORFAIT = res.CODE_FORFAIT;
-    pre.DESI_ARTICLE = label;
-    pre.TYPE_PRESTA = type;
+    newLine(t, when, {res.NUM_CLIENT, res.NUM_CHAMBRE, article, res.CODE_FORFAIT, label, type});
   };
 
   packageFields(kPackage);
@@ -381,13 +362,8 @@ void generateOwnRoom(Tables& t, PricingHost& host, Pricer& pricer, When when) {
   }
 
   if (persons) {
-    newLine(t, when);
-    pre.NUM_CLI = res.NUM_CLIENT;
-    pre.NUM_CHAMBRE = res.NUM_CHAMBRE;
-    pre.CODE_ARTICLE = t.ARTCOMP.rec.CODE_ART;
-    pre.CODE_FORFAIT = res.CODE_FORFAIT;
-    pre.DESI_ARTICLE = t.ARTCOMP.rec.DESIGNATION;
-    pre.TYPE_PRESTA = kComposition;
+    newLine(t, when, {res.NUM_CLIENT, res.NUM_CHAMBRE, t.ARTCOMP.rec.CODE_ART, res.CODE_FORFAIT,
+                      t.ARTCOMP.rec.DESIGNATION, kComposition});
     pre.QT_ARTICLE = *persons;
     pre.MONTANT_ARTICLE = t.ARTCOMP.rec.PCENT.value() * Decimal(*persons);
     add(t.PRESTATIONS);
@@ -405,12 +381,7 @@ void generateRoomingRow(Tables& t, PricingHost& host, Pricer& pricer, When when)
 
   if (roo.CODE_FORFAIT.empty()) {
     if (article == 0 || !articleExists(t, article)) return;
-    newLine(t, when);
-    pre.NUM_CLI = 0;
-    pre.NUM_CHAMBRE = roo.NUM_CHAMBRE;
-    pre.CODE_ARTICLE = article;
-    pre.DESI_ARTICLE = t.ARTICLES.rec.DESI;
-    pre.TYPE_PRESTA = kRoomNights;
+    newLine(t, when, {0, roo.NUM_CHAMBRE, article, "", t.ARTICLES.rec.DESI, kRoomNights});
     if (roo.GRATUITE != 0) pre.MONTANT_ARTICLE = 0;
     else pricer.articleAmount(article, rentalPeriods(base, period), pre.MONTANT_ARTICLE);
     pre.QT_ARTICLE = base;
@@ -426,13 +397,8 @@ void generateRoomingRow(Tables& t, PricingHost& host, Pricer& pricer, When when)
     return;
   }
   const unsigned mode = t.FORFAIT.rec.FORFAIT_PERSO;
-  newLine(t, when);
-  pre.NUM_CLI = res.NUM_CLIENT;
-  pre.NUM_CHAMBRE = roo.NUM_CHAMBRE;
-  pre.CODE_ARTICLE = article;
-  pre.CODE_FORFAIT = roo.CODE_FORFAIT;
-  pre.DESI_ARTICLE = t.FORFAIT.rec.DESI_FORFAIT;
-  pre.TYPE_PRESTA = kPackage;
+  newLine(t, when,
+          {res.NUM_CLIENT, roo.NUM_CHAMBRE, article, roo.CODE_FORFAIT, t.FORFAIT.rec.DESI_FORFAIT, kPackage});
   if (when == When::BeforeArrival) {
     const bool oncePerStay = mode == kOncePerStay;
     const uint32_t shown = packageQuantity(mode, base, roo.NB_ADULTE, true);
@@ -612,13 +578,8 @@ std::optional<uint32_t> stayTaxNights(Tables& t) {
 void addTaxLine(Tables& t, uint32_t quantity, bool extra, std::string_view type) {
   const uint32_t article = t.HOTEL.rec.TAXE_SEJOUR;
   if (!articleExists(t, article)) return;
-  newLine(t, When::InHouse);
+  newLine(t, When::InHouse, {0, t.RESA.rec.NUM_CHAMBRE, article, "", t.ARTICLES.rec.DESI, type});
   auto& pre = t.PRESTATIONS.rec;
-  pre.NUM_CLI = 0;
-  pre.NUM_CHAMBRE = t.RESA.rec.NUM_CHAMBRE;
-  pre.CODE_ARTICLE = article;
-  pre.DESI_ARTICLE = t.ARTICLES.rec.DESI;
-  pre.TYPE_PRESTA = type;
   pre.QT_ARTICLE = quantity;
   pre.MONTANT_ARTICLE = t.ARTICLES.rec.P_VENTE_TTC.value() * Decimal(quantity);
   pre.EXTRA = extra ? 1 : 0;
@@ -849,13 +810,9 @@ void AJUSTE_CHANGEMENT_SAISON(Tables& t, PricingHost& host, Card card) {
     const bool increase = p1 > p0;
     const uint32_t article = increase ? hot.CODE_MAJOR : hot.CODE_MINOR;
     if (articleExists(t, article)) {
-      newLine(t, When::InHouse);
+      newLine(t, When::InHouse, {0, res.NUM_CHAMBRE, article, "", t.ARTICLES.rec.DESI, ""});
       auto& pre = t.PRESTATIONS.rec;
-      pre.NUM_CLI = 0;
-      pre.NUM_CHAMBRE = res.NUM_CHAMBRE;
       pre.DATE = card == Card::Reservation ? res.DATE_DEBUT.v : today;
-      pre.CODE_ARTICLE = article;
-      pre.DESI_ARTICLE = t.ARTICLES.rec.DESI;
       pre.QT_ARTICLE = res.NUM_CHAMBRE != 0 ? changed + rooming : rooming;
       const Decimal amount = (p0 - p1).abs() * Decimal(pre.QT_ARTICLE.v);
       pre.MONTANT_ARTICLE = increase ? amount : -amount;
