@@ -66,7 +66,7 @@ function(hotel_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()
 
-# hotel_check_rules(<target>): a rules library links no Qt and no window layer
+# hotel_check_rules(<target>): a rules library (or a test of rules) links no Qt and no window layer
 # (hotel_platform_ui, its Qt backend, hotel_dialogs), directly or through another library, and
 # its own sources and headers include none of them. Checked once every target is known; a
 # breach stops the configuration, hence the build.
@@ -127,12 +127,16 @@ function(hotel_check_all_rules_)
     get_target_property(sources ${target} SOURCES)
     set(files "")
     foreach(source IN LISTS sources)
-      get_filename_component(stem ${source} NAME_WLE)
-      list(APPEND files ${dir}/${source})
-      if(EXISTS ${dir}/${stem}.h)
-        list(APPEND files ${dir}/${stem}.h)
-      endif()
+      get_filename_component(path ${source} ABSOLUTE BASE_DIR ${dir})
+      get_filename_component(header ${path} NAME_WLE)
+      get_filename_component(folder ${path} DIRECTORY)
+      foreach(file ${path} ${folder}/${header}.h)
+        if(EXISTS ${file})
+          list(APPEND files ${file})
+        endif()
+      endforeach()
     endforeach()
+    list(REMOVE_DUPLICATES files)
     foreach(file IN LISTS files)
       file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](platform/ui/|dialogs/|Q)")
       foreach(line IN LISTS includes)
