@@ -1,7 +1,8 @@
 #pragma once
 // The application context that every procedure receives: the window runtime (backend, error
 // manager, clock, settings file, procedures by name, per-thread protocol bytes) and the
-// globals of the system, bound by their names for window controls and filter expressions.
+// globals of the system (data/globals.h, owned by the program), bound by their names for window
+// controls and filter expressions.
 // Each run (and each test) builds one; nothing here is a loose C++ global.
 
 #include <memory>
@@ -63,7 +64,7 @@ class Context : public platform::ui::Runtime {
   Context(platform::ui::Backend& backend, platform::core::ErrorManager& errors, const platform::core::Clock& clock);
 
  private:
-  std::unique_ptr<Globals> ownGlobals_;
+  std::unique_ptr<Globals> ownGlobals_;  // before `g`, which may refer to it
 
  public:
   Globals& g;
