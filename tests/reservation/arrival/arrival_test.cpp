@@ -143,13 +143,8 @@ TEST_F(Telephone, TwoWorkstationsOpeningTheStayBillEachCallOnce) {
   for (int s = 0; s < 2; ++s) {
     pid_t pid = fork();
     if (pid == 0) {
-      platform::tables::FileRegistryOptions o;
-      o.baseFolder = dir_.string();
-      o.kdfCost = 0;
-      platform::tables::FileRegistry files(o);
-      files.setOwnerPassword("pricing-tests");
-      data::Tables station(files);
-      station.setFileNames(t.fileNames);
+      Station other(*this);
+      data::Tables& station = other.t;
       using platform::tables::Table;
       for (Table* table : std::initializer_list<Table*>{&station.RESA, &station.CHAMBRES, &station.STANDARD,
                                                         &station.PRESTATIONS, &station.ARTICLES})

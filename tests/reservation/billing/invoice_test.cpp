@@ -241,13 +241,8 @@ TEST_F(InvoiceCounter, TwoWorkstationsNeverShareAReference) {
   for (int s = 0; s < 2; ++s) {
     pid_t pid = fork();
     if (pid == 0) {
-      platform::tables::FileRegistryOptions o;
-      o.baseFolder = dir_.string();
-      o.kdfCost = 0;
-      platform::tables::FileRegistry files(o);
-      files.setOwnerPassword("pricing-tests");
-      data::Tables station(files);
-      station.setFileNames(t.fileNames);
+      Station other(*this);
+      data::Tables& station = other.t;
       std::ofstream out(dir_ / ("refs" + std::to_string(s)));
       for (int i = 0; i < perStation; ++i) {
         station.RESA.rec.REF_FACTURE = "";
