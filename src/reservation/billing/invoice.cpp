@@ -51,17 +51,13 @@ Decimal vatIn(const Decimal& withTax, const Decimal& rate) {
   return withTax - at8(withTax / at8(Decimal(1) + rate / Decimal(100)));
 }
 
-void addTo(std::array<Decimal, kVatCodes>& perCode, unsigned code, const Decimal& vat) {
-  if (code >= 1 && code <= kVatCodes) perCode[code - 1] = at8(perCode[code - 1] + vat);
+void addTo(VatBreakdown& out, unsigned code, const Decimal& withTax, const Decimal& vat) {
+  if (code < 1 || code > kVatCodes) return;
+  out.vat[code - 1] = at8(out.vat[code - 1] + vat);
+  out.withTax[code - 1] = at8(out.withTax[code - 1] + withTax);
 }
 
-// TVA:TAUX of a VAT code; 0 when the code has no row.
-Decimal rateOf(Tables& t, unsigned code) {
-  t.TVA.clearBuffer();
-  t.TVA.rec.C_TVA = Decimal(static_cast<long long>(code));
-  if (!t.TVA.get(keys().tvaCode)) return Decimal();
-  return t.TVA.rec.TAUX.value();
-}
+Decimal rateOf(Tables& t, unsigned code) { return vatRate(t, code); }
 
 VatSplit vatSplit(Tables& t) {
   const auto& hot = t.HOTEL.rec;
@@ -160,8 +156,14 @@ bool REFERENCE_FACTURE(Tables& t) {
   return true;
 }
 
-void addLineVat(const ChargeLine& line, const LineVatBasis& basis, const VatSplit& split,
-                std::array<Decimal, kVatCodes>& perCode) {
+Decimal vatRate(Tables& t, unsigned code) {
+  t.TVA.clearBuffer();
+  t.TVA.rec.C_TVA = Decimal(static_cast<long long>(code));
+  if (!t.TVA.get(keys().tvaCode)) return Decimal();
+  return t.TVA.rec.TAUX.value();
+}
+
+void addLineVat(const ChargeLine& line, const LineVatBasis& basis, const VatSplit& split, VatBreakdown& out) {
   if (!basis.articleFound) return;
   const Decimal q(static_cast<long long>(line.qty));
   const Decimal& m = line.amount;
@@ -171,18 +173,18 @@ void addLineVat(const ChargeLine& line, const LineVatBasis& basis, const VatSpli
     for (const auto& [code, shareRate] : shares) {
       const Decimal u = at8(at8(m / q) * shareRate.first);
       const Decimal withTax = at8(u * q);
-      addTo(perCode, code, vatIn(withTax, shareRate.second));
+      addTo(out, code, withTax, vatIn(withTax, shareRate.second));
     }
     return;
   }
   if (!line.package.empty()) {
     const Decimal withTax = at8(at8(m / q) * q);
-    addTo(perCode, basis.vatCode, vatIn(withTax, basis.rate));
+    addTo(out, basis.vatCode, withTax, vatIn(withTax, basis.rate));
     return;
   }
   const Decimal u = at8(m / q);
   const Decimal h = at8(at8(m / at8(Decimal(1) + basis.rate / Decimal(100))) / q);
-  addTo(perCode, basis.vatCode, at8(u * q) - at8(h * q));
+  addTo(out, basis.vatCode, at8(u * q), at8(u * q) - at8(h * q));
 }
 
 std::vector<ChargeLine> chargeLinesOf(Tables& t, InvoicePart part) {
@@ -210,18 +212,17 @@ std::vector<ChargeLine> chargeLinesOf(Tables& t, InvoicePart part) {
   return lines;
 }
 
-std::array<Decimal, kVatCodes> computeVatTotals(Tables& t, InvoicePart part) {
-  std::array<Decimal, kVatCodes> perCode{};
+VatBreakdown computeVatTotals(Tables& t, InvoicePart part) {
+  VatBreakdown b;
   const VatSplit split = vatSplit(t);
-  for (const ChargeLine& line : chargeLinesOf(t, part))
-    addLineVat(line, basisOf(t, line), split, perCode);
+  for (const ChargeLine& line : chargeLinesOf(t, part)) addLineVat(line, basisOf(t, line), split, b);
   auto& res = t.RESA.rec;
-  res.TOT_TVA1 = perCode[0];
-  res.TOT_TVA2 = perCode[1];
-  res.TOT_TVA3 = perCode[2];
-  res.TOT_TVA4 = perCode[3];
-  res.TOT_TVA5 = perCode[4];
-  return perCode;
+  res.TOT_TVA1 = b.vat[0];
+  res.TOT_TVA2 = b.vat[1];
+  res.TOT_TVA3 = b.vat[2];
+  res.TOT_TVA4 = b.vat[3];
+  res.TOT_TVA5 = b.vat[4];
+  return b;
 }
 
 std::string ticketText(DayNumber date, int32_t time) {
@@ -232,36 +233,29 @@ std::string ticketText(DayNumber date, int32_t time) {
          std::to_string(d.year) + " A " + two(c.hours) + ":" + two(c.minutes) + ":" + two(c.seconds);
 }
 
-bool fillPrintLines(Tables& t, InvoicePart part, const PrintOptions& options) {
+std::vector<PrintLine> printLinesOf(Tables& t, InvoicePart part, const PrintOptions& options) {
   const uint32_t resa = t.RESA.rec.NUM_RESA;
-  // Everything is read first, so that IMP_FAC is written in one go.
-  struct Print {
-    DayNumber date = 0;
-    std::string text;
-    long long qty = 0;
-    Decimal amount;
-    int32_t ticketTime = 0;
-  };
+  using Print = PrintLine;
   std::vector<Print> prints;
   std::map<std::pair<DayNumber, std::string>, size_t> groups;  // (date, group) -> print line
   for (const ChargeLine& line : chargeLinesOf(t, part)) {
     if (options.ticketLines && isTicket(line)) {
       prints.push_back({line.ticketDate,
                         options.detailTickets ? line.label : ticketText(line.ticketDate, line.ticketTime),
-                        line.qty, line.amount, line.ticketTime});
+                        line.qty, line.amount, line.ticketTime, false});
       continue;
     }
     if (auto group = groupName(t, line.article)) {
       auto [it, fresh] = groups.try_emplace({line.date, *group}, prints.size());
       if (fresh) {
-        prints.push_back({line.date, *group, line.qty, line.amount, 0});
+        prints.push_back({line.date, *group, line.qty, line.amount, 0, false});
       } else {
         prints[it->second].qty += line.qty;
         prints[it->second].amount += line.amount;
       }
       continue;
     }
-    prints.push_back({line.date, line.label, line.qty, line.amount, 0});
+    prints.push_back({line.date, line.label, line.qty, line.amount, 0, false});
   }
   auto& prg = t.PRE_REGL2;
   prg.clearBuffer();
@@ -270,9 +264,16 @@ bool fillPrintLines(Tables& t, InvoicePart part, const PrintOptions& options) {
     while (prg.next() && prg.rec.NUM_RESA == resa) {
       const bool extra = prg.rec.EXTRA != 0;
       if (part != InvoicePart::Whole && extra != (part == InvoicePart::Extras)) continue;
-      prints.push_back({prg.rec.DATE, prg.rec.DESI_REG.str(), 0, -prg.rec.MONTANT_RECU.value(), 0});
+      prints.push_back({prg.rec.DATE, prg.rec.DESI_REG.str(), 0, -prg.rec.MONTANT_RECU.value().rounded(2), 0, true});
     }
   }
+  return prints;
+}
+
+bool fillPrintLines(Tables& t, InvoicePart part, const PrintOptions& options) {
+  const uint32_t resa = t.RESA.rec.NUM_RESA;
+  // Everything is read first, so that IMP_FAC is written in one go.
+  const std::vector<PrintLine> prints = printLinesOf(t, part, options);
 
   auto& imp = t.IMP_FAC;
   imp.close();
@@ -283,7 +284,7 @@ bool fillPrintLines(Tables& t, InvoicePart part, const PrintOptions& options) {
   bool ok = imp.empty();
   if (ok) {
     imp.stream();
-    for (const Print& p : prints) {
+    for (const PrintLine& p : prints) {
       imp.clearBuffer();
       imp.rec.NUM_RESA = resa;
       imp.rec.DATE = p.date;

@@ -83,15 +83,23 @@ struct VatSplit {
   Decimal rate1, rate2;           // TVA:TAUX of the two codes (0 when a code has no row)
 };
 
-// The VAT of one line, accumulated by code (index 0 = code 1) with 8 places; a code outside 1..5
-// adds nothing. The VAT comes from the line's own amount: unit price with tax m / q, without tax
-// (m / (1 + rate / 100)) / q, every intermediate kept with 8 places.
-void addLineVat(const ChargeLine& line, const LineVatBasis& basis, const VatSplit& split,
-                std::array<Decimal, kVatCodes>& perCode);
+// Per VAT code (index 0 = code 1), with 8 places: the VAT and the amount with tax it is in.
+struct VatBreakdown {
+  std::array<Decimal, kVatCodes> vat{};
+  std::array<Decimal, kVatCodes> withTax{};
+};
 
-// The VAT accumulators of the stay's lines of the part, 8 places, and stored with 2 places into
+// The VAT of one line, accumulated by code; a code outside 1..5 adds nothing. The VAT comes from
+// the line's own amount: unit price with tax m / q, without tax (m / (1 + rate / 100)) / q,
+// every intermediate kept with 8 places.
+void addLineVat(const ChargeLine& line, const LineVatBasis& basis, const VatSplit& split, VatBreakdown& out);
+
+// The VAT of the stay's lines of the part, and its totals stored with 2 places into
 // RES:TOT_TVA1..5.
-std::array<Decimal, kVatCodes> computeVatTotals(data::Tables& t, InvoicePart part);
+VatBreakdown computeVatTotals(data::Tables& t, InvoicePart part);
+
+// TVA:TAUX of a VAT code; 0 when the code has no row.
+Decimal vatRate(data::Tables& t, unsigned code);
 
 // ---- Print lines
 
@@ -104,6 +112,19 @@ struct PrintOptions {
   bool ticketLines = true;     // lines with a ticket date and time print as tickets
   bool detailTickets = false;  // "HOTEL.ini" [CONFIG] DTICKET not 0: tickets keep their label
 };
+
+// One print line of the invoice.
+struct PrintLine {
+  DayNumber date = 0;
+  std::string text;
+  long long qty = 0;
+  Decimal amount;
+  int32_t ticketTime = 0;
+  bool payment = false;
+};
+
+// The print lines of the part, as fillPrintLines writes them.
+std::vector<PrintLine> printLinesOf(data::Tables& t, InvoicePart part, const PrintOptions& options);
 
 // Empties IMP_FAC (opened exclusively: it is the workstation's own) and fills it with the print
 // lines of the part: one line per charge line (tickets as tickets, the articles of a group

@@ -1,10 +1,12 @@
 // The invoice's reference, VAT totals and print lines, over a small hotel.
 
 #include "reservation/billing/invoice.h"
+#include "reservation/billing/invoice_sheet.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 #include <set>
 
@@ -50,10 +52,10 @@ TEST(InvoiceVat, LinesByTheirOwnAmount) {
   };
   for (const VatCase& c : cases) {
     SCOPED_TRACE(c.name);
-    std::array<Decimal, kVatCodes> got{};
+    VatBreakdown got;
     addLineVat(c.line, c.basis, split, got);
     for (int i = 0; i < kVatCodes; ++i)
-      EXPECT_EQ(got[i].toString(8), dec(c.want[i]).toString(8)) << "code " << i + 1;
+      EXPECT_EQ(got.vat[i].toString(8), dec(c.want[i]).toString(8)) << "code " << i + 1;
   }
 }
 
@@ -200,6 +202,70 @@ TEST_F(Invoice, RatesFollowTheirCodes) {
   EXPECT_EQ(t.RESA.rec.TAUX1.value(), dec("5.5"));
   EXPECT_TRUE(t.RESA.rec.TAUX2.isZero());
   EXPECT_EQ(t.RESA.rec.TAUX3.value(), dec("20"));
+}
+
+TEST_F(Invoice, SheetOfASplitPackageWithExtras) {
+  t.HOTEL.rec.CODE_TVA_34 = 2;
+  t.HOTEL.rec.PCENT_TVA_34 = dec("0.75");
+  t.HOTEL.rec.CODE_TVA_14 = 1;
+  t.HOTEL.rec.PCENT_TVA_14 = dec("0.25");
+  t.FORFAIT.rec.CODE_FORFAIT = "DP";
+  ASSERT_TRUE(t.FORFAIT.get(t.FORFAIT.key("KeyCODE")));
+  t.FORFAIT.rec.TVA_34_14 = 1;
+  ASSERT_TRUE(t.FORFAIT.put());
+  chargeLine(101, 3, "300.00", "F", "DP");
+  line(201, 2, "21.10", true);
+  payment("100", false);
+  t.RESA.rec.NUM_CLIENT_FACT = 500;
+  t.RESA.rec.NOM_CLIENT_FACT = "MARTIN";
+  t.RESA.rec.REF_FACTURE = "FAH26-7";
+  const auto before = t.RESA.rec;
+
+  const InvoiceSheet base = invoiceSheet(t, {.part = InvoicePart::Base, .print = {.title = "M."}});
+  EXPECT_EQ(base.reference, "FAH26-7");
+  EXPECT_EQ(base.addressee.name, "MARTIN");
+  EXPECT_EQ(base.due, dec("300.00"));
+  EXPECT_EQ(base.received, dec("100.00"));
+  EXPECT_EQ(base.balance, dec("200.00"));
+  ASSERT_EQ(base.vat.size(), 2u);
+  // 225.00 at 10 % and 75.00 at 5.5 %.
+  EXPECT_EQ(base.vat[0].code, 1u);
+  EXPECT_EQ(base.vat[0].vat, dec("3.91"));
+  EXPECT_EQ(base.vat[0].base, dec("71.09"));
+  EXPECT_EQ(base.vat[1].vat, dec("20.45"));
+  EXPECT_EQ(base.vat[1].base, dec("204.55"));
+
+  const InvoiceSheet extras = invoiceSheet(t, {.part = InvoicePart::Extras});
+  EXPECT_EQ(extras.due, dec("21.10"));
+  EXPECT_EQ(extras.addressee.name, t.RESA.rec.NOM_CLIENT.str());  // the guest pays the extras
+  // The print changed nothing of the stay.
+  EXPECT_EQ(std::memcmp(&before, &t.RESA.rec, sizeof before), 0);
+  EXPECT_EQ(records().size(), 2u);
+}
+
+TEST_F(Invoice, DrawerCommandWhenTheSettingsAskForIt) {
+  t.HOTEL.rec.T_CAISSE = 0;
+  EXPECT_TRUE(COMMANDE_TIROIR(t));
+  t.HOTEL.rec.T_CAISSE = 1;
+  EXPECT_TRUE(COMMANDE_TIROIR(t));
+  EXPECT_TRUE(COMMANDE_TIROIR(t));  // added beside the rows still waiting
+  ASSERT_TRUE(t.OCXCMD.open());
+  EXPECT_EQ(t.OCXCMD.records(), 2);
+  t.OCXCMD.setStart(-1);
+  ASSERT_TRUE(t.OCXCMD.next());
+  EXPECT_EQ(t.OCXCMD.rec.FONCTION.str(), "OUVRE TIROIR");
+}
+
+TEST(InvoiceFormTest, SettingsChooseTheReport) {
+  struct Case { uint8_t impression, preview; const char* report; bool withPreview; };
+  for (const Case& c : std::vector<Case>{{0, 1, "factureA4", true}, {1, 0, "facture12A4", false},
+                                         {2, 1, "facture12A4", true}, {0, 2, "factureA4", false}}) {
+    data::HotelRecord h{};
+    h.IMPRESSION_FACTURE = c.impression;
+    h.PREVIEW_FACTURE = c.preview;
+    EXPECT_EQ(invoiceForm(h).reportName(), c.report);
+    EXPECT_EQ(invoiceForm(h).preview, c.withPreview);
+  }
 }
 
 // ---- The counter
