@@ -8,6 +8,7 @@
 #include "data/tables.h"
 #include "platform/core/clock.h"
 #include "platform/core/errors.h"
+#include "platform/tables/transaction.h"
 
 namespace reservation::billing {
 namespace {
@@ -16,8 +17,7 @@ using data::Tables;
 using platform::core::Err;
 
 constexpr int kPlaces = 8;  // every intermediate of the VAT computation
-constexpr int kSettingsLockSeconds = 1;
-constexpr int kSettingsLockTries = 30;  // about half a minute in all
+constexpr int kSettingsWaitSeconds = 30;  // another workstation taking a reference meanwhile
 
 struct Keys {
   int preResa = data::PrestationsRecord::layout().keyIndex("KeyRESA");
@@ -134,23 +134,20 @@ bool REFERENCE_FACTURE(Tables& t) {
   if (!res.REF_FACTURE.empty()) return true;
   auto& settings = t.HOTEL2;
   if (!settings.isOpen() && !settings.open()) return false;
-  bool locked = false;
-  for (int i = 0; i < kSettingsLockTries && !locked; ++i) {
-    locked = settings.lock(kSettingsLockSeconds);
-    if (!locked && platform::core::errorCode() != Err::FileLocked) return false;
-  }
-  if (!locked) return false;
+  // The counter is read and written inside one change of the settings file, which holds the
+  // file's write lock from its start: two workstations take it one after the other, and inside
+  // the billing's own change it is written with the billing or not at all.
+  platform::tables::Transaction change({&settings}, kSettingsWaitSeconds);
+  if (!change.started()) return false;
   if (!data::loadSettings(settings)) {
-    settings.unlock();
+    change.rollback();
     platform::core::setError(Err::RecordNotFound, "fiche de paramètres absente", settings.fileName());
     return false;
   }
   long long counter = settings.rec.NUM_BASE;
   if (counter <= 0) counter = 1;
   settings.rec.NUM_BASE = static_cast<int32_t>(counter + 1);
-  const bool written = settings.put();
-  settings.unlock();
-  if (!written || platform::core::errorCode() != Err::None) return false;
+  if (!settings.put() || !change.commit()) return false;
   t.HOTEL.rec.NUM_BASE = static_cast<int32_t>(counter + 1);
   res.REF_FACTURE = invoiceReference(platform::core::civil(platform::core::today()).year, counter);
   return true;

@@ -4,7 +4,7 @@
 // the print lines of one part of the invoice (the base part or the extras) in IMP_FAC.
 //
 //   REFERENCE_FACTURE   the stay's reference "FAHyy-n", the counter taken from the stored
-//                       settings record under its lock (two workstations never share one)
+//                       settings record in one change (two workstations never share one)
 //   PREPARE_FACTURE     VAT totals, print lines and rates of the charge lines of one part
 //
 // The routines work on the reservation in RESA's buffer and write their results into it; the
@@ -38,10 +38,11 @@ using platform::core::Decimal;
 std::string invoiceReference(int year, long long counter);
 
 // Gives the reservation in RESA's buffer its reference when it has none: HOT:NUM_BASE is read
-// from the stored settings record (through HOTEL2, under the file's lock), 0 counting as 1, and
-// written back, that field alone, increased by one; HOTEL's buffer gets the new counter too.
+// from the stored settings record (through HOTEL2, inside one change of the settings file), 0
+// counting as 1, and written back increased by one over the record as stored; HOTEL's buffer
+// gets the new counter too. Inside a larger change that holds HOTEL2 it is part of that change.
 // False, with the reservation and the counter unchanged and the table error set, when the
-// counter could not be taken (settings record missing or locked by another station too long).
+// counter could not be taken (settings record missing, file held by another station too long).
 bool REFERENCE_FACTURE(data::Tables& t);
 
 // ---- VAT
