@@ -162,7 +162,7 @@ Pass run(data::Tables& t, uint32_t count, Routine routine) {
   pricingCounters() = {};
   pricingCounters().timed = true;
   const auto start = std::chrono::steady_clock::now();
-  const int key = t.RESA.key("KeyNUM_RESA");
+  const int key = t.RESA.KeyNUM_RESA;
   for (uint32_t n = 1; n <= count; ++n) {
     t.RESA.rec.NUM_RESA = n;
     if (!t.RESA.get(key)) continue;

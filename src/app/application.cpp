@@ -54,7 +54,7 @@ Application::Application(StartOptions o) : options_(std::move(o)) {
   sink_ = std::make_unique<Sink>(errors_);
   managers_ = std::make_unique<data::TableManagers>(*tables_, sink_.get());
   const platform::core::Clock& clock = options_.clock ? *options_.clock : systemClock_;
-  context_ = std::make_unique<hotel::Context>(*options_.backend, errors_, clock);
+  context_ = std::make_unique<hotel::Context>(*options_.backend, errors_, clock, globals_);
   context_->setIni(&ini_);
   // A fatal message ends the program once acknowledged; the exit code is always 0.
   errors_.setFatalHandler([] { std::exit(0); });

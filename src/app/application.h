@@ -63,6 +63,7 @@ class Application {
   std::unique_ptr<data::Tables> tables_;
   std::unique_ptr<Sink> sink_;
   std::unique_ptr<data::TableManagers> managers_;
+  data::Globals globals_{};
   std::unique_ptr<hotel::Context> context_;
   std::unique_ptr<Passwords> passwords_;
   dialogs::MappedFolders folders_;

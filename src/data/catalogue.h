@@ -57,7 +57,7 @@ inline constexpr int kLockRecovery = 10;
 
 // The one key numbered by its table manager on an insert through the form protocol.
 inline constexpr const char* kAutoNumberedTable = "CLIENTS";
-inline constexpr const char* kAutoNumberedKey = "KeyNUM_CLI";
+inline constexpr int kAutoNumberedKey = ClientsRecord::KeyNUM_CLI;
 
 // Memos bound for expressions and reports under a name of their own (aliases bind none).
 struct BoundMemo {

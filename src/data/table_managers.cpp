@@ -36,7 +36,7 @@ void TableManagers::init() {
     fm.setCreate(p->decl->createWhenMissing);
     fm.setLockRecover(kLockRecovery);
     if (std::string_view(label) == kAutoNumberedTable)
-      fm.setAutoNumberKey(p->table->key(kAutoNumberedKey));
+      fm.setAutoNumberKey(kAutoNumberedKey);
     p->filePtr = &fm;
     // The relation manager: transactions on, the primary of an alias, the relations.
     auto& rm = *p->relationManager;

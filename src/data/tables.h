@@ -6,7 +6,7 @@
 //   t.setFileNames(data::buildFileNames(ini, currentFolder));
 //   t.RESA.open();
 //   t.RESA.rec.NUM_RESA = 5;
-//   t.RESA.get(t.RESA.key("KeyNUM_RESA"));
+//   t.RESA.get(t.RESA.KeyNUM_RESA);
 
 #include <span>
 #include <string_view>

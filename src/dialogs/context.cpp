@@ -2,22 +2,15 @@
 
 namespace hotel {
 
-using platform::tables::Holds;
-
-HOTEL_DEFINE_RECORD(Globals, HOTEL_GLOBALS_FIELDS, {},
-                    {{"GLOBAL_DATE", Holds::DayNumber},
-                     {"GLOBAL_DATE_ARRIVEE", Holds::DayNumber},
-                     {"GLOBAL_DATE_DEPART", Holds::DayNumber},
-                     {"GLOBAL_DATE_PLANNING", Holds::DayNumber},
-                     {"GLOBAL_SEJOUR_DEBUT", Holds::DayNumber},
-                     {"GLOBAL_SEJOUR_FIN", Holds::DayNumber},
-                     {"DATE_DU_JOUR", Holds::DayNumber},
-                     {"DATE_DEBUT_RESA", Holds::DayNumber},
-                     {"DATE_FIN_RESA", Holds::DayNumber}})
+Context::Context(platform::ui::Backend& backend, platform::core::ErrorManager& errors,
+                 const platform::core::Clock& clock, Globals& globals)
+    : Runtime(backend, errors, clock), g(globals) {
+  names().bindRecord("", g);
+}
 
 Context::Context(platform::ui::Backend& backend, platform::core::ErrorManager& errors,
                  const platform::core::Clock& clock)
-    : Runtime(backend, errors, clock) {
+    : Runtime(backend, errors, clock), ownGlobals_(std::make_unique<Globals>()), g(*ownGlobals_) {
   names().bindRecord("", g);
 }
 

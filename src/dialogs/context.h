@@ -4,52 +4,15 @@
 // globals of the system, bound by their names for window controls and filter expressions.
 // Each run (and each test) builds one; nothing here is a loose C++ global.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/tables/declaration.h"
+#include "data/globals.h"
 #include "platform/ui/procedure.h"
 #include "platform/ui/runtime.h"
-
-// The shared globals of the system, with their types. Dates are day numbers.
-#define HOTEL_GLOBALS_FIELDS(F)             \
-  F(GLOBAL_CONFIRME, HF_BYTE)               \
-  F(GLOBAL_MULT, HF_BYTE)                   \
-  F(GLOBAL_DATE, HF_LONG)                   \
-  F(GLOBAL_NUM_RESA, HF_ULONG)              \
-  F(GLOBAL_NUM_CHAMBRE, HF_ULONG)           \
-  F(GLOBAL_DATE_ARRIVEE, HF_LONG)           \
-  F(GLOBAL_DATE_DEPART, HF_LONG)            \
-  F(GLOBAL_DATE_PLANNING, HF_LONG)          \
-  F(GLOBAL_SEJOUR_DEBUT, HF_LONG)           \
-  F(GLOBAL_SEJOUR_FIN, HF_LONG)             \
-  F(GLOBAL_NUM_CLI, HF_ULONG)               \
-  F(GLOBAL_MONTANT_REGL, HF_DECIMAL(5, 2))  \
-  F(GLOBAL_TARIF, HF_DECIMAL(5, 2))         \
-  F(GLOBAL_MODE_REGL, HF_BYTE)              \
-  F(GLOBAL_CODE_ART, HF_ULONG)              \
-  F(GLOBAL_CODE_TVA, HF_ULONG)              \
-  F(GLOBAL_RESA_CHOISIE, HF_ULONG)          \
-  F(GLOBAL_NUM_GROUPE, HF_ULONG)            \
-  F(GLOBAL_NUM_FAC, HF_ULONG)               \
-  F(GLOBAL_NOM_CLIENT, HF_STRING(40))       \
-  F(DATE_DU_JOUR, HF_LONG)                  \
-  F(DATE_DEBUT_RESA, HF_LONG)               \
-  F(DATE_FIN_RESA, HF_LONG)                 \
-  F(SHEET_SELECTED, HF_BYTE)                \
-  F(DATE_ARRHES_RECU, HF_DATE)              \
-  F(CODE_FILTRE, HF_STRING(20))             \
-  F(TYPE_FILTRE, HF_STRING(100))            \
-  F(FILTRE_ARRIVEES, HF_BYTE)               \
-  F(FILTRE_ETAT, HF_BYTE)                   \
-  F(ETAGE_ETAT, HF_BYTE)                    \
-  F(LEDGER_MOIS, HF_BYTE)                   \
-  F(MODE_SUPPLEMENTS, HF_BYTE)              \
-  F(REP_GESTION, HF_STRING(255))            \
-  F(REP_CAISSE, HF_STRING(255))             \
-  F(REP_TRAVAIL, HF_STRING(255))
 
 namespace platform::report {
 class Viewer;
@@ -57,7 +20,8 @@ class Viewer;
 
 namespace hotel {
 
-HOTEL_DECLARE_RECORD(Globals, HOTEL_GLOBALS_FIELDS)
+// The shared globals live in data/ so that the rules read them without the window layer.
+using data::Globals;
 
 // The two passwords of the settings record, read through the alias HOTEL2.
 enum class Password : uint8_t { General, Manager };
@@ -92,9 +56,17 @@ class Folders {
 
 class Context : public platform::ui::Runtime {
  public:
+  // The context over the globals of the program, owned by its caller.
+  Context(platform::ui::Backend& backend, platform::core::ErrorManager& errors, const platform::core::Clock& clock,
+          Globals& globals);
+  // The context with globals of its own (the dialogs, the tools and the tests).
   Context(platform::ui::Backend& backend, platform::core::ErrorManager& errors, const platform::core::Clock& clock);
 
-  Globals g{};
+ private:
+  std::unique_ptr<Globals> ownGlobals_;
+
+ public:
+  Globals& g;
   PasswordStore* passwords = nullptr;  // none: no password is accepted
   Folders* folders = nullptr;          // none: the folder picker offers no drive
   platform::report::Viewer* viewer = nullptr;  // the print preview of the reports

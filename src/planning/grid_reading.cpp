@@ -15,8 +15,8 @@ std::string filterTypeCode(std::string_view codeFiltre) {
 
 std::array<DayHeader, kDays> readDayHeaders(data::Tables& t, const LayoutConstants& k,
                                             const GridState& s) {
-  static const int kFerie = t.FERIE.key("KEY_DATE");
-  static const int kFerme = t.FERME.key("KEY_DATE");
+  static const int kFerie = t.FERIE.KEY_DATE;
+  static const int kFerme = t.FERME.KEY_DATE;
   std::array<DayHeader, kDays> out;
   platform::tables::ReadScope reading(t.FERIE.files());
   for (int c = 0; c < kDays; ++c) {
@@ -36,8 +36,8 @@ std::array<DayHeader, kDays> readDayHeaders(data::Tables& t, const LayoutConstan
 }
 
 RoomWalk::RoomWalk(data::Tables& t, const GridState& s) : t_(t), code_(filterTypeCode(s.filterCode)) {
-  static const int kByNumber = t.CHAMBRES.key("KeyNUM_CHAMBRE");
-  static const int kByType = t.CHAMBRES.key("KeyNUM_TYPE");
+  static const int kByNumber = t.CHAMBRES.KeyNUM_CHAMBRE;
+  static const int kByType = t.CHAMBRES.KeyNUM_TYPE;
   auto& cha = t_.CHAMBRES;
   if (code_.empty()) {
     cha.setStart(kByNumber);
@@ -76,7 +76,7 @@ long long countRowRooms(data::Tables& t, const GridState& s) {
 }
 
 std::vector<RoomRow> readRoomRows(data::Tables& t, const LayoutConstants& k, const GridState& s) {
-  static const int kTypeKey = t.TYPE_CHAMBRE.key("KeyCODE_TCH");
+  static const int kTypeKey = t.TYPE_CHAMBRE.KeyCODE_TCH;
   std::vector<RoomRow> rows;
   platform::tables::ReadScope reading(t.CHAMBRES.files());
   RoomWalk walk(t, s);
@@ -114,8 +114,8 @@ namespace {
 
 // The tooltip lines and icon that come from the client and the rooming list.
 void describeBar(data::Tables& t, Bar& bar) {
-  static const int kClientKey = t.CLIENTS.key("KeyNUM_CLI");
-  static const int kRoomingKey = t.ROOMING.key("KeyNUM_RESA");
+  static const int kClientKey = t.CLIENTS.KeyNUM_CLI;
+  static const int kRoomingKey = t.ROOMING.KeyNUM_RESA;
   const auto& res = t.RESA.rec;
   TooltipData d;
   d.state = res.ETAT;
@@ -147,7 +147,7 @@ void describeBar(data::Tables& t, Bar& bar) {
 }  // namespace
 
 std::vector<Bar> readBars(data::Tables& t, const LayoutConstants& k, const GridState& s) {
-  static const int kShownKey = t.RESA.key("KeyRESA_AFFICHE");
+  static const int kShownKey = t.RESA.KeyRESA_AFFICHE;
   const DayNumber f = s.firstDay;
   const BarFilter filter{f, s.today, s.arrivalsOnly, s.stateFilter};
   std::vector<Bar> bars;

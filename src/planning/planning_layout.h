@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "platform/ui/types.h"
+#include "platform/core/rect.h"
 
 namespace planning {
 
@@ -17,7 +17,7 @@ enum class PlanningLayout { Planning800, Planning1024, Planning1280 };
 PlanningLayout choosePlanningLayout(int screenWidth, int screenHeight);
 const char* procedureName(PlanningLayout layout);
 
-using Rect = platform::ui::Rect;
+using Rect = platform::core::Rect;
 
 enum class InitialPlace { Centred, TopLeft, SystemDefault };
 

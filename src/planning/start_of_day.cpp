@@ -21,7 +21,7 @@ int labelUnnamedRooms(data::Tables& t) {
 
 int expireOptions(data::Tables& t, DayNumber today) {
   auto& res = t.RESA;
-  static const int kKey = res.key("KeyDATE_OPTION");
+  static const int kKey = res.KeyDATE_OPTION;
   int cancelled = 0;
   res.stream();
   res.setStart(kKey);
@@ -69,7 +69,7 @@ void rollDatedRows(data::Tables& t, DayNumber today,
 
 int rowPictureCount(data::Tables& t, int rows) {
   auto& cha = t.CHAMBRES;
-  static const int kKey = cha.key("KeyNUM_CHAMBRE");
+  static const int kKey = cha.KeyNUM_CHAMBRE;
   cha.setStart(kKey);
   if (!cha.next()) return 0;
   const long long lowest = cha.position();

@@ -92,13 +92,13 @@ TEST_F(TableManagersTest, DeletingAReservationCascadesToItsDependents) {
   ASSERT_TRUE(t->PRE_REGL.add());
   // A change of number is carried to the children.
   t->RESA.rec.NUM_RESA = 12;
-  ASSERT_TRUE(t->RESA.get(t->RESA.key("KeyNUM_RESA")));
+  ASSERT_TRUE(t->RESA.get(t->RESA.KeyNUM_RESA));
   t->RESA.rec.NUM_RESA = 13;
   ASSERT_TRUE(resa->update());
   t->PRESTATIONS.rec.NUM_RESA = 13;
-  EXPECT_TRUE(t->PRESTATIONS.get(t->PRESTATIONS.key("KeyRESA")));
+  EXPECT_TRUE(t->PRESTATIONS.get(t->PRESTATIONS.KeyRESA));
   // Deleting it deletes its charge lines, rooming lines and payments.
-  ASSERT_TRUE(t->RESA.get(t->RESA.key("KeyNUM_RESA")));
+  ASSERT_TRUE(t->RESA.get(t->RESA.KeyNUM_RESA));
   ASSERT_TRUE(resa->remove());
   EXPECT_EQ(t->PRESTATIONS.records(), 0);
   EXPECT_EQ(t->ROOMING.records(), 0);
@@ -204,9 +204,9 @@ TEST_F(TableManagersTest, AnAliasHasItsOwnBufferAndPosition) {
     ASSERT_TRUE(t->RESA.add());
   }
   ASSERT_TRUE(m->files("RESA2")->open());
-  t->RESA.setStart(t->RESA.key("KeyNUM_RESA"));
+  t->RESA.setStart(t->RESA.KeyNUM_RESA);
   ASSERT_TRUE(t->RESA.next());
-  t->RESA2.setStart(t->RESA2.key("KeyNUM_RESA"));
+  t->RESA2.setStart(t->RESA2.KeyNUM_RESA);
   ASSERT_TRUE(t->RESA2.next());
   ASSERT_TRUE(t->RESA2.next());
   EXPECT_EQ(t->RESA.rec.NUM_RESA, 1u);

@@ -425,7 +425,7 @@ TEST(Catalogue, ManagerOrder) {
   // The last module holds the seven aliases that are not MAINCOUR's.
   for (size_t i = 40; i < 47; ++i) EXPECT_NE(data::findDecl(order[i])->aliasOf, nullptr);
 
-  EXPECT_GE(data::decl::CLIENTS.layout().keyIndex(data::kAutoNumberedKey), 0);
+  EXPECT_EQ(data::decl::CLIENTS.layout().keys.at(data::kAutoNumberedKey).name, "KeyNUM_CLI");
   for (const auto& m : data::boundMemos()) {
     const FieldDesc& f = data::findDecl(m.table)->layout().field(m.name);
     EXPECT_TRUE(f.isMemo()) << m.name;

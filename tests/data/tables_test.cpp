@@ -198,7 +198,7 @@ TEST_F(TablesTest, NewestNumberFirstOnTheDescendingKeys) {
     resetResa(T, n);
     ASSERT_TRUE(T.RESA.add());
   }
-  EXPECT_EQ(walk(T.RESA, "NUM_RESA", T.RESA.key("KeyDERNIER_NUM")),
+  EXPECT_EQ(walk(T.RESA, "NUM_RESA", T.RESA.KeyDERNIER_NUM),
             (std::vector<long long>{10, 7, 3}));
 
   // Stay payments: the number key allows duplicates and leaves the rows numbered 0 out.
@@ -209,9 +209,9 @@ TEST_F(TablesTest, NewestNumberFirstOnTheDescendingKeys) {
     T.PRE_REGL.rec.NUM_RESA = 10;
     ASSERT_TRUE(T.PRE_REGL.add());
   }
-  EXPECT_EQ(walk(T.PRE_REGL, "NUM_REG", T.PRE_REGL.key("KeyNUM_REG")),
+  EXPECT_EQ(walk(T.PRE_REGL, "NUM_REG", T.PRE_REGL.KeyNUM_REG),
             (std::vector<long long>{9, 9, 5, 2}));
-  EXPECT_EQ(walk(T.PRE_REGL, "NUM_REG", T.PRE_REGL.key("KeyNUM_RESA")).size(), 5u);
+  EXPECT_EQ(walk(T.PRE_REGL, "NUM_REG", T.PRE_REGL.KeyNUM_RESA).size(), 5u);
 
   ASSERT_TRUE(T.CLIENTS.open());
   for (int32_t n : {12, 99999, 100}) {
@@ -220,7 +220,7 @@ TEST_F(TablesTest, NewestNumberFirstOnTheDescendingKeys) {
     T.CLIENTS.rec.NOM_CLI = n == 99999 ? "CAISSE" : "Dupré";
     ASSERT_TRUE(T.CLIENTS.add());
   }
-  ASSERT_TRUE(T.CLIENTS.setStart(T.CLIENTS.key("KeyDERNIER")));
+  ASSERT_TRUE(T.CLIENTS.setStart(T.CLIENTS.KeyDERNIER));
   ASSERT_TRUE(T.CLIENTS.next());
   EXPECT_EQ(T.CLIENTS.rec.NUM_CLI, 99999);
 }
@@ -234,7 +234,7 @@ TEST_F(TablesTest, OptionDateKeyLeavesOutTheReservationsWithoutOption) {
     T.RESA.rec.ETAT = 1;
     ASSERT_TRUE(T.RESA.add());
   }
-  const int key = T.RESA.key("KeyDATE_OPTION");
+  const int key = T.RESA.KeyDATE_OPTION;
   EXPECT_EQ(walk(T.RESA, "DATE_OPTION", key), (std::vector<long long>{80005, 80010, 80020}));
 
   // The start-of-day expiry walks the key and clears the option of what it cancels.
@@ -261,7 +261,7 @@ TEST_F(TablesTest, TransferKeyKeepsTheValueZero) {
     T.RESA.rec.NUM_CHAMBRE = i == 2 ? 0 : 100 + i;  // a counter sale has room 0
     ASSERT_TRUE(T.RESA.add());
   }
-  const int key = T.RESA.key("KeyTRANSFERT");
+  const int key = T.RESA.KeyTRANSFERT;
   EXPECT_EQ(walk(T.RESA, "TRANSFERT", key), (std::vector<long long>{0, 0, 0, 1}));
   // The invoice transfer walks from 0 and marks what it transfers.
   T.RESA.clearBuffer();
@@ -275,9 +275,9 @@ TEST_F(TablesTest, TransferKeyKeepsTheValueZero) {
   }
   EXPECT_EQ(done, (std::vector<long long>{1, 3, 4}));
   // Room 0 stays in the keys that keep empty values.
-  EXPECT_EQ(walk(T.RESA, "NUM_CHAMBRE", T.RESA.key("KeyRESA_AFFICHE")).front(), 0);
-  EXPECT_EQ(walk(T.RESA, "NUM_CHAMBRE", T.RESA.key("KeyCHAMBRE")).size(), 4u);
-  EXPECT_EQ(walk(T.RESA, "NUM_CHAMBRE", T.RESA.key("KeyCHAMBRE_ETAT")).size(), 4u);
+  EXPECT_EQ(walk(T.RESA, "NUM_CHAMBRE", T.RESA.KeyRESA_AFFICHE).front(), 0);
+  EXPECT_EQ(walk(T.RESA, "NUM_CHAMBRE", T.RESA.KeyCHAMBRE).size(), 4u);
+  EXPECT_EQ(walk(T.RESA, "NUM_CHAMBRE", T.RESA.KeyCHAMBRE_ETAT).size(), 4u);
 }
 
 TEST_F(TablesTest, SingleSettingsRecord) {

@@ -277,7 +277,7 @@ TEST_F(Grid, OptionExpiry) {
                                      .option = today - 20});
   EXPECT_EQ(expireOptions(h.t(), today), 2);
   auto& res = h.t().RESA;
-  const int key = res.key("KeyNUM_RESA");
+  const int key = res.KeyNUM_RESA;
   struct Expect {
     uint32_t resa;
     uint8_t state;

@@ -18,7 +18,7 @@ int copyByName(const RecordLayout& srcLayout, const void* src, const RecordLayou
 // layouts have the same fields).
 int copyByName(const Table& from, Table& to);
 
-// for (Table& t : walk(RESA, RESA.key("KeyDATE"))) { ... RESA->NUM_RESA ... }
+// for (Table& t : walk(RESA, RESA.keyDATE)) { ... RESA->NUM_RESA ... }
 // Each step is one next() (or previous() for Walk::Backward); the walk ends at the first failed
 // read and leaves the error code of that read (RecordNotAvailable at the end).
 class Walk {

@@ -8,18 +8,29 @@
 //     F(NOM_CLIENT, HF_STRING(40))
 //     F(MONTANT_ARRHES, HF_DECIMAL(5, 2))
 //     F(BLOC_NOTE, HF_MEMO(1000))
-//   HOTEL_DECLARE_RECORD(ResaRecord, HOTEL_RESA_FIELDS)          // in the header
-//   HOTEL_DEFINE_RECORD(ResaRecord, HOTEL_RESA_FIELDS, {keys...}) // in one .cpp
 //
-// From that one list come the buffer struct, the field descriptors (name, type, stored size,
-// places, stored offset, offset in the struct), the stored record length and the keys resolved
-// against the fields. Aliases use their file's record type under their own prefix.
+// and its keys as a second list of (key name, attributes, components, "-NAME" descending):
+//
+//   #define HOTEL_RESA_KEYS(K)
+//     K(KeyNUM_RESA, kUniqueNoEmpty, "NUM_RESA")
+//     K(KeyDERNIER_NUM, kDupNoEmpty, "-NUM_RESA")
+//   HOTEL_DECLARE_RECORD(ResaRecord, HOTEL_RESA_FIELDS, HOTEL_RESA_KEYS)  // in the header
+//   HOTEL_DEFINE_RECORD(ResaRecord, HOTEL_RESA_FIELDS,
+//                       HOTEL_KEY_SPECS(HOTEL_RESA_KEYS))                  // in one .cpp
+//
+// From those lists come the buffer struct, the field descriptors (name, type, stored size,
+// places, stored offset, offset in the struct), the stored record length, the keys resolved
+// against the fields, and one identifier per key (`ResaRecord::KeyNUM_RESA`, also reachable
+// from the table: `t.RESA.KeyNUM_RESA`), so that a misspelt key does not compile. A record
+// without keys leaves the key list out. Aliases use their file's record type under their own
+// prefix.
 
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/tables/fields.h"
@@ -140,13 +151,33 @@ void clear(void* buffer, const RecordLayout& layout);    // numbers 0, texts bla
 #define HOTEL_FIELD_DESC_(name, type) \
   ::platform::tables::describe<type>(#name, offsetof(HotelRecordBeingDefined_, name)),
 
-#define HOTEL_DECLARE_RECORD(Name, FIELDS)                     \
-  struct Name {                                                \
-    FIELDS(HOTEL_FIELD_MEMBER_)                                \
-    static const ::platform::tables::RecordLayout& layout();   \
+#define HOTEL_KEY_ENUMERATOR_(name, attrs, ...) name,
+#define HOTEL_KEY_SPEC_(name, attrs, ...) {#name, {__VA_ARGS__}, attrs},
+
+// The key identifiers come first, in an empty base, so that the record stays standard-layout
+// and its fields keep their offsets; their values are the keys' indexes in the layout.
+#define HOTEL_DECLARE_RECORD(Name, FIELDS, ...)                                   \
+  struct Name##Keys {                                                             \
+    enum Key : int { __VA_OPT__(__VA_ARGS__(HOTEL_KEY_ENUMERATOR_)) };            \
+    friend constexpr bool isRecordKey(Key) { return true; }                      \
+  };                                                                              \
+  struct Name : Name##Keys {                                                      \
+    using Keys = Name##Keys;                                                      \
+    FIELDS(HOTEL_FIELD_MEMBER_)                                                   \
+    static const ::platform::tables::RecordLayout& layout();                      \
   };
 
-// The key list and notes follow the FIELDS list: { {"KeyNUM", {"NUM"}, attrs}, ... }.
+namespace platform::tables {
+// A key identifier of a declared record.
+template <class E>
+concept RecordKey = std::is_enum_v<E> && requires(E e) { isRecordKey(e); };
+}  // namespace platform::tables
+
+// The key list of HOTEL_DEFINE_RECORD from a record's key X-macro.
+#define HOTEL_KEY_SPECS(KEYS) {KEYS(HOTEL_KEY_SPEC_)}
+
+// The key list (HOTEL_KEY_SPECS of the record's key X-macro, or {}) and the notes follow the
+// FIELDS list.
 #define HOTEL_DEFINE_RECORD(Name, FIELDS, KEYS, ...)                                  \
   const ::platform::tables::RecordLayout& Name::layout() {                            \
     using HotelRecordBeingDefined_ = Name;                                            \

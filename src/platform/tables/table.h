@@ -32,6 +32,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/tables/declaration.h"
 
@@ -124,11 +125,31 @@ class Table {
   void closeFile();
 };
 
-// A declaration with its typed buffer: `RESA.rec.NUM_RESA = 5; RESA.get(RESA.key("KeyNUM_RESA"));`
+// A declaration with its typed buffer and its record's key identifiers:
+// `RESA.rec.NUM_RESA = 5; RESA.get(RESA.KeyNUM_RESA);`. A key of another record does not compile.
 template <class Rec>
-class TableOf : public Table {
+class TableOf : public Table, public Rec::Keys {
  public:
+  using Key = typename Rec::Keys::Key;
   TableOf(const TableDecl& decl, FileRegistry& files) : Table(decl, &rec, files) {}
+
+  using Table::get;
+  using Table::set;
+  using Table::setEnd;
+  using Table::setStart;
+  template <class E>
+    requires RecordKey<E> && (!std::is_same_v<E, Key>)
+  bool get(E) = delete;
+  template <class E>
+    requires RecordKey<E> && (!std::is_same_v<E, Key>)
+  bool set(E) = delete;
+  template <class E>
+    requires RecordKey<E> && (!std::is_same_v<E, Key>)
+  bool setStart(E) = delete;
+  template <class E>
+    requires RecordKey<E> && (!std::is_same_v<E, Key>)
+  bool setEnd(E) = delete;
+
   Rec rec{};
   Rec* operator->() { return &rec; }
   const Rec* operator->() const { return &rec; }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/rect.h"
+
 namespace platform::ui {
 
 // Colours are 0x00BBGGRR (red in the low byte): 0x0000FF is red, 0xFF0000 blue.
@@ -28,11 +30,7 @@ constexpr Color rgb(int r, int g, int b) { return (b << 16) | (g << 8) | r; }
 
 // Positions and sizes are in the units of the window's layout: x grows to the right, y
 // downwards, relative to the window's client area.
-struct Rect {
-  int x = 0, y = 0, w = 0, h = 0;
-  bool contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
-  friend bool operator==(const Rect&, const Rect&) = default;
-};
+using Rect = platform::core::Rect;
 
 // An empty face or a zero size takes the window's; weight 0 is the normal weight (400),
 // 700 is bold.

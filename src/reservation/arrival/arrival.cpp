@@ -17,18 +17,6 @@ namespace {
 using data::Tables;
 using platform::tables::Transaction;
 
-struct Keys {
-  int preResa = data::PrestationsRecord::layout().keyIndex("KeyRESA");
-  int chaRoom = data::ChambresRecord::layout().keyIndex("KeyNUM_CHAMBRE");
-  int staPoste = data::StandardRecord::layout().keyIndex("KeyPOSTE");
-  int artCode = data::ArticlesRecord::layout().keyIndex("KEYCODE");
-};
-
-const Keys& keys() {
-  static const Keys k;
-  return k;
-}
-
 bool blank(std::string_view s) { return platform::core::trim(s).empty(); }
 
 // A generated line: room nights, package, composition, or children of a package.
@@ -43,7 +31,7 @@ bool hasGeneratedLines(Tables& t) {
   const uint32_t resa = t.RESA.rec.NUM_RESA;
   pre.clearBuffer();
   pre.rec.NUM_RESA = resa;
-  if (!pre.set(keys().preResa)) return false;
+  if (!pre.set(pre.KeyRESA)) return false;
   while (pre.next() && pre.rec.NUM_RESA == resa)
     if (isGenerated(pre.rec)) return true;
   return false;
@@ -132,7 +120,7 @@ int IMPORT_TELEPHONE(Tables& t) {
   if (res.ETAT != 2 || res.NUM_CHAMBRE == 0) return 0;
   t.CHAMBRES.clearBuffer();
   t.CHAMBRES.rec.NUM_CHAMBRE = res.NUM_CHAMBRE;
-  if (!t.CHAMBRES.get(keys().chaRoom)) return 0;
+  if (!t.CHAMBRES.get(t.CHAMBRES.KeyNUM_CHAMBRE)) return 0;
   const std::string_view posteText = platform::core::trim(t.CHAMBRES.rec.POSTE.view());
   uint32_t extension = 0;
   std::from_chars(posteText.data(), posteText.data() + posteText.size(), extension);
@@ -143,7 +131,7 @@ int IMPORT_TELEPHONE(Tables& t) {
   auto& sta = t.STANDARD;
   sta.clearBuffer();
   sta.rec.POSTE = extension;
-  if (!sta.set(keys().staPoste)) return 0;
+  if (!sta.set(sta.KeyPOSTE)) return 0;
   while (sta.next() && sta.rec.POSTE == extension)
     if (sta.rec.DATE >= res.DATE_DEBUT && sta.rec.DATE <= res.DATE_FIN) calls.push_back(sta.position());
 
@@ -152,7 +140,7 @@ int IMPORT_TELEPHONE(Tables& t) {
   for (long long call : calls) {
     t.ARTICLES.clearBuffer();
     t.ARTICLES.rec.CODE = static_cast<int32_t>(article);
-    if (article == 0 || !t.ARTICLES.get(keys().artCode)) break;  // the calls wait for the article
+    if (article == 0 || !t.ARTICLES.get(t.ARTICLES.KEYCODE)) break;  // the calls wait for the article
     Transaction move({&t.PRESTATIONS, &t.STANDARD});
     if (!move.started()) break;
     // Read again inside the change: another workstation may have moved it meanwhile.

@@ -19,22 +19,6 @@ using platform::core::Err;
 constexpr int kPlaces = 8;  // every intermediate of the VAT computation
 constexpr int kSettingsWaitSeconds = 30;  // another workstation taking a reference meanwhile
 
-struct Keys {
-  int preResa = data::PrestationsRecord::layout().keyIndex("KeyRESA");
-  int prgResa = data::PreReglRecord::layout().keyIndex("KeyNUM_RESA");
-  int artCode = data::ArticlesRecord::layout().keyIndex("KEYCODE");
-  int forCode = data::ForfaitRecord::layout().keyIndex("KeyCODE");
-  int tvaCode = data::TvaRecord::layout().keyIndex("KEYC_TVA");
-  int lggArticle = data::LgGrartRecord::layout().keyIndex("KeyCODEART");
-  int graCode = data::GrarticleRecord::layout().keyIndex("KeyCODE");
-  int impGroup = data::ImpFacRecord::layout().keyIndex("KeyGROUP_ART");
-};
-
-const Keys& keys() {
-  static const Keys k;
-  return k;
-}
-
 Decimal at8(const Decimal& d) { return d.rounded(kPlaces); }
 
 bool inPart(bool extra, InvoicePart part) {
@@ -75,14 +59,14 @@ LineVatBasis basisOf(Tables& t, const ChargeLine& line) {
   LineVatBasis b;
   t.ARTICLES.clearBuffer();
   t.ARTICLES.rec.CODE = static_cast<int32_t>(line.article);
-  if (!t.ARTICLES.get(keys().artCode)) return b;
+  if (!t.ARTICLES.get(t.ARTICLES.KEYCODE)) return b;
   b.articleFound = true;
   b.vatCode = static_cast<unsigned>(t.ARTICLES.rec.C_TVA.value().toInteger());
   b.rate = t.ARTICLES.rec.TAUX_TVA.value();
   if (!line.package.empty()) {
     t.FORFAIT.clearBuffer();
     t.FORFAIT.rec.CODE_FORFAIT = line.package;
-    b.splitPackage = t.FORFAIT.get(keys().forCode) && t.FORFAIT.rec.TVA_34_14 == 1;
+    b.splitPackage = t.FORFAIT.get(t.FORFAIT.KeyCODE) && t.FORFAIT.rec.TVA_34_14 == 1;
   }
   return b;
 }
@@ -93,11 +77,11 @@ bool isTicket(const ChargeLine& line) { return line.ticketDate != 0 && line.tick
 std::optional<std::string> groupName(Tables& t, uint32_t article) {
   t.LG_GRART.clearBuffer();
   t.LG_GRART.rec.CODE_ART = article;
-  if (!t.LG_GRART.get(keys().lggArticle)) return std::nullopt;
+  if (!t.LG_GRART.get(t.LG_GRART.KeyCODEART)) return std::nullopt;
   const std::string code = t.LG_GRART.rec.CODE_GROUPE.str();
   t.GRARTICLE.clearBuffer();
   t.GRARTICLE.rec.CODE_GROUPE = code;
-  if (!t.GRARTICLE.get(keys().graCode)) return std::nullopt;
+  if (!t.GRARTICLE.get(t.GRARTICLE.KeyCODE)) return std::nullopt;
   return t.GRARTICLE.rec.DESI_GROUPE.str();
 }
 
@@ -156,7 +140,7 @@ bool REFERENCE_FACTURE(Tables& t) {
 Decimal vatRate(Tables& t, unsigned code) {
   t.TVA.clearBuffer();
   t.TVA.rec.C_TVA = Decimal(static_cast<long long>(code));
-  if (!t.TVA.get(keys().tvaCode)) return Decimal();
+  if (!t.TVA.get(t.TVA.KEYC_TVA)) return Decimal();
   return t.TVA.rec.TAUX.value();
 }
 
@@ -190,7 +174,7 @@ std::vector<ChargeLine> chargeLinesOf(Tables& t, InvoicePart part) {
   const uint32_t resa = t.RESA.rec.NUM_RESA;
   pre.clearBuffer();
   pre.rec.NUM_RESA = resa;
-  if (!pre.set(keys().preResa)) return lines;
+  if (!pre.set(pre.KeyRESA)) return lines;
   while (pre.next() && pre.rec.NUM_RESA == resa) {
     const auto& r = pre.rec;
     if (!inPart(r.EXTRA != 0, part)) continue;
@@ -257,7 +241,7 @@ std::vector<PrintLine> printLinesOf(Tables& t, InvoicePart part, const PrintOpti
   auto& prg = t.PRE_REGL2;
   prg.clearBuffer();
   prg.rec.NUM_RESA = resa;
-  if (prg.set(keys().prgResa)) {
+  if (prg.set(prg.KeyNUM_RESA)) {
     while (prg.next() && prg.rec.NUM_RESA == resa) {
       const bool extra = prg.rec.EXTRA != 0;
       if (part != InvoicePart::Whole && extra != (part == InvoicePart::Extras)) continue;

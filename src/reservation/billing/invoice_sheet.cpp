@@ -28,7 +28,7 @@ Address addressOf(Tables& t, uint32_t client, std::string_view name) {
   KeepState keep(t.CLIENTS);
   t.CLIENTS.clearBuffer();
   t.CLIENTS.rec.NUM_CLI = static_cast<int32_t>(client);
-  if (!t.CLIENTS.get(data::ClientsRecord::layout().keyIndex("KeyNUM_CLI"))) return a;
+  if (!t.CLIENTS.get(t.CLIENTS.KeyNUM_CLI)) return a;
   const auto& c = t.CLIENTS.rec;
   if (a.name.empty()) a.name = c.NOM_CLI.str();
   a.name2 = c.NOM2_CLI.str();
@@ -68,7 +68,7 @@ std::pair<unsigned, unsigned> roomingPersons(Tables& t) {
   const uint32_t resa = t.RESA.rec.NUM_RESA;
   roo.clearBuffer();
   roo.rec.NUM_RESA = resa;
-  if (roo.set(data::RoomingRecord::layout().keyIndex("KeyNUM_RESA")))
+  if (roo.set(roo.KeyNUM_RESA))
     while (roo.next() && roo.rec.NUM_RESA == resa) {
       adults += roo.rec.NB_ADULTE;
       children += roo.rec.NB_ENFANT;

@@ -18,14 +18,14 @@ std::optional<PaymentMode> findPaymentMode(data::Tables& t, int32_t number) {
   auto& mod = t.MODEREGL;
   mod.clearBuffer();
   mod.rec.NUM_MODE = number;
-  if (number == 0 || !mod.get(data::ModereglRecord::layout().keyIndex("KEYNUM_MODE"))) return std::nullopt;
+  if (number == 0 || !mod.get(mod.KEYNUM_MODE)) return std::nullopt;
   return PaymentMode{mod.rec.NUM_MODE, mod.rec.DESIGNATION.str()};
 }
 
 bool AJOUTE_REGLEMENT(data::Tables& t, const NewPayment& p) {
   auto& prg = t.PRE_REGL2;
   int32_t number = 1;
-  if (prg.setStart(data::PreReglRecord::layout().keyIndex("KeyNUM_REG")) && prg.next()) number = prg.rec.NUM_REG;
+  if (prg.setStart(prg.KeyNUM_REG) && prg.next()) number = prg.rec.NUM_REG;
   const auto& res = t.RESA.rec;
   const int32_t today = platform::core::today();
   prg.clearBuffer();

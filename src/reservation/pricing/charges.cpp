@@ -12,6 +12,7 @@
 #include "data/tables.h"
 #include "platform/core/clock.h"
 #include "platform/core/errors.h"
+#include "reservation/pricing/charge_line.h"
 #include "reservation/pricing/pricing_rules.h"
 
 namespace reservation {
@@ -22,30 +23,6 @@ using platform::tables::Table;
 using namespace reservation::pricing;
 
 using Amount = platform::tables::DecimalField<5, 2>;
-
-// Keys, resolved once from the layouts.
-struct Keys {
-  int preResa = data::PrestationsRecord::layout().keyIndex("KeyRESA");
-  int cprResa = data::CopyPreRecord::layout().keyIndex("KeyRESA");
-  int rooResa = data::RoomingRecord::layout().keyIndex("KeyNUM_RESA");
-  int rooResaRoom = data::RoomingRecord::layout().keyIndex("KeyNUM_RESA_CHAMBRE");
-  int chaRoom = data::ChambresRecord::layout().keyIndex("KeyNUM_CHAMBRE");
-  int tchCode = data::TypeChambreRecord::layout().keyIndex("KeyCODE_TCH");
-  int forCode = data::ForfaitRecord::layout().keyIndex("KeyCODE");
-  int lgArtFor = data::LgForfaitRecord::layout().keyIndex("KeyART_FOR");
-  int acpPackage = data::ArtcompRecord::layout().keyIndex("KeyCODE_FORFAIT");
-  int lgtTypeArt = data::LgTypeClientRecord::layout().keyIndex("KeyTYPE_CODE");
-  int cliNum = data::ClientsRecord::layout().keyIndex("KeyNUM_CLI");
-  int artCode = data::ArticlesRecord::layout().keyIndex("KEYCODE");
-  int perDate = data::PeriodeRecord::layout().keyIndex("KeyDatePeriode");
-  int perName = data::PeriodeRecord::layout().keyIndex("KeyNOM_CLIENT");
-  int chfResa = data::ChForfaitRecord::layout().keyIndex("KeyResa");
-};
-
-const Keys& keys() {
-  static const Keys k;
-  return k;
-}
 
 thread_local PricingCounters counters;
 
@@ -168,25 +145,25 @@ bool lookUp(Remembered<Rec, Key> ReferenceRows::*which, const Key& key, Rec& buf
 bool roomExists(Tables& t, uint32_t room) {
   return lookUp(&ReferenceRows::rooms, room, t.CHAMBRES.rec, [&] {
     t.CHAMBRES.rec.NUM_CHAMBRE = room;
-    return get(t.CHAMBRES, keys().chaRoom);
+    return get(t.CHAMBRES, t.CHAMBRES.KeyNUM_CHAMBRE);
   });
 }
 bool roomTypeExists(Tables& t, std::string_view code) {
   return lookUp(&ReferenceRows::roomTypes, std::string(code), t.TYPE_CHAMBRE.rec, [&] {
     t.TYPE_CHAMBRE.rec.CODE = code;
-    return get(t.TYPE_CHAMBRE, keys().tchCode);
+    return get(t.TYPE_CHAMBRE, t.TYPE_CHAMBRE.KeyCODE_TCH);
   });
 }
 bool articleExists(Tables& t, uint32_t code) {
   return lookUp(&ReferenceRows::articles, code, t.ARTICLES.rec, [&] {
     t.ARTICLES.rec.CODE = static_cast<int32_t>(code);
-    return get(t.ARTICLES, keys().artCode);
+    return get(t.ARTICLES, t.ARTICLES.KEYCODE);
   });
 }
 bool packageExists(Tables& t, std::string_view code) {
   return lookUp(&ReferenceRows::packages, std::string(code), t.FORFAIT.rec, [&] {
     t.FORFAIT.rec.CODE_FORFAIT = code;
-    return get(t.FORFAIT, keys().forCode);
+    return get(t.FORFAIT, t.FORFAIT.KeyCODE);
   });
 }
 bool packageLineExists(Tables& t, std::string_view package, uint32_t article) {
@@ -194,36 +171,36 @@ bool packageLineExists(Tables& t, std::string_view package, uint32_t article) {
                 t.LG_FORFAIT.rec, [&] {
                   t.LG_FORFAIT.rec.CODE_FORFAIT = package;
                   t.LG_FORFAIT.rec.CODE_ART = article;
-                  return get(t.LG_FORFAIT, keys().lgArtFor);
+                  return get(t.LG_FORFAIT, t.LG_FORFAIT.KeyART_FOR);
                 });
 }
 // The first composition row of a package.
 bool compositionExists(Tables& t, std::string_view package) {
   return lookUp(&ReferenceRows::compositions, std::string(package), t.ARTCOMP.rec, [&] {
     t.ARTCOMP.rec.CODE_FORFAIT = package;
-    return get(t.ARTCOMP, keys().acpPackage);
+    return get(t.ARTCOMP, t.ARTCOMP.KeyCODE_FORFAIT);
   });
 }
 bool clientTariffExists(Tables& t, const std::string& type, uint32_t article) {
   return lookUp(&ReferenceRows::clientTariffs, std::pair(type, article), t.LG_TYPE_CLIENT.rec, [&] {
     t.LG_TYPE_CLIENT.rec.CODE_TYPE = type;
     t.LG_TYPE_CLIENT.rec.CODE_ART = article;
-    return get(t.LG_TYPE_CLIENT, keys().lgtTypeArt);
+    return get(t.LG_TYPE_CLIENT, t.LG_TYPE_CLIENT.KeyTYPE_CODE);
   });
 }
 bool clientExists(Tables& t, uint32_t client) {
   t.CLIENTS.rec.NUM_CLI = static_cast<int32_t>(client);
-  return get(t.CLIENTS, keys().cliNum);
+  return get(t.CLIENTS, t.CLIENTS.KeyNUM_CLI);
 }
 // The rooming row of (reservation, room), read through ROOMING2.
 bool roomingRowExists(Tables& t, uint32_t resa, uint32_t room) {
   t.ROOMING2.rec.NUM_RESA = resa;
   t.ROOMING2.rec.NUM_CHAMBRE = room;
-  return get(t.ROOMING2, keys().rooResaRoom);
+  return get(t.ROOMING2, t.ROOMING2.KeyNUM_RESA_CHAMBRE);
 }
 bool hasChargeLine(Tables& t, uint32_t resa) {
   t.PRESTATIONS.rec.NUM_RESA = resa;
-  return get(t.PRESTATIONS, keys().preResa);
+  return get(t.PRESTATIONS, t.PRESTATIONS.KeyRESA);
 }
 
 // Walks the rows of `table` whose key `key` starts with the value set in its buffer, for as
@@ -238,13 +215,13 @@ void walk(Table& table, int key, Same same, Each each) {
 void walkCharges(Tables& t, auto each) {
   uint32_t resa = t.RESA.rec.NUM_RESA;
   t.PRESTATIONS.rec.NUM_RESA = resa;
-  walk(t.PRESTATIONS, keys().preResa, [&] { return t.PRESTATIONS.rec.NUM_RESA == resa; }, each);
+  walk(t.PRESTATIONS, t.PRESTATIONS.KeyRESA, [&] { return t.PRESTATIONS.rec.NUM_RESA == resa; }, each);
 }
 
 void walkRooming2(Tables& t, auto each) {
   uint32_t resa = t.RESA.rec.NUM_RESA;
   t.ROOMING2.rec.NUM_RESA = resa;
-  walk(t.ROOMING2, keys().rooResa, [&] { return t.ROOMING2.rec.NUM_RESA == resa; }, each);
+  walk(t.ROOMING2, t.ROOMING2.KeyNUM_RESA, [&] { return t.ROOMING2.rec.NUM_RESA == resa; }, each);
 }
 
 // The rooming rows of the reservation as the composition count sees them.
@@ -327,19 +304,10 @@ uint32_t pricedQuantity(uint32_t shown, unsigned periodDays, bool oncePerStay) {
 
 enum class When : uint8_t { BeforeArrival, InHouse };
 
-// A new charge line of the reservation, from an empty record.
-void newLine(Tables& t, When when) {
-  t.PRESTATIONS.clearBuffer();
-  auto& pre = t.PRESTATIONS.rec;
-  pre.NUM_RESA = t.RESA.rec.NUM_RESA;
-  pre.IGNORE = 0;
-  if (when == When::BeforeArrival) {
-    pre.DATE = t.RESA.rec.DATE_DEBUT;
-  } else {
-    pre.DATE = platform::core::today();
-    pre.DATE_TIC = 0;
-    pre.HEURE_TIC = platform::core::clockNow();
-  }
+// A new charge line of the reservation in PRESTATIONS' buffer.
+void newLine(Tables& t, When when, const ChargeLine& line) {
+  startChargeLine(t.PRESTATIONS.rec, t.RESA.rec, line,
+                  when == When::BeforeArrival ? LineDate::Arrival : LineDate::Now);
 }
 
 // The lines of the reservation's own room (room, room type and billing article in the
@@ -353,12 +321,7 @@ void generateOwnRoom(Tables& t, PricingHost& host, Pricer& pricer, When when) {
 
   if (res.CODE_FORFAIT.empty()) {
     if (article == 0 || !articleExists(t, article)) return;
-    newLine(t, when);
-    pre.NUM_CLI = res.NUM_CLIENT;
-    pre.NUM_CHAMBRE = res.NUM_CHAMBRE;
-    pre.CODE_ARTICLE = article;
-    pre.DESI_ARTICLE = t.ARTICLES.rec.DESI;
-    pre.TYPE_PRESTA = kRoomNights;
+    newLine(t, when, {res.NUM_CLIENT, res.NUM_CHAMBRE, article, "", t.ARTICLES.rec.DESI, kRoomNights});
     pricer.articleAmount(article, rentalPeriods(base, period), pre.MONTANT_ARTICLE);
     pre.QT_ARTICLE = base;
     if (when == When::BeforeArrival && !res.TARIF_SPECIAL.isZero())
@@ -380,13 +343,7 @@ void generateOwnRoom(Tables& t, PricingHost& host, Pricer& pricer, When when) {
   const uint32_t shown = packageQuantity(mode, base, res.NB_ADULTES, true);
 
   auto packageFields = [&](std::string_view type) {
-    newLine(t, when);
-    pre.NUM_CLI = res.NUM_CLIENT;
-    pre.NUM_CHAMBRE = res.NUM_CHAMBRE;
-    pre.CODE_ARTICLE = article;
-    pre.CODE_FORFAIT = res.CODE_FORFAIT;
-    pre.DESI_ARTICLE = label;
-    pre.TYPE_PRESTA = type;
+    newLine(t, when, {res.NUM_CLIENT, res.NUM_CHAMBRE, article, res.CODE_FORFAIT, label, type});
   };
 
   packageFields(kPackage);
@@ -407,13 +364,8 @@ void generateOwnRoom(Tables& t, PricingHost& host, Pricer& pricer, When when) {
   }
 
   if (persons) {
-    newLine(t, when);
-    pre.NUM_CLI = res.NUM_CLIENT;
-    pre.NUM_CHAMBRE = res.NUM_CHAMBRE;
-    pre.CODE_ARTICLE = t.ARTCOMP.rec.CODE_ART;
-    pre.CODE_FORFAIT = res.CODE_FORFAIT;
-    pre.DESI_ARTICLE = t.ARTCOMP.rec.DESIGNATION;
-    pre.TYPE_PRESTA = kComposition;
+    newLine(t, when, {res.NUM_CLIENT, res.NUM_CHAMBRE, t.ARTCOMP.rec.CODE_ART, res.CODE_FORFAIT,
+                      t.ARTCOMP.rec.DESIGNATION, kComposition});
     pre.QT_ARTICLE = *persons;
     pre.MONTANT_ARTICLE = t.ARTCOMP.rec.PCENT.value() * Decimal(*persons);
     add(t.PRESTATIONS);
@@ -431,12 +383,7 @@ void generateRoomingRow(Tables& t, PricingHost& host, Pricer& pricer, When when)
 
   if (roo.CODE_FORFAIT.empty()) {
     if (article == 0 || !articleExists(t, article)) return;
-    newLine(t, when);
-    pre.NUM_CLI = 0;
-    pre.NUM_CHAMBRE = roo.NUM_CHAMBRE;
-    pre.CODE_ARTICLE = article;
-    pre.DESI_ARTICLE = t.ARTICLES.rec.DESI;
-    pre.TYPE_PRESTA = kRoomNights;
+    newLine(t, when, {0, roo.NUM_CHAMBRE, article, "", t.ARTICLES.rec.DESI, kRoomNights});
     if (roo.GRATUITE != 0) pre.MONTANT_ARTICLE = 0;
     else pricer.articleAmount(article, rentalPeriods(base, period), pre.MONTANT_ARTICLE);
     pre.QT_ARTICLE = base;
@@ -452,13 +399,8 @@ void generateRoomingRow(Tables& t, PricingHost& host, Pricer& pricer, When when)
     return;
   }
   const unsigned mode = t.FORFAIT.rec.FORFAIT_PERSO;
-  newLine(t, when);
-  pre.NUM_CLI = res.NUM_CLIENT;
-  pre.NUM_CHAMBRE = roo.NUM_CHAMBRE;
-  pre.CODE_ARTICLE = article;
-  pre.CODE_FORFAIT = roo.CODE_FORFAIT;
-  pre.DESI_ARTICLE = t.FORFAIT.rec.DESI_FORFAIT;
-  pre.TYPE_PRESTA = kPackage;
+  newLine(t, when,
+          {res.NUM_CLIENT, roo.NUM_CHAMBRE, article, roo.CODE_FORFAIT, t.FORFAIT.rec.DESI_FORFAIT, kPackage});
   if (when == When::BeforeArrival) {
     const bool oncePerStay = mode == kOncePerStay;
     const uint32_t shown = packageQuantity(mode, base, roo.NB_ADULTE, true);
@@ -481,7 +423,7 @@ void generateLines(Tables& t, PricingHost& host, When when) {
 
   const uint32_t resa = res.NUM_RESA;
   t.ROOMING.rec.NUM_RESA = resa;
-  walk(t.ROOMING, keys().rooResa, [&] { return t.ROOMING.rec.NUM_RESA == resa; }, [&] {
+  walk(t.ROOMING, t.ROOMING.KeyNUM_RESA, [&] { return t.ROOMING.rec.NUM_RESA == resa; }, [&] {
     if (!roomExists(t, t.ROOMING.rec.NUM_CHAMBRE)) return;
     if (!roomTypeExists(t, t.ROOMING.rec.TYPE_CHAMBRE)) return;
     generateRoomingRow(t, host, pricer, when);
@@ -638,13 +580,8 @@ std::optional<uint32_t> stayTaxNights(Tables& t) {
 void addTaxLine(Tables& t, uint32_t quantity, bool extra, std::string_view type) {
   const uint32_t article = t.HOTEL.rec.TAXE_SEJOUR;
   if (!articleExists(t, article)) return;
-  newLine(t, When::InHouse);
+  newLine(t, When::InHouse, {0, t.RESA.rec.NUM_CHAMBRE, article, "", t.ARTICLES.rec.DESI, type});
   auto& pre = t.PRESTATIONS.rec;
-  pre.NUM_CLI = 0;
-  pre.NUM_CHAMBRE = t.RESA.rec.NUM_CHAMBRE;
-  pre.CODE_ARTICLE = article;
-  pre.DESI_ARTICLE = t.ARTICLES.rec.DESI;
-  pre.TYPE_PRESTA = type;
   pre.QT_ARTICLE = quantity;
   pre.MONTANT_ARTICLE = t.ARTICLES.rec.P_VENTE_TTC.value() * Decimal(quantity);
   pre.EXTRA = extra ? 1 : 0;
@@ -664,10 +601,10 @@ class TariffPeriods {
     bool own = false;
     if (clientExists(t, res.NUM_CLIENT_FACT) && t.CLIENTS.rec.PROF == 1) {
       per.NOM_CLIENT = res.NOM_CLIENT_FACT;
-      own = get(t.PERIODE, keys().perName);
+      own = get(t.PERIODE, t.PERIODE.KeyNOM_CLIENT);
     }
     const std::string name = res.NOM_CLIENT_FACT.str();
-    if (!seekStart(t.PERIODE, keys().perDate)) return;
+    if (!seekStart(t.PERIODE, t.PERIODE.KeyDatePeriode)) return;
     while (next(t.PERIODE)) {
       const bool inSet = own ? !per.NOM_CLIENT.empty() && per.NOM_CLIENT == name : per.NOM_CLIENT.empty();
       if (!inSet) continue;
@@ -721,13 +658,13 @@ void LISTE_FORFAITS_RESA(Tables& t, PricingHost& host) {
   const auto& res = t.RESA.rec;
   const uint32_t resa = res.NUM_RESA;
   t.CHFORFAIT.rec.NUM_RESA = resa;
-  walk(t.CHFORFAIT, keys().chfResa, [&] { return t.CHFORFAIT.rec.NUM_RESA == resa; },
+  walk(t.CHFORFAIT, t.CHFORFAIT.KeyResa, [&] { return t.CHFORFAIT.rec.NUM_RESA == resa; },
        [&] { remove(t.CHFORFAIT); });
   t.CHFORFAIT.stream();
   if (roomTypeExists(t, res.TYPE_CHAMBRE)) {
     const uint32_t article = t.TYPE_CHAMBRE.rec.ARTICLE_FACTURATION;
     const uint8_t season = SAISON_TARIF(t, res.DATE_DEBUT);
-    if (seekStart(t.FORFAIT, keys().forCode)) {
+    if (seekStart(t.FORFAIT, t.FORFAIT.KeyCODE)) {
       while (next(t.FORFAIT)) {
         const std::string code = t.FORFAIT.rec.CODE_FORFAIT.str();
         if (!packageLineExists(t, code, article)) continue;
@@ -780,7 +717,7 @@ void REGENERE_PRESTATIONS_SEJOUR(Tables& t, PricingHost& host) {
   }
   t.COPY_PRE.stream();
   t.PRESTATIONS2.rec.NUM_RESA = resa;
-  walk(t.PRESTATIONS2, keys().preResa, [&] { return t.PRESTATIONS2.rec.NUM_RESA == resa; }, [&] {
+  walk(t.PRESTATIONS2, t.PRESTATIONS2.KeyRESA, [&] { return t.PRESTATIONS2.rec.NUM_RESA == resa; }, [&] {
     if (isGenerated(t.PRESTATIONS2.rec)) return;
     t.COPY_PRE.clearBuffer();
     data::copyChargeLine(t.PRESTATIONS2.rec, t.COPY_PRE.rec);
@@ -793,7 +730,7 @@ void REGENERE_PRESTATIONS_SEJOUR(Tables& t, PricingHost& host) {
   t.PRESTATIONS.stream();
   t.RESA.stream();
   t.PRESTATIONS2.rec.NUM_RESA = resa;
-  walk(t.PRESTATIONS2, keys().preResa, [&] { return t.PRESTATIONS2.rec.NUM_RESA == resa; },
+  walk(t.PRESTATIONS2, t.PRESTATIONS2.KeyRESA, [&] { return t.PRESTATIONS2.rec.NUM_RESA == resa; },
        [&] { remove(t.PRESTATIONS2); });
   t.RESA.rec.ETAT = 2;
   put(t.RESA);
@@ -801,7 +738,7 @@ void REGENERE_PRESTATIONS_SEJOUR(Tables& t, PricingHost& host) {
   generateLines(t, host, When::InHouse);
 
   t.COPY_PRE.rec.NUM_RESA = resa;
-  walk(t.COPY_PRE, keys().cprResa, [&] { return t.COPY_PRE.rec.NUM_RESA == resa; }, [&] {
+  walk(t.COPY_PRE, t.COPY_PRE.KeyRESA, [&] { return t.COPY_PRE.rec.NUM_RESA == resa; }, [&] {
     t.PRESTATIONS.clearBuffer();
     data::copyChargeLine(t.COPY_PRE.rec, t.PRESTATIONS.rec);
     add(t.PRESTATIONS);
@@ -875,13 +812,9 @@ void AJUSTE_CHANGEMENT_SAISON(Tables& t, PricingHost& host, Card card) {
     const bool increase = p1 > p0;
     const uint32_t article = increase ? hot.CODE_MAJOR : hot.CODE_MINOR;
     if (articleExists(t, article)) {
-      newLine(t, When::InHouse);
+      newLine(t, When::InHouse, {0, res.NUM_CHAMBRE, article, "", t.ARTICLES.rec.DESI, ""});
       auto& pre = t.PRESTATIONS.rec;
-      pre.NUM_CLI = 0;
-      pre.NUM_CHAMBRE = res.NUM_CHAMBRE;
       pre.DATE = card == Card::Reservation ? res.DATE_DEBUT.v : today;
-      pre.CODE_ARTICLE = article;
-      pre.DESI_ARTICLE = t.ARTICLES.rec.DESI;
       pre.QT_ARTICLE = res.NUM_CHAMBRE != 0 ? changed + rooming : rooming;
       const Decimal amount = (p0 - p1).abs() * Decimal(pre.QT_ARTICLE.v);
       pre.MONTANT_ARTICLE = increase ? amount : -amount;

@@ -74,7 +74,7 @@ TEST_F(Arrival, GeneratesTheRoomNightsBesideAHandAddedArticle) {
   EXPECT_EQ(t.RESA.rec.MT_SOLDE.value(), dec("252.00"));
   // Stored, not only in the buffer.
   t.RESA2.rec.NUM_RESA = t.RESA.rec.NUM_RESA;
-  ASSERT_TRUE(t.RESA2.get(t.RESA2.key("KeyNUM_RESA")));
+  ASSERT_TRUE(t.RESA2.get(t.RESA2.KeyNUM_RESA));
   EXPECT_EQ(t.RESA2.rec.ETAT, 2);
   EXPECT_EQ(t.RESA2.rec.MT_DU.value(), dec("252.00"));
 }
@@ -92,7 +92,7 @@ class Telephone : public StayFixture {
     article(401, "TELEPHONE", {"0"});
     t.HOTEL.rec.CODE_ART_TEL = 401;
     t.CHAMBRES.rec.NUM_CHAMBRE = 12;
-    EXPECT_TRUE(t.CHAMBRES.get(t.CHAMBRES.key("KeyNUM_CHAMBRE")));
+    EXPECT_TRUE(t.CHAMBRES.get(t.CHAMBRES.KeyNUM_CHAMBRE));
     t.CHAMBRES.rec.POSTE = "112";
     EXPECT_TRUE(t.CHAMBRES.put());
     setToday(day(2026, 6, 11));

@@ -87,7 +87,7 @@ class Invoice : public StayFixture {
   }
   void setArticleVat(uint32_t code, unsigned vatCode, const char* rate) {
     t.ARTICLES.rec.CODE = static_cast<int32_t>(code);
-    ASSERT_TRUE(t.ARTICLES.get(t.ARTICLES.key("KEYCODE")));
+    ASSERT_TRUE(t.ARTICLES.get(t.ARTICLES.KEYCODE));
     t.ARTICLES.rec.C_TVA = Decimal(static_cast<long long>(vatCode));
     t.ARTICLES.rec.TAUX_TVA = dec(rate);
     ASSERT_TRUE(t.ARTICLES.put());
@@ -210,7 +210,7 @@ TEST_F(Invoice, SheetOfASplitPackageWithExtras) {
   t.HOTEL.rec.CODE_TVA_14 = 1;
   t.HOTEL.rec.PCENT_TVA_14 = dec("0.25");
   t.FORFAIT.rec.CODE_FORFAIT = "DP";
-  ASSERT_TRUE(t.FORFAIT.get(t.FORFAIT.key("KeyCODE")));
+  ASSERT_TRUE(t.FORFAIT.get(t.FORFAIT.KeyCODE));
   t.FORFAIT.rec.TVA_34_14 = 1;
   ASSERT_TRUE(t.FORFAIT.put());
   chargeLine(101, 3, "300.00", "F", "DP");

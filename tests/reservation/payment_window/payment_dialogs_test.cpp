@@ -84,7 +84,7 @@ TEST_F(PaymentDialogs, PaymentRowsTakeTheNewestNumber) {
   ASSERT_TRUE(AJOUTE_REGLEMENT(t, {*mode, dec("20.10"), true}));
   auto& g = t.PRE_REGL2;
   g.rec.NUM_RESA = t.RESA.rec.NUM_RESA;
-  ASSERT_TRUE(g.set(g.key("KeyNUM_RESA")));
+  ASSERT_TRUE(g.set(g.KeyNUM_RESA));
   ASSERT_TRUE(g.next());
   EXPECT_EQ(g.rec.NUM_REG, 1);
   EXPECT_EQ(g.rec.NUM_CLI, 500);

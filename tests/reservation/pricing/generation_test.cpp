@@ -259,7 +259,7 @@ TEST_P(Generation, Lines) {
   if (t.RESA.rec.NUM_RESA != 0 && records().empty()) {
     // Store the reservation unless the case already did.
     t.RESA2.rec.NUM_RESA = t.RESA.rec.NUM_RESA;
-    if (!t.RESA2.get(t.RESA2.key("KeyNUM_RESA"))) storeResa();
+    if (!t.RESA2.get(t.RESA2.KeyNUM_RESA)) storeResa();
     else ASSERT_TRUE(t.RESA.put());
   }
   if (c.when == When::BeforeArrival) GENERE_PRESTATIONS_FORFAIT(t, card);

@@ -238,7 +238,7 @@ void checkFieldsSetAgain(StayFixture& f, Card which) {
   // Lines made on another day, by another client, with a stale label and flag.
   auto& p = t.PRESTATIONS2;
   p.rec.NUM_RESA = 1;
-  ASSERT_TRUE(p.set(p.key("KeyRESA")));
+  ASSERT_TRUE(p.set(p.KeyRESA));
   while (p.next() && p.rec.NUM_RESA == 1u) {
     p.rec.DATE = day(2026, 6, 12);
     p.rec.NUM_CLI = 77;

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include "reservation/card/stay_totals.h"
+
 namespace pricing_test {
 
 namespace fs = std::filesystem;
@@ -30,19 +32,11 @@ platform::tables::FileRegistryOptions registryOptions(const fs::path& dir) {
 
 }  // namespace
 
+// The card's totals as its lists compute them.
 reservation::StayBalances RecordingCard::balances() {
-  reservation::StayBalances b;
-  const uint32_t resa = t_.RESA.rec.NUM_RESA;
-  auto& pr2 = t_.PRESTATIONS2;
-  pr2.rec.NUM_RESA = resa;
-  if (pr2.set(pr2.key("KeyRESA")))
-    while (pr2.next() && pr2.rec.NUM_RESA == resa) b.due += pr2.rec.MONTANT_ARTICLE.value();
-  auto& pg2 = t_.PRE_REGL2;
-  pg2.rec.NUM_RESA = resa;
-  if (pg2.set(pg2.key("KeyNUM_RESA")))
-    while (pg2.next() && pg2.rec.NUM_RESA == resa) b.received += pg2.rec.MONTANT_RECU.value();
-  b.balance = b.due - b.received;
-  return b;
+  reservation::CardState card{};
+  reservation::readStayTotals(t_, t_.RESA.rec.NUM_RESA, card);
+  return reservation::balancesOf(card);
 }
 
 StayFixture::StayFixture()
@@ -242,7 +236,7 @@ void StayFixture::storeResa() {
   auto saved = t.RESA.rec;
   ASSERT_TRUE(t.RESA.add());
   t.RESA.rec.NUM_RESA = saved.NUM_RESA;
-  ASSERT_TRUE(t.RESA.get(t.RESA.key("KeyNUM_RESA")));
+  ASSERT_TRUE(t.RESA.get(t.RESA.KeyNUM_RESA));
 }
 
 void StayFixture::stay(DayNumber arrival, uint32_t nights, unsigned state) {
@@ -267,7 +261,7 @@ std::vector<data::PrestationsRecord> StayFixture::records() {
   const uint32_t resa = t.RESA.rec.NUM_RESA;
   auto& p = t.PRESTATIONS2;
   p.rec.NUM_RESA = resa;
-  if (p.set(p.key("KeyRESA")))
+  if (p.set(p.KeyRESA))
     while (p.next() && p.rec.NUM_RESA == resa) out.push_back(p.rec);
   return out;
 }

@@ -37,7 +37,8 @@ struct Line {
   }
 };
 
-// The card as the routines see it: warnings kept, refreshes counted, totals from the tables.
+// The card as the routines see it: warnings kept, refreshes counted, totals from the tables by
+// the card's own rule.
 class RecordingCard : public reservation::PricingHost {
  public:
   explicit RecordingCard(data::Tables& t) : t_(t) {}

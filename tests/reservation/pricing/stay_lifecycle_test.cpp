@@ -60,7 +60,7 @@ TEST_F(StayFixture, RegenerationKeepsTheLinesThatAreNotGenerated) {
     // Give the kept lines every field a copy must keep.
     auto& p = t.PRESTATIONS2;
     p.rec.NUM_RESA = 1;
-    ASSERT_TRUE(p.set(p.key("KeyRESA")));
+    ASSERT_TRUE(p.set(p.KeyRESA));
     while (p.next() && p.rec.NUM_RESA == 1u)
       if (p.rec.CODE_ARTICLE == 900u) {
         p.rec.EXTRA = 1;
@@ -93,7 +93,7 @@ TEST_F(StayFixture, RegenerationKeepsTheLinesThatAreNotGenerated) {
   EXPECT_EQ(r[2].COUVERTS, 0);  // the covers are not kept
   // Totals of every line: 222 + 48 + 7 + 1.20 + 4 = 282.20.
   t.RESA2.rec.NUM_RESA = 1;
-  ASSERT_TRUE(t.RESA2.get(t.RESA2.key("KeyNUM_RESA")));
+  ASSERT_TRUE(t.RESA2.get(t.RESA2.KeyNUM_RESA));
   EXPECT_EQ(t.RESA2.rec.MT_DU.value(), dec("282.20"));
   EXPECT_EQ(t.RESA2.rec.MT_RECU.value(), dec("0"));
   EXPECT_EQ(t.RESA2.rec.MT_SOLDE.value(), dec("282.20"));

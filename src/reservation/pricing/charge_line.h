@@ -1,0 +1,33 @@
+#pragma once
+// A new charge line of a stay, filled in one place: whatever adds a line (the generation, the
+// tourist tax, the season adjustment, the arrival's calls, the charge editing, the departure,
+// the room change, the billing of one article to another stay) starts it here, then prices it
+// (PRE:QT_ARTICLE, PRE:MONTANT_ARTICLE, PRE:EXTRA) and adds it.
+
+#include <cstdint>
+#include <string_view>
+
+#include "data/stay_tables.h"
+
+namespace reservation {
+
+// What tells one line from another.
+struct ChargeLine {
+  uint32_t client = 0;       // PRE:NUM_CLI
+  uint32_t room = 0;         // PRE:NUM_CHAMBRE
+  uint32_t article = 0;      // PRE:CODE_ARTICLE
+  std::string_view package;  // PRE:CODE_FORFAIT
+  std::string_view label;    // PRE:DESI_ARTICLE
+  std::string_view type;     // PRE:TYPE_PRESTA: "N", "F", "C", "1", "2", "T" or blank
+};
+
+// The date of a new line: the arrival day (a reservation not yet in house), or today with the
+// current time as its ticket time (a stay in house).
+enum class LineDate : uint8_t { Arrival, Now };
+
+// Clears `pre` and fills it as a new line of the reservation `res`: its number, not ignored,
+// dated, and the fields of `line` (whose texts must not be those of `pre`).
+void startChargeLine(data::PrestationsRecord& pre, const data::ResaRecord& res, const ChargeLine& line,
+                     LineDate date);
+
+}  // namespace reservation
