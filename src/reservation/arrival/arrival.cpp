@@ -10,6 +10,7 @@
 #include "platform/core/text.h"
 #include "platform/tables/transaction.h"
 #include "reservation/pricing/charges.h"
+#include "reservation/pricing/deferred_warnings.h"
 
 namespace reservation::arrival {
 namespace {
@@ -36,25 +37,6 @@ bool hasGeneratedLines(Tables& t) {
     if (isGenerated(pre.rec)) return true;
   return false;
 }
-
-// The card as the generation sees it inside the change: its warnings wait until the change is
-// written, so that no message box is shown while the files are held.
-class DeferredWarnings : public PricingHost {
- public:
-  explicit DeferredWarnings(PricingHost& card) : card_(card) {}
-  void warn(std::string_view text) override { warnings_.emplace_back(text); }
-  void refresh() override { card_.refresh(); }
-  StayBalances balances() override { return card_.balances(); }
-  void scrollChargesToEnd() override { card_.scrollChargesToEnd(); }
-  void replay() {
-    for (const std::string& w : warnings_) card_.warn(w);
-    warnings_.clear();
-  }
-
- private:
-  PricingHost& card_;
-  std::vector<std::string> warnings_;
-};
 
 std::string chars(std::string_view s, size_t from, size_t n) {
   return from >= s.size() ? std::string() : std::string(s.substr(from, n));

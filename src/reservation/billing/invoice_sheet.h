@@ -68,6 +68,10 @@ struct InvoiceForm {
 };
 InvoiceForm invoiceForm(const data::HotelRecord& settings);
 
+// What became of a print: printed, shown in the preview (from which the user prints), or failed
+// (the printer failed or the print was cancelled).
+enum class PrintOutcome : uint8_t { Printed, Previewed, Failed };
+
 // The cash drawer opened through the cash-register program's command table, when the settings
 // ask for it (HOT:T_CAISSE = 1): one row "OUVRE TIROIR" added to OCXCMD. False when the row
 // could not be added (nothing is reported to the user).

@@ -16,9 +16,6 @@ std::string printedAmount(const Decimal& amount);
 
 platform::report::Document invoiceDocument(const InvoiceSheet& sheet, const InvoiceForm& form);
 
-// What became of a print.
-enum class PrintOutcome : uint8_t { Printed, Previewed, Failed };
-
 // Prints the sheet: through the preview (from which the user prints) when the form asks for it,
 // else on the printer. A printer that fails or is cancelled answers Failed.
 PrintOutcome printInvoice(platform::ui::Runtime* rt, const InvoiceSheet& sheet, const InvoiceForm& form,
