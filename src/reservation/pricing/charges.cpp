@@ -336,9 +336,11 @@ void generateOwnRoom(Tables& t, PricingHost& host, Pricer& pricer, When when) {
     return;
   }
   const unsigned mode = t.FORFAIT.rec.FORFAIT_PERSO;
-  const bool oncePerStay = when == When::BeforeArrival && mode == kOncePerStay;
+  // A package billed once per stay is priced once, before arrival and in house alike (as the
+  // repricing does): billing it per night or per rental period would charge it many times over.
+  const bool oncePerStay = mode == kOncePerStay;
   const std::string label = t.FORFAIT.rec.DESI_FORFAIT.str();
-  const uint32_t shown = packageQuantity(mode, base, res.NB_ADULTES, when == When::BeforeArrival);
+  const uint32_t shown = packageQuantity(mode, base, res.NB_ADULTES, true);
 
   auto packageFields = [&](std::string_view type) {
     newLine(t, when, {res.NUM_CLIENT, res.NUM_CHAMBRE, article, res.CODE_FORFAIT, label, type});

@@ -39,7 +39,8 @@ std::optional<uint32_t> taxedNights(DayNumber arrival, DayNumber departure, cons
   if (year == 0 || year != platform::core::civil(departure).year) return std::nullopt;
   DayNumber d1 = settingsDay(year, season.firstDay, season.firstMonth);
   DayNumber d2 = settingsDay(year, season.lastDay, season.lastMonth);
-  if (d1 == 0 || d2 == 0) return std::nullopt;
+  // A season that ends before it begins in the year has no night to tax.
+  if (d1 == 0 || d2 == 0 || d2 < d1) return std::nullopt;
   bool taxed = (departure > d1 && arrival < d2) || (arrival < d1 && departure > d2) ||
                departure == d2 || arrival == d1;
   if (!taxed) return std::nullopt;

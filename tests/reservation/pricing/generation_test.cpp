@@ -194,12 +194,19 @@ const std::vector<GenCase>& generationCases() {
       {"InHouseRoomNights", When::InHouse, 3, [](StayFixture&) {}, {{"N", 101, 3, "240.00"}}},
       {"InHouseSpecialPriceNotApplied", When::InHouse, 3,
        [](StayFixture& f) { f.resa().TARIF_SPECIAL = dec("55"); }, {{"N", 101, 3, "240.00"}}},
-      {"InHouseOncePerStayPackageBillsTheNights", When::InHouse, 3,
+      {"InHouseOncePerStayPackageIsPricedOnce", When::InHouse, 3,
        [](StayFixture& f) {
          f.packageLine("MOIS", 101, {"0", "1500"});
          f.resa().CODE_FORFAIT = "MOIS";
        },
-       {{"F", 101, 3, "4500.00"}}},
+       {{"F", 101, 1, "1500.00"}}},
+      {"InHouseOncePerStayPackageOnRentalRoomIsPricedOnce", When::InHouse, 28,
+       [](StayFixture& f) {
+         f.packageLine("MOIS", 103, {"0", "1200"});
+         f.resa().CODE_FORFAIT = "MOIS";
+         f.resa().NUM_CHAMBRE = 20, f.resa().TYPE_CHAMBRE = "SEM";
+       },
+       {{"F", 103, 1, "1200.00"}}},
       {"InHouseCompositionIsCarvedOutOfThePackage", When::InHouse, 2,
        [](StayFixture& f) {
          f.packageLine("DP", 101, {"0", "90"});

@@ -71,6 +71,8 @@ TEST(PricingRules, TaxedNights) {
   EXPECT_FALSE(taxedNights(dayNumber(2026, 12, 28), dayNumber(2027, 1, 2), summer));
   // A season whose end comes before its start in the year counts no night.
   EXPECT_FALSE(taxedNights(dayNumber(2026, 11, 1), dayNumber(2026, 11, 3), TaxSeason{1, 11, 28, 2}));
+  // Its end the day before its start: a stay across the start is not taxed either.
+  EXPECT_FALSE(taxedNights(dayNumber(2026, 3, 30), dayNumber(2026, 4, 5), TaxSeason{2, 4, 1, 4}));
   EXPECT_FALSE(taxedNights(dayNumber(2026, 7, 2), dayNumber(2026, 7, 5), TaxSeason{}));
 }
 

@@ -227,6 +227,11 @@ void StayFixture::chargeLine(uint32_t article, uint32_t qty, const char* amount,
   ASSERT_TRUE(p.add());
 }
 
+StayFixture::Station::Station(const StayFixture& f) : files(registryOptions(f.dir_)), t(files) {
+  files.setOwnerPassword("pricing-tests");
+  t.setFileNames(f.t.fileNames);
+}
+
 void StayFixture::storeResa() {
   auto saved = t.RESA.rec;
   ASSERT_TRUE(t.RESA.add());

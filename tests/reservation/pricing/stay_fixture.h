@@ -108,6 +108,14 @@ class StayFixture : public ::testing::Test {
 
   void setToday(DayNumber d);
 
+  // Another workstation on the same folder (for a forked process): its own files and tables,
+  // none of them opened yet.
+  struct Station {
+    explicit Station(const StayFixture& f);
+    platform::tables::FileRegistry files;
+    data::Tables t;
+  };
+
   // The reservation's charge lines in key order (read through the alias, buffers left alone).
   std::vector<data::PrestationsRecord> records();
   std::vector<Line> lines();

@@ -1,0 +1,83 @@
+#pragma once
+// The end of a stay at the card: the departure (control 179), which completes the charges,
+// collects the payments part by part, bills the stay and prints its invoices, and the bill-to
+// (control 167), which bills the stay to another stay in house.
+//
+// The billing itself (the state, the invoice reference, the amounts, the transferred flag; for
+// the bill-to the charge lines and payments moved) is one change of the tables: a failure or a
+// crash leaves the stay as it was before the last confirmation, or billed whole. The invoices
+// are printed after that change, from a sheet computed aside (invoice_sheet.h): nothing the
+// other workstations share is altered for a print.
+
+#include <cstdint>
+#include <optional>
+
+#include "reservation/billing/invoice_sheet.h"
+#include "reservation/card/card_state.h"
+
+namespace data {
+struct Tables;
+struct ResaRecord;
+}
+
+namespace reservation {
+
+// What the departure and the bill-to ask of the card's window.
+class DepartureHost : public CardHost {
+ public:
+  // The card's values: its client copies (the title), NB_SUPPLEMENTS; the rules keep its totals.
+  virtual CardState& card() = 0;
+  // "ATTENTION CLIENT DE FACTURATION IDENTIQUE !": true for "CONTINUER".
+  virtual bool askSameBillingClient() = 0;
+  // "DEPART ANTICIPE ?": true for "OUI".
+  virtual bool askEarlyDeparture() = 0;
+  // "FACTURER LES SUPPLEMENTS !".
+  virtual void showSupplementsToBill() = 0;
+  // The invoice-print and departure buttons (controls 191 and 179) enabled or disabled.
+  virtual void enableBilling(bool on) = 0;
+  // The state option's " Occupée" (control 210) disabled once the stay is billed.
+  virtual void disableInHouseState() = 0;
+  // CONFIRMER_REGLEMENT: true for "DE BASE", false for "d'EXTRA"; `previous` when closed.
+  virtual bool choosePart(bool previous) = 0;
+  // SELECTION_REGLEMENT (or _EXTRA) with the amount preset: the mode (0: the debtor account or
+  // no choice) and the amount typed.
+  struct PaymentChoice {
+    uint8_t mode = 0;
+    Decimal amount;
+  };
+  virtual PaymentChoice selectPayment(bool extras, const Decimal& preset) = 0;
+  // SELECTION_RESA: an in-house principal reservation to bill to; 0 for none.
+  virtual uint32_t chooseStayToBillTo() = 0;
+  // Prints one invoice (the preview first when the settings ask for it).
+  virtual billing::PrintOutcome printInvoice(const billing::InvoiceSheet& sheet, const billing::InvoiceForm& form) = 0;
+};
+
+// How a departure or a bill-to ended.
+enum class DepartureEnd : uint8_t {
+  Refused,        // a beep, a refusal or a stop: the stay is not billed
+  Billed,         // billed (and printed, when the printer worked)
+  NotWritten,     // the billing could not be written: the stay is as before, the host was told
+};
+
+// The nights of a stay: departure - arrival, 0 when negative.
+uint32_t stayNights(const data::ResaRecord& res);
+
+// Early departure, once "OUI" was answered: a principal whose room type is not let by periods
+// leaves today, with its members, and its package lines are repriced; in every case the stay is
+// pre-billed. False when it could not be written (nothing changed).
+bool earlyDeparture(data::Tables& t, DepartureHost& host);
+
+// The card's totals read again for the reservation in RESA's buffer, and the window refreshed.
+void refreshTotals(data::Tables& t, DepartureHost& host);
+
+// ENCAISSEMENT_DEPART: the payments taken part by part until the balance is paid or given over
+// to the debtor account.
+void ENCAISSEMENT_DEPART(data::Tables& t, DepartureHost& host);
+
+DepartureEnd DEPART(data::Tables& t, DepartureHost& host);
+DepartureEnd FACTURER_A(data::Tables& t, DepartureHost& host);
+
+inline constexpr std::string_view kBillingNotWritten =
+    "La facturation n'a pas pu être enregistrée : le séjour est resté tel qu'il était.";
+
+}  // namespace reservation

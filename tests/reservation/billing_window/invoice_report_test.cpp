@@ -1,0 +1,132 @@
+// The invoice as the system prints it: its text and boxes, and a real PDF of it turned into
+// pictures in the test output (build/.../test-output/invoice/).
+
+#include "reservation/billing_window/invoice_report.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/report/qt/qt_report.h"
+
+namespace {
+
+using namespace reservation::billing;
+using platform::core::Decimal;
+
+Decimal dec(const char* s) { return *Decimal::parse(s); }
+
+InvoiceSheet sheet(int lines) {
+  InvoiceSheet s;
+  s.hotel = "HOTEL DES TILLEULS";
+  s.company = "SARL LES TILLEULS";
+  s.hotelAddress = "12 rue de l'Église";
+  s.hotelTown = "74000 ANNECY";
+  s.phone = "04 50 00 00 00";
+  s.siret = "123 456 789 00012";
+  s.ape = "551A";
+  s.client = 500;
+  s.title = "M.";
+  s.addressee = {"MARTIN", "", "3 place Bellecour", "", "69002", "LYON", "FRANCE"};
+  s.reference = "FAH26-7";
+  s.date = platform::core::dayNumber(2026, 6, 13);
+  s.reservation = 42;
+  s.room = 12;
+  s.arrival = platform::core::dayNumber(2026, 6, 10);
+  s.departure = s.date;
+  s.nights = 3;
+  s.adults = 2;
+  for (int i = 0; i < lines; ++i)
+    s.lines.push_back({s.arrival, "DEMI-PENSION", 3, dec("300.00"), 0, false});
+  s.lines.push_back({s.date, "CARTE BANCAIRE", 0, dec("-100.00"), 0, true});
+  s.vat = {{1, dec("5.5"), dec("71.09"), dec("3.91")}, {2, dec("10"), dec("204.55"), dec("20.45")}};
+  s.due = dec("300.00") * Decimal(lines);
+  s.received = dec("100.00");
+  s.balance = s.due - s.received;
+  return s;
+}
+
+TEST(InvoiceReport, AmountsAsPrinted) {
+  EXPECT_EQ(printedAmount(dec("1234.5")), "1 234,50");
+  EXPECT_EQ(printedAmount(dec("-100")), "-100,00");
+  EXPECT_EQ(printedAmount(dec("0.05")), "0,05");
+  EXPECT_EQ(printedAmount(dec("1234567.891")), "1 234 567,89");
+}
+
+TEST(InvoiceReport, ShowsTheReferenceTheVatAndTheTotals) {
+  for (bool half : {false, true}) {
+    SCOPED_TRACE(half ? "facture12A4" : "factureA4");
+    const auto doc = invoiceDocument(sheet(1), {half, false});
+    ASSERT_EQ(doc.pages.size(), 1u);
+    EXPECT_DOUBLE_EQ(doc.height, half ? 148.5 : 297);
+    const std::string text = platform::report::toText(doc);
+    for (const char* want : {"FACTURE N° FAH26-7", "M. MARTIN", "69002 LYON", "Chambre 12", "DEMI-PENSION",
+                             "300,00", "CARTE BANCAIRE", "-100,00", "204,55", "20,45", "3,91", "Reste dû",
+                             "200,00", "SIRET 123 456 789 00012", "APE 551A"})
+      EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
+    // Every item lies on its page.
+    for (const auto& it : doc.pages[0].items) {
+      EXPECT_GE(it.x, 0);
+      EXPECT_LE(it.x + it.w, doc.width + 0.01) << it.text;
+      EXPECT_LE(it.y + it.h, doc.height + 0.01) << it.text;
+    }
+  }
+}
+
+TEST(InvoiceReport, LongInvoicesRunOverPages) {
+  const auto doc = invoiceDocument(sheet(70), {false, false});
+  ASSERT_GE(doc.pages.size(), 2u);
+  const std::string text = platform::report::toText(doc);
+  EXPECT_NE(text.find("21 000,00"), std::string::npos);  // the total once, on the last page
+  for (const auto& page : doc.pages)
+    for (const auto& it : page.items) EXPECT_LE(it.y + it.h, doc.height + 0.01) << it.text;
+}
+
+class RecordingPrinter : public platform::report::Printer {
+ public:
+  explicit RecordingPrinter(bool ok) : ok_(ok) {}
+  bool print(const platform::report::Document&) override { return ++calls, ok_; }
+  int calls = 0;
+
+ private:
+  bool ok_;
+};
+
+TEST(InvoiceReport, APrinterThatFailsIsReported) {
+  platform::ui::Runtime* rt = nullptr;  // no preview asked: the window runtime is not needed
+  RecordingPrinter broken(false), fine(true);
+  EXPECT_EQ(printInvoice(rt, sheet(1), {false, false}, nullptr, &broken), PrintOutcome::Failed);
+  EXPECT_EQ(printInvoice(rt, sheet(1), {false, false}, nullptr, &fine), PrintOutcome::Printed);
+  EXPECT_EQ(printInvoice(rt, sheet(1), {false, false}, nullptr, nullptr), PrintOutcome::Failed);
+}
+
+TEST(InvoiceReport, PdfPagesInTheTestOutput) {
+  int argc = 1;
+  static char name[] = "invoice_report_test";
+  static char* argv[] = {name, nullptr};
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication* app = new QApplication(argc, argv);
+  (void)app;
+  const auto dir = std::filesystem::path(HOTEL_BINARY_DIR) / "test-output" / "invoice";
+  std::filesystem::create_directories(dir);
+  const auto pdf = dir / "facture-a4.pdf";
+  ASSERT_TRUE(platform::report::qt::writePdf(invoiceDocument(sheet(2), {false, false}), pdf.string()));
+  ASSERT_TRUE(platform::report::qt::writePdf(invoiceDocument(sheet(2), {true, false}),
+                                             (dir / "facture-demi-a4.pdf").string()));
+  if (std::system("command -v pdftotext >/dev/null && command -v pdftoppm >/dev/null") != 0)
+    GTEST_SKIP() << "poppler-utils missing";
+  const auto txt = dir / "facture-a4.txt";
+  ASSERT_EQ(std::system(("pdftotext -layout '" + pdf.string() + "' '" + txt.string() + "'").c_str()), 0);
+  std::stringstream text;
+  text << std::ifstream(txt).rdbuf();
+  for (const char* want : {"FAH26-7", "600,00", "500,00", "20,45", "204,55"})
+    EXPECT_NE(text.str().find(want), std::string::npos) << want << "\n" << text.str();
+  ASSERT_EQ(std::system(("pdftoppm -r 60 -png '" + pdf.string() + "' '" + (dir / "facture-a4").string() + "'").c_str()), 0);
+  EXPECT_TRUE(std::filesystem::exists(dir / "facture-a4-1.png"));
+}
+
+}  // namespace

@@ -1,0 +1,303 @@
+// The departure and the bill-to over a small hotel, with a card that answers as scripted.
+
+#include "reservation/departure/departure.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <deque>
+
+#include "data/settings_record.h"
+#include "platform/tables/transaction.h"
+#include "reservation/billing/payments.h"
+#include "reservation/card/stay_totals.h"
+#include "reservation/pricing/stay_fixture.h"
+
+namespace {
+
+using namespace reservation;
+using pricing_test::day;
+using pricing_test::dec;
+using pricing_test::Line;
+using pricing_test::StayFixture;
+using platform::core::Decimal;
+
+class ScriptedCard : public DepartureHost {
+ public:
+  explicit ScriptedCard(data::Tables& t) : t_(t) {}
+  // PricingHost
+  void warn(std::string_view text) override { said.emplace_back(text); }
+  void refresh() override { ++refreshes; }
+  StayBalances balances() override { return balancesOf(state); }
+  void scrollChargesToEnd() override {}
+  // CardHost
+  void beep() override { ++beeps; }
+  void message(std::string_view text) override { said.emplace_back(text); }
+  bool confirm() override { return next(confirms, true); }
+  bool confirmManagerPassword() override { return true; }
+  void markMissing(std::string_view) override {}
+  void showTab(int) override {}
+  void close() override {}
+  // DepartureHost
+  CardState& card() override { return state; }
+  bool askSameBillingClient() override { return true; }
+  bool askEarlyDeparture() override { ++earlyQuestions; return next(early, false); }
+  void showSupplementsToBill() override { said.emplace_back("FACTURER LES SUPPLEMENTS !"); }
+  void enableBilling(bool on) override { billingEnabled = on; }
+  void disableInHouseState() override { inHouseDisabled = true; }
+  bool choosePart(bool previous) override { ++partQuestions; return next(parts, previous); }
+  PaymentChoice selectPayment(bool extras, const Decimal& preset) override {
+    presets.push_back({extras, preset});
+    if (payments.empty()) return {};
+    PaymentChoice p = payments.front();
+    payments.pop_front();
+    if (p.amount.isZero() && p.mode != 0) p.amount = preset;
+    return p;
+  }
+  uint32_t chooseStayToBillTo() override { return billTo; }
+  billing::PrintOutcome printInvoice(const billing::InvoiceSheet& sheet, const billing::InvoiceForm&) override {
+    printed.push_back(sheet);
+    return printerWorks ? billing::PrintOutcome::Printed : billing::PrintOutcome::Failed;
+  }
+
+  CardState state{};
+  std::deque<bool> confirms, early, parts;
+  std::deque<PaymentChoice> payments;  // mode 0: the debtor account; amount 0: the preset
+  std::vector<std::pair<bool, Decimal>> presets;
+  std::vector<billing::InvoiceSheet> printed;
+  std::vector<std::string> said;
+  uint32_t billTo = 0;
+  bool printerWorks = true, billingEnabled = false, inHouseDisabled = false;
+  int beeps = 0, refreshes = 0, earlyQuestions = 0, partQuestions = 0;
+
+ private:
+  template <class T>
+  static T next(std::deque<T>& q, T otherwise) {
+    if (q.empty()) return otherwise;
+    T v = q.front();
+    q.pop_front();
+    return v;
+  }
+  data::Tables& t_;
+};
+
+class Departure : public StayFixture {
+ protected:
+  Departure() : host(t) {
+    hotel();
+    EXPECT_TRUE(t.HOTEL2.open());
+    t.HOTEL2.clearBuffer();
+    EXPECT_TRUE(t.HOTEL2.add());
+    for (auto [n, name] : {std::pair{1, "ESPECES"}, {2, "CARTE BANCAIRE"}}) {
+      t.MODEREGL.clearBuffer();
+      t.MODEREGL.rec.NUM_MODE = n;
+      t.MODEREGL.rec.DESIGNATION = name;
+      EXPECT_TRUE(t.MODEREGL.add());
+    }
+    setToday(day(2026, 6, 13));
+    stay(day(2026, 6, 10), 3, 2);
+    t.RESA.rec.NUM_CLIENT_FACT = 500;
+    t.RESA.rec.NOM_CLIENT_FACT = "MARTIN";
+    storeResa();
+    chargeLine(101, 3, "240.00", "N");
+    host.state.TITRE_CLIENT = "M.";
+    refreshTotals(t, host);
+  }
+  data::ResaRecord stored() {
+    t.RESA2.rec.NUM_RESA = t.RESA.rec.NUM_RESA;
+    EXPECT_TRUE(t.RESA2.get(t.RESA2.KeyNUM_RESA));
+    return t.RESA2.rec;
+  }
+  std::vector<std::pair<std::string, bool>> paymentRows(uint32_t resa) {
+    std::vector<std::pair<std::string, bool>> rows;
+    auto& g = t.PRE_REGL2;
+    g.rec.NUM_RESA = resa;
+    if (g.set(g.KeyNUM_RESA))
+      while (g.next() && g.rec.NUM_RESA == resa) rows.emplace_back(g.rec.MONTANT_RECU.value().toString(2), g.rec.EXTRA != 0);
+    return rows;
+  }
+  ScriptedCard host;
+};
+
+TEST_F(Departure, OnTheDayPaidAtOnceAndPrinted) {
+  t.HOTEL.rec.T_CAISSE = 1;
+  host.payments = {{2, {}}};
+  ASSERT_EQ(DEPART(t, host), DepartureEnd::Billed);
+  EXPECT_EQ(host.earlyQuestions, 0);
+  const auto r = stored();
+  EXPECT_EQ(r.ETAT, 3);
+  EXPECT_EQ(r.REF_FACTURE.str(), "FAH26-1");
+  EXPECT_EQ(r.MT_DU.value(), dec("240.00"));
+  EXPECT_EQ(r.MT_RECU.value(), dec("240.00"));
+  EXPECT_TRUE(r.MT_SOLDE.isZero());
+  EXPECT_EQ(r.NB_ADULTES, 2);
+  EXPECT_EQ(paymentRows(1), (std::vector<std::pair<std::string, bool>>{{"240.00", false}}));
+  ASSERT_EQ(host.printed.size(), 1u);
+  EXPECT_EQ(host.printed[0].reference, "FAH26-1");
+  EXPECT_EQ(host.printed[0].balance, Decimal());
+  EXPECT_TRUE(host.inHouseDisabled);
+  ASSERT_TRUE(t.OCXCMD.open());
+  EXPECT_EQ(t.OCXCMD.records(), 1);
+}
+
+TEST_F(Departure, OnlyAStayInHouseOnOrAfterItsArrivalLeaves) {
+  for (auto [state, today] : {std::pair{1, day(2026, 6, 13)}, {0, day(2026, 6, 13)}, {3, day(2026, 6, 13)},
+                              {2, day(2026, 6, 9)}}) {
+    t.RESA.rec.ETAT = static_cast<uint8_t>(state);
+    setToday(today);
+    const int beeps = host.beeps;
+    EXPECT_EQ(DEPART(t, host), DepartureEnd::Refused);
+    EXPECT_EQ(host.beeps, beeps + 1) << state;
+  }
+  EXPECT_TRUE(host.printed.empty());
+  EXPECT_EQ(stored().ETAT, 2);
+}
+
+TEST_F(Departure, EarlyDepartureShortensTheStayOrBillsItWhole) {
+  setToday(day(2026, 6, 12));
+  host.early = {true};
+  host.payments = {{1, {}}};
+  ASSERT_EQ(DEPART(t, host), DepartureEnd::Billed);
+  EXPECT_EQ(host.earlyQuestions, 1);
+  auto r = stored();
+  EXPECT_EQ(r.DATE_FIN, day(2026, 6, 12));
+  EXPECT_EQ(r.NOMBRE_NUIT, 2u);
+  EXPECT_EQ(r.PREFACTURE, 1);
+  EXPECT_EQ(r.MT_DU.value(), dec("160.00"));  // the room nights repriced for two nights
+}
+
+TEST_F(Departure, NoEarlyDepartureQuestionWhenTheSettingsSaySo) {
+  setToday(day(2026, 6, 12));
+  t.HOTEL.rec.NO_DEPART_ANTICIPE = 1;
+  host.payments = {{1, {}}};
+  ASSERT_EQ(DEPART(t, host), DepartureEnd::Billed);
+  EXPECT_EQ(host.earlyQuestions, 0);
+  EXPECT_EQ(stored().MT_DU.value(), dec("240.00"));
+}
+
+TEST_F(Departure, ExtrasArePaidAndInvoicedApart) {
+  t.HOTEL.rec.T_CAISSE = 1;
+  chargeLine(201, 2, "16.00");
+  t.PRESTATIONS2.rec.EXTRA = 1;
+  ASSERT_TRUE(t.PRESTATIONS2.put());
+  refreshTotals(t, host);
+  // Both parts unpaid: the part is asked; the base paid in two payments, then the extras
+  // without a question.
+  host.parts = {true, true};
+  host.payments = {{1, dec("100")}, {2, {}}, {1, {}}};
+  ASSERT_EQ(DEPART(t, host), DepartureEnd::Billed);
+  EXPECT_EQ(host.partQuestions, 2);  // asked again while both parts still owe something
+  ASSERT_EQ(host.presets.size(), 3u);
+  EXPECT_EQ(host.presets[1], (std::pair<bool, Decimal>{false, dec("140")}));  // the remainder preset
+  EXPECT_EQ(host.presets[2], (std::pair<bool, Decimal>{true, dec("16")}));
+  EXPECT_EQ(paymentRows(1), (std::vector<std::pair<std::string, bool>>{{"100.00", false}, {"140.00", false}, {"16.00", true}}));
+  ASSERT_EQ(host.printed.size(), 2u);
+  EXPECT_EQ(host.printed[0].due, dec("240.00"));
+  EXPECT_EQ(host.printed[1].due, dec("16.00"));
+  EXPECT_TRUE(host.printed[1].extras);
+  const auto r = stored();
+  EXPECT_EQ(r.MT_DU.value(), dec("256.00"));  // the whole stay, not the last part printed
+  EXPECT_EQ(r.NUM_CLIENT_FACT, 500u);
+  EXPECT_EQ(t.OCXCMD.records(), 2);
+}
+
+TEST_F(Departure, DebtorAccountOnTheBaseStillAsksForTheExtras) {
+  chargeLine(201, 2, "16.00");
+  t.PRESTATIONS2.rec.EXTRA = 1;
+  ASSERT_TRUE(t.PRESTATIONS2.put());
+  refreshTotals(t, host);
+  host.parts = {true};
+  host.payments = {{0, {}}, {1, {}}};
+  ASSERT_EQ(DEPART(t, host), DepartureEnd::Billed);
+  EXPECT_EQ(paymentRows(1), (std::vector<std::pair<std::string, bool>>{{"16.00", true}}));
+  EXPECT_EQ(stored().MT_SOLDE.value(), dec("240.00"));
+}
+
+TEST_F(Departure, NothingToInvoiceIsMarkedTransferred) {
+  t.PRESTATIONS2.rec.NUM_RESA = 1;
+  ASSERT_TRUE(t.PRESTATIONS2.get(t.PRESTATIONS2.KeyRESA));
+  ASSERT_TRUE(t.PRESTATIONS2.remove());
+  refreshTotals(t, host);
+  ASSERT_EQ(DEPART(t, host), DepartureEnd::Billed);
+  EXPECT_EQ(stored().TRANSFERT, 1);
+}
+
+TEST_F(Departure, APrinterThatFailsOpensNoDrawer) {
+  t.HOTEL.rec.T_CAISSE = 1;
+  host.printerWorks = false;
+  host.payments = {{1, {}}};
+  ASSERT_EQ(DEPART(t, host), DepartureEnd::Billed);
+  EXPECT_FALSE(t.OCXCMD.isOpen() && t.OCXCMD.records() > 0);
+}
+
+TEST_F(Departure, SupplementsStillToBillStopTheDeparture) {
+  host.state.NB_SUPPLEMENTS = 1;
+  EXPECT_EQ(DEPART(t, host), DepartureEnd::Refused);
+  EXPECT_FALSE(host.billingEnabled);
+  EXPECT_EQ(stored().ETAT, 2);
+  EXPECT_EQ(stored().PREFACTURE, 0);
+}
+
+TEST_F(Departure, BilledWholeOrNotAtAll) {
+  // Another workstation holds the settings file (the invoice counter) for longer than the
+  // billing waits.
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    Station other(*this);
+    if (!other.t.HOTEL2.open()) _exit(3);
+    platform::tables::Transaction hold({&other.t.HOTEL2});
+    if (!hold.started()) _exit(4);
+    (void)write(ready[1], "x", 1);
+    sleep(4);
+    _exit(0);
+  }
+  char c;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  host.payments = {{0, {}}};
+  EXPECT_EQ(DEPART(t, host), DepartureEnd::NotWritten);
+  EXPECT_EQ(host.said.back(), kBillingNotWritten);
+  EXPECT_EQ(t.RESA.rec.ETAT, 2);
+  EXPECT_TRUE(t.RESA.rec.REF_FACTURE.empty());
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_EQ(stored().ETAT, 2);
+  EXPECT_TRUE(stored().REF_FACTURE.empty());
+  EXPECT_TRUE(data::loadSettings(t.HOTEL2));
+  EXPECT_EQ(t.HOTEL2.rec.NUM_BASE, 0);  // no reference was taken
+  EXPECT_TRUE(host.printed.empty());
+}
+
+TEST_F(Departure, BillToMovesEverythingOntoTheOtherStay) {
+  auto& payer = t.RESA2;
+  payer.rec = t.RESA.rec;
+  payer.rec.NUM_RESA = 2;
+  payer.rec.NUM_CHAMBRE = 15;
+  ASSERT_TRUE(payer.add());
+  ASSERT_TRUE(reservation::billing::AJOUTE_REGLEMENT(t, {{1, "ESPECES"}, dec("50"), false}));
+  refreshTotals(t, host);
+  host.billTo = 2;
+  ASSERT_EQ(FACTURER_A(t, host), DepartureEnd::Billed);
+  const auto r = stored();
+  EXPECT_EQ(r.ETAT, 3);
+  EXPECT_EQ(r.REF_FACTURE.str(), "FAH26-1");
+  EXPECT_TRUE(host.printed.empty());
+  EXPECT_TRUE(lines().empty());
+  EXPECT_TRUE(paymentRows(1).empty());
+  EXPECT_EQ(paymentRows(2).size(), 1u);
+  t.RESA.rec.NUM_RESA = 2;
+  EXPECT_EQ(lines(), (std::vector<Line>{{"N", 101, 3, "240.00"}}));
+}
+
+TEST_F(Departure, BillToDoesNothingWithoutLinesOrChoice) {
+  host.billTo = 0;
+  EXPECT_EQ(FACTURER_A(t, host), DepartureEnd::Refused);
+  EXPECT_EQ(stored().ETAT, 2);
+  t.RESA.rec.NUM_RESA_PRINCIPALE = 7;  // a member
+  host.billTo = 2;
+  EXPECT_EQ(FACTURER_A(t, host), DepartureEnd::Refused);
+  EXPECT_EQ(stored().ETAT, 2);
+}
+
+}  // namespace
