@@ -42,7 +42,7 @@ bool hasExtras(data::Tables& t, uint32_t resa) {
   return false;
 }
 
-enum class Outcome { Transferred, PassedOver, Failed };
+enum class Outcome { Transferred, PassedOver, Failed, Stopped };
 
 struct StayRun {
   data::Tables& t;
@@ -54,7 +54,7 @@ struct StayRun {
   Outcome transfer(uint32_t number, std::string& why) {
     auto& resa = t.RESA2;
     InvoiceFrame frame(t, resa);
-    if (!frame.begin([&] { host.waitingForLock(); }, why)) return Outcome::Failed;
+    if (!frame.begin([&] { host.waitingForLock(); }, why)) return Outcome::Stopped;
     resa.clearBuffer();
     resa.rec.NUM_RESA = number;
     if (!resa.get(resa.key("KeyNUM_RESA"))) return Outcome::PassedOver;  // deleted meanwhile
@@ -115,8 +115,8 @@ struct StayRun {
 
 }  // namespace
 
-std::string transferMessage(const std::vector<TransferFailure>& failures) {
-  std::string text(kTransferDone);
+std::string transferMessage(const std::vector<TransferFailure>& failures, bool stopped) {
+  std::string text(stopped ? kTransferStopped : kTransferDone);
   if (failures.empty()) return text;
   text += "\n\nNon transférée" + std::string(failures.size() > 1 ? "s" : "") + " :";
   for (const auto& f : failures) text += "\nRéservation " + std::to_string(f.resa) + " : " + f.reason;
@@ -154,9 +154,14 @@ TransferReport TRANSFERT_EN_GESTION(data::Tables& t, const TransferRequest& rq, 
         break;
       case Outcome::PassedOver: ++report.passedOver; break;
       case Outcome::Failed: report.failures.push_back({n, why}); break;
+      case Outcome::Stopped:
+        report.failures.push_back({n, why});
+        report.stopped = true;
+        break;
     }
+    if (report.stopped) break;
   }
-  report.message = transferMessage(report.failures);
+  report.message = transferMessage(report.failures, report.stopped);
   host.finished(report.message);
   return report;
 }

@@ -47,6 +47,9 @@ class TransferHost {
 };
 
 inline constexpr std::string_view kTransferDone = "TRANSFERT EN GESTION TERMINE !";
+// When the invoice file cannot be locked or the change cannot start for another reason than
+// another station's lock, the run stops at that stay.
+inline constexpr std::string_view kTransferStopped = "TRANSFERT EN GESTION INTERROMPU !";
 
 enum class TransferKind : uint8_t { Individual, Professional };
 
@@ -67,7 +70,8 @@ struct TransferReport {
   bool ran = false;          // false: the tab was empty, or the user gave up
   int transferred = 0;       // stays handed over by this run
   int invoices = 0;          // invoices written (a stay added to an invoice counts none)
-  int passedOver = 0;        // stays another station handed over first
+  int passedOver = 0;        // stays another station handed over (or changed) first
+  bool stopped = false;      // the run stopped at its last failure
   uint32_t runInvoice = 0;   // professional: the run's base invoice (GLOBAL_NUM_FAC)
   std::vector<TransferFailure> failures;
   std::string message;       // what finished() was given
@@ -77,7 +81,8 @@ struct TransferReport {
 // FORFAIT, TVA, HOTEL, FACTURES, LG_FACT and REGLEMENTS open.
 TransferReport TRANSFERT_EN_GESTION(data::Tables& t, const TransferRequest& request, TransferHost& host);
 
-// The final message: "TRANSFERT EN GESTION TERMINE !", then the stays left untransferred.
-std::string transferMessage(const std::vector<TransferFailure>& failures);
+// The final message: "TRANSFERT EN GESTION TERMINE !" (or "... INTERROMPU !"), then the stays
+// left untransferred, each with its reason.
+std::string transferMessage(const std::vector<TransferFailure>& failures, bool stopped = false);
 
 }  // namespace lists::invoicing
