@@ -1,6 +1,7 @@
 #include "lists/invoicing/invoicing_hotel.h"
 
 #include <map>
+#include <set>
 #include <stdexcept>
 
 #include "data/settings_record.h"
@@ -290,6 +291,120 @@ std::string InvoicingHotel::stay(uint32_t number) {
       s += " chambre " + std::to_string(t.CHAMBRES.rec.DISPO_CHAMBRE);
   }
   return s;
+}
+
+void InvoicingHotel::billedMonth(int count) {
+  beginBulk();
+  for (int n = 1; n <= count; ++n) {
+    const std::string amount = std::to_string(100 + n) + ".25";
+    Stay s;
+    s.number = static_cast<uint32_t>(n);
+    s.room = 0;
+    s.end = day(2026, 6, n % 30 + 1);
+    s.charges = {{.article = 101, .qty = 2, .amount = amount.c_str()}, {.article = 201, .qty = 1, .amount = "8.50"}};
+    s.payments = {{.amount = "50"}};
+    addStay(s);
+  }
+  endBulk();
+}
+
+InvoicingHotel::Books InvoicingHotel::audit() {
+  auto& t = *tables_;
+  Books b;
+  struct Inv {
+    int32_t number;
+    Decimal ttc;
+    int lines = 0, payments = 0;
+    Decimal received;
+  };
+  std::map<std::string, std::vector<Inv>> byRef;
+  std::map<int32_t, std::string> refOf;
+  auto& fac = t.FACTURES;
+  if (fac.setStart(fac.key("KeyNUM_FAC")))
+    while (fac.next()) {
+      std::string ref = text(fac.rec.REF_FAC.view());
+      byRef[ref].push_back({fac.rec.NUM_FAC, fac.rec.TOT_TTC.value()});
+      refOf[fac.rec.NUM_FAC] = ref;
+      ++b.invoices;
+    }
+  auto invOf = [&](int32_t number) -> Inv* {
+    auto it = refOf.find(number);
+    if (it == refOf.end()) return nullptr;
+    for (Inv& i : byRef[it->second])
+      if (i.number == number) return &i;
+    return nullptr;
+  };
+  auto& lgf = t.LG_FACT;
+  if (lgf.setStart(-1))
+    while (lgf.next()) {
+      if (Inv* i = invOf(lgf.rec.NUM_FAC)) ++i->lines;
+      else b.faults.push_back("line of no invoice " + std::to_string(lgf.rec.NUM_FAC));
+    }
+  auto& reg = t.REGLEMENTS;
+  std::set<int32_t> regNumbers;
+  if (reg.setStart(-1))
+    while (reg.next()) {
+      if (!regNumbers.insert(reg.rec.NUM_REG).second) b.faults.push_back("payment number twice " + std::to_string(reg.rec.NUM_REG));
+      if (Inv* i = invOf(reg.rec.NUM_FAC)) {
+        ++i->payments;
+        i->received += reg.rec.MONTANT_RECU.value();
+      } else {
+        b.faults.push_back("payment of no invoice " + std::to_string(reg.rec.NUM_FAC));
+      }
+    }
+  int32_t expected = 1;
+  for (auto& [n, ref] : refOf) {
+    if (n != expected) b.faults.push_back("invoice number " + std::to_string(n) + " where " + std::to_string(expected) + " was due");
+    expected = n + 1;
+  }
+  std::set<std::string> claimed;
+  auto& r = t.RESA;
+  if (r.setStart(r.key("KeyNUM_RESA")))
+    while (r.next()) {
+      ++b.stays;
+      const auto stay = r.rec;
+      const std::string ref = text(stay.REF_FACTURE.view());
+      const std::string who = "stay " + std::to_string(stay.NUM_RESA);
+      if (stay.TRANSFERT == 0) {
+        if (!ref.empty()) b.faults.push_back(who + " untransferred with reference " + ref);
+        continue;
+      }
+      ++b.transferred;
+      auto it = byRef.find(ref);
+      if (it == byRef.end() || it->second.size() != 1) {
+        b.faults.push_back(who + " on " + std::to_string(it == byRef.end() ? 0 : it->second.size()) + " invoices");
+        continue;
+      }
+      claimed.insert(ref);
+      const Inv& inv = it->second.front();
+      int lines = 0, payments = 0;
+      Decimal total, received;
+      auto& pre = t.PRESTATIONS;
+      pre.clearBuffer();
+      pre.rec.NUM_RESA = stay.NUM_RESA;
+      if (pre.set(pre.key("KeyRESA")))
+        while (pre.next() && pre.rec.NUM_RESA == stay.NUM_RESA) {
+          ++lines;
+          total += pre.rec.MONTANT_ARTICLE.value();
+        }
+      auto& prg = t.PRE_REGL;
+      prg.clearBuffer();
+      prg.rec.NUM_RESA = stay.NUM_RESA;
+      if (prg.set(prg.key("KeyNUM_RESA")))
+        while (prg.next() && prg.rec.NUM_RESA == stay.NUM_RESA) {
+          ++payments;
+          received += prg.rec.MONTANT_RECU.value();
+        }
+      if (inv.lines != lines || inv.payments != payments || inv.ttc != total || inv.received != received)
+        b.faults.push_back(who + " invoice " + std::to_string(inv.number) + " holds " + std::to_string(inv.lines) +
+                           " lines " + inv.ttc.toString(2) + " and " + std::to_string(inv.payments) + " payments, not " +
+                           std::to_string(lines) + " " + total.toString(2) + " " + std::to_string(payments));
+    }
+  for (auto& [ref, list] : byRef)
+    if (!claimed.count(ref)) b.faults.push_back("invoice " + ref + " of no transferred stay");
+  if (counter() != 12 + b.transferred)
+    b.faults.push_back("counter at " + std::to_string(counter()) + " after " + std::to_string(b.transferred) + " references");
+  return b;
 }
 
 }  // namespace invoicing_test

@@ -86,6 +86,20 @@ class InvoicingHotel {
   std::string stay(uint32_t number);
   int32_t counter();
 
+  // `count` billed stays of client 500 without a room, numbered from 1, ending over June 2026
+  // (stay n on the (n % 30 + 1)th), each with two charge lines and one payment.
+  void billedMonth(int count);
+
+  // The books checked after transfers: every transferred stay on exactly one invoice of its
+  // reference, with its lines, its payments and its total; no other invoice, line or payment;
+  // the invoice numbers 1..n without gap; the references unique; the reference counter moved
+  // once per invoice made from it. `faults` lists what does not hold.
+  struct Books {
+    int stays = 0, transferred = 0, invoices = 0;
+    std::vector<std::string> faults;
+  };
+  Books audit();
+
  private:
   std::filesystem::path dir_;
   std::unique_ptr<platform::tables::FileRegistry> files_;
