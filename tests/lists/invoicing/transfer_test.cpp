@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "lists/invoicing/case_hotel.h"
 #include "lists/invoicing/reservation_commands.h"
 
@@ -156,6 +159,25 @@ TEST(Transfer, ALockFailureOtherThanContentionStopsTheRun) {
   EXPECT_EQ(c.list.messages[0].rfind("TRANSFERT EN GESTION INTERROMPU !\n\nNon transférée :\nRéservation 1 : ", 0), 0u)
       << c.list.messages[0];
   EXPECT_EQ(c.list.waits, 0);
+}
+
+// Another station holds the invoice file: the run waits for it (asking again each second) and
+// then goes on.
+TEST(Transfer, TheRunWaitsWhileAnotherStationHoldsTheInvoiceFile) {
+  CaseHotel c;
+  auto& h = c.hotel;
+  h.addStay({.number = 1, .end = kEnd, .charges = {{.article = 101, .qty = 1, .amount = "70"}}});
+  InvoicingHotel other(h.dir(), false);  // a second station: its own open files and locks
+  ASSERT_TRUE(other.t().FACTURES.lock(1));
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    other.t().FACTURES.unlock();
+  });
+  auto r = transfer(h, c.list, TransferKind::Individual);
+  release.join();
+  EXPECT_EQ(r.transferred, 1);
+  EXPECT_GE(c.list.waits, 2);
+  EXPECT_FALSE(r.stopped);
 }
 
 TEST(ReservationCommands, ATransferredStayIsNeitherCancelledNorDeleted) {
