@@ -47,9 +47,8 @@ struct SettingsHarness {
     ctx.call(procedure);
     ASSERT_TRUE(ui.done()) << "line " << ui.lineNumber() << " of the script was not played";
   }
-  // Runs a form on the request, with the table's buffer as a list would leave it.
+  // Runs a form on the request, with the table open and its buffer as a list would leave them.
   uint8_t form(const char* name, uint8_t request, std::string_view script) {
-    hotel.closeAll();
     ui.script(script);
     ctx.thread().PROCEDURE_REQUEST = request;
     ctx.call(name);

@@ -20,9 +20,8 @@ bool sameRecord(const tables::RecordLayout& layout, const void* a, const void* b
   return true;
 }
 
-std::string duplicatedKey(tables::Table& t) {
+std::string duplicatedKey(tables::Table& t, long long own) {
   const auto& layout = t.layout();
-  const long long own = t.position();
   auto state = t.saveState();
   std::string found;
   for (size_t k = 0; k < layout.keys.size() && found.empty(); ++k) {
@@ -50,10 +49,10 @@ StoreOutcome failed(int message, std::string key = {}) {
 }
 
 // A duplicate names its key; the error code and text stay those of the failed write.
-StoreOutcome duplicate(tables::Table& t) {
+StoreOutcome duplicate(tables::Table& t, long long own) {
   platform::core::Err code = platform::core::errorCode();
   std::string detail = platform::core::errorDetail(), file = platform::core::errorFile();
-  std::string key = duplicatedKey(t);
+  std::string key = duplicatedKey(t, own);
   platform::core::setError(code, detail, file);
   return failed(ErrorManager::kDuplicateKey, key);
 }
@@ -62,7 +61,7 @@ StoreOutcome duplicate(tables::Table& t) {
 
 StoreOutcome insertRecord(tables::TableFileManager& files) {
   if (files.insert()) return {};
-  if (platform::core::errorCode() == Err::DuplicateKey) return duplicate(files.table());
+  if (platform::core::errorCode() == Err::DuplicateKey) return duplicate(files.table(), 0);
   return failed(ErrorManager::kRecordInsertError);
 }
 
@@ -71,7 +70,7 @@ StoreOutcome changeRecord(tables::TableRelationManager& relations, const void* o
   if (original && sameRecord(t.layout(), t.buffer(), original)) return {Stored::Unchanged, 0, {}};
   if (relations.update(true)) return {};
   switch (platform::core::errorCode()) {
-    case Err::DuplicateKey: return duplicate(t);
+    case Err::DuplicateKey: return duplicate(t, t.position());
     case Err::RecordChanged: return failed(ErrorManager::kRecordNotUpdated);
     case Err::RecordNotAvailable:
     case Err::RecordNotFound: return failed(ErrorManager::kRecordChangedElsewhere);

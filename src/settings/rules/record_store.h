@@ -29,8 +29,8 @@ StoreOutcome deleteRecord(platform::tables::TableRelationManager& relations);
 
 // Whether two buffers of one layout hold the same values, field by field.
 bool sameRecord(const platform::tables::RecordLayout& layout, const void* a, const void* b);
-// The name of a unique key whose value in the buffer another record already holds (the current
-// record aside); empty when none. The buffer and the walk are left as they were.
-std::string duplicatedKey(platform::tables::Table& t);
+// The name of a unique key whose value in the buffer a record other than the one at `own`
+// already holds (0: any record); empty when none. The buffer and the walk are left as they were.
+std::string duplicatedKey(platform::tables::Table& t, long long own);
 
 }  // namespace settings

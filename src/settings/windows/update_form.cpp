@@ -1,5 +1,6 @@
 #include "settings/windows/update_form.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/core/error_manager.h"
