@@ -2,10 +2,7 @@
 // file, alone and while another workstation (a real process) holds it open.
 
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+
 
 #include <vector>
 
@@ -13,11 +10,13 @@
 #include "planning/hotel_fixture.h"
 #include "platform/core/errors.h"
 #include "settings/rules/rooms.h"
+#include "station.h"
 
 namespace settings {
 namespace {
 
 using planning::testing::FixtureHotel;
+using testing::Station;
 
 struct NoReports : platform::tables::ErrorSink {
   void fileError(int, std::string_view) override {}
@@ -146,51 +145,6 @@ TEST_F(Rooms, RebuildLeavesNoGapAndKeepsTheRecordOrder) {
   hotel.addRoom(30, "SGL");
   EXPECT_EQ(rows().size(), 12u);
 }
-
-// Another workstation: a real process that keeps the rooms file open until released.
-class Station {
- public:
-  explicit Station(const std::string& folder, const char* table = "CHAMBRES") {
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) std::abort();
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(in[0], 0);
-      dup2(out[1], 1);
-      for (int fd = 3; fd < 1024; ++fd) close(fd);
-      execl(ROOM_STATION, ROOM_STATION, folder.c_str(), table, static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    in_ = in[1];
-    out_ = out[0];
-  }
-  ~Station() {
-    if (pid_ > 0) release();
-    close(out_);
-  }
-  bool ready() {
-    std::string line;
-    pollfd p{out_, POLLIN, 0};
-    while (poll(&p, 1, 20000) > 0) {
-      char c;
-      if (read(out_, &c, 1) != 1) return false;
-      if (c == '\n') return line == "ready";
-      line += c;
-    }
-    return false;
-  }
-  void release() {
-    close(in_);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int in_ = -1, out_ = -1;
-};
 
 TEST_F(Rooms, RebuildRefusedWhileAnotherStationHasTheRoomsOpenThenDoneAlone) {
   createRooms(t.CHAMBRES, 1, 6, NewRoom{"DBL", 0, "", ""}, nullptr);

@@ -31,6 +31,7 @@ struct SettingsHarness {
   data::TableManagers managers{hotel.t(), &sink};
   SettingsContext sc{ctx, hotel.t(), managers};
   data::Tables& t = hotel.t();
+  hotel::Globals& g() { return ctx.g; }
 
   explicit SettingsHarness(const std::string& name) : hotel(name) {
     errors.initialize();

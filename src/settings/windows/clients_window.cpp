@@ -1,6 +1,7 @@
 // The clients: the client form Update_client, the client list LISTE_CLIENTS_STAT and the
 // client chooser LISTE_CLIENTS (the same list with a selection, answering GLOBAL_NUM_CLI).
 
+#include "platform/core/text.h"
 #include "platform/ui/browse.h"
 #include "platform/ui/table_rows.h"
 #include "settings/rules/clients.h"
@@ -36,6 +37,7 @@ class UpdateClient : public UpdateForm {
     types_.setValueField(fieldVar(sc.tables.TYPE_CLIENT, "CODE"));
     countries_.addOrder(sc.tables.PAYS.key("KeyCODE_PAYS"));
     countries_.addColumn("CODE", fieldVar(sc.tables.PAYS, "CODE"), "s5");
+    countries_.setValueField(fieldVar(sc.tables.PAYS, "CODE"));
   }
 
   static FormSpec makeSpec() {
@@ -56,8 +58,8 @@ class UpdateClient : public UpdateForm {
   void opened() override {
     auto& cli = sc_.tables.CLIENTS.rec;
     applyClientDefaults(cli, sc_.tables.PAYS);
-    types_.refresh(true);
-    countries_.refresh(true);
+    showChoice(types_, cli.TYPE_TARIF.view());
+    showChoice(countries_, cli.CODE_PAYS.view());
     display();
   }
 
@@ -85,6 +87,17 @@ class UpdateClient : public UpdateForm {
   }
 
  private:
+  // The list read, its row of the client's value highlighted (none when the value is not there).
+  static void showChoice(BrowseList& l, std::string_view value) {
+    l.refresh(true);
+    auto& data = l.data();
+    data.selected = -1;
+    for (size_t i = 0; i < data.rows.size(); ++i)
+      if (platform::core::trimRight(data.rows[i].value) == platform::core::trimRight(value))
+        data.selected = static_cast<int>(i);
+    ++data.revision;
+  }
+
   static WindowDesc window() {
     WindowDesc d;
     d.caption = "Update the CLIENTS File";
