@@ -89,9 +89,7 @@ TEST_F(SettingsQt, TheClientFormWithItsMandatoryFieldInYellow) {
   qt.setWaitHook([&](Window& w) {
     if (w.name() != "Update_client") return;
     if (++waits == 1) {
-      w.at(121).text = "DUPONT";  // typed, then OK without a client type
-      w.at(121).edited = true;
-      w.input().clickControl(90);
+      w.input().clickControl(90);  // OK without a client type
       return;
     }
     shot = picture(qt, w);

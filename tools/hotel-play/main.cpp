@@ -37,6 +37,10 @@ int main(int argc, char** argv) {
     }
     if (!opt.procedure.empty()) {
       // --run NAME for a procedure of the application: its program body around that procedure.
+      if (!application.context().defined(opt.procedure)) {
+        std::cerr << "hotel-play: no procedure " << opt.procedure << "\n";
+        return 2;
+      }
       int code = 0;
       application.runProcedure(
           [&](hotel::Context& ctx) { code = hotelplay::callProcedure(ctx, opt, std::cout, std::cerr); });
