@@ -110,6 +110,28 @@ TEST_F(Forms, CaptionsFollowTheRequest) {
   }
 }
 
+TEST_F(Forms, AClientTypeTakesItsPackageFromTheListAndLosesItByItsButton) {
+  auto& forf = h.open(h.t.FORFAIT);
+  for (const char* code : {"DP", "PC"}) {
+    forf.clearBuffer();
+    forf.rec.CODE_FORFAIT = code;
+    forf.add();
+  }
+  auto& tcl = h.t.TYPE_CLIENT;
+  ASSERT_TRUE(h.managers.relations(tcl)->open());
+  EXPECT_EQ(h.form("Update_type_client", request::Insert,
+                   "window Update_type_client\nset TCL:CODE PRO\nchoose #60 PC\nexpect TCL:CODE_FORFAIT PC\npress OK\n"),
+            response::Completed);
+  tcl.setStart(-1), tcl.next();
+  EXPECT_EQ(tcl.rec.CODE_FORFAIT.str(), "PC");
+  EXPECT_EQ(h.form("Update_type_client", request::Change,
+                   "window Update_type_client\npress #62\nexpect TCL:CODE_FORFAIT \"\"\npress OK\n"),
+            response::Completed);
+  tcl.setStart(-1), tcl.next();
+  EXPECT_TRUE(tcl.rec.CODE_FORFAIT.empty());
+  h.managers.relations(tcl)->close();
+}
+
 TEST_F(Forms, ADeleteRefusedByARelationKeepsTheRowAndSaysSo) {
   // Rooms restrict the deletion of their room type.
   auto& tch = h.t.TYPE_CHAMBRE;

@@ -110,5 +110,17 @@ TEST_F(RoomsWindow, TheEditorOfAMissingRoomWritesNothing) {
   EXPECT_EQ(rooms()[0].rec.AFF_CHAMBRE.str(), "");
 }
 
+TEST_F(RoomsWindow, TheEditorSaysWhenTheRoomCannotBeWritten) {
+  h.hotel.addRoom(7, "DBL");
+  h.g().GLOBAL_NUM_CHAMBRE = 7;
+  h.run("MODIFICATION_CHAMBRE",
+        "window MODIFICATION_CHAMBRE\nset CHA:NUM_CHAMBRE 6\npress OK\n"
+        "message OK \"La chambre n'a pas été enregistrée.\"\n"
+        "window MODIFICATION_CHAMBRE\nset CHA:NUM_CHAMBRE 9\npress OK\n");
+  std::vector<uint32_t> numbers;
+  for (const auto& r : rooms()) numbers.push_back(r.number);
+  EXPECT_EQ(numbers, (std::vector<uint32_t>{6, 9}));  // the number is the display order
+}
+
 }  // namespace
 }  // namespace settings

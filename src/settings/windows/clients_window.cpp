@@ -87,17 +87,6 @@ class UpdateClient : public UpdateForm {
   }
 
  private:
-  // The list read, its row of the client's value highlighted (none when the value is not there).
-  static void showChoice(BrowseList& l, std::string_view value) {
-    l.refresh(true);
-    auto& data = l.data();
-    data.selected = -1;
-    for (size_t i = 0; i < data.rows.size(); ++i)
-      if (platform::core::trimRight(data.rows[i].value) == platform::core::trimRight(value))
-        data.selected = static_cast<int>(i);
-    ++data.revision;
-  }
-
   static WindowDesc window() {
     WindowDesc d;
     d.caption = "Update the CLIENTS File";

@@ -7,6 +7,7 @@
 #include "platform/ui/table_rows.h"
 #include "settings/windows/settings_context.h"
 #include "settings/windows/update_form.h"
+#include "settings/windows/window_support.h"
 
 namespace settings {
 
@@ -58,7 +59,7 @@ class UpdateTypeClient : public UpdateForm {
   }
 
  protected:
-  void opened() override { packages_.refresh(true); }
+  void opened() override { showChoice(packages_, sc_.tables.TYPE_CLIENT.rec.CODE_FORFAIT.view()); }
 
   Level onNewSelection(const Event& e) override {
     const Level l = UpdateForm::onNewSelection(e);

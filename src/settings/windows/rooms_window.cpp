@@ -342,9 +342,14 @@ class ModificationChambre : public SettingsProcedure {
       showIcons();
       if (found_) t_.CHAMBRES.put();
     } else if (e.control == kOk) {
-      // A room that was not found has no record to write.
+      // A room that was not found has no record to write; a write refused (a number another
+      // room has) is said, and the window stays open.
       if (!takeFields()) return Level::Stop;
-      if (found_) t_.CHAMBRES.put();
+      if (found_ && !t_.CHAMBRES.put()) {
+        ctx.message("La chambre n'a pas été enregistrée.|" + platform::core::errorText(), "Modification d'une chambre",
+                    MessageIcon::Exclamation);
+        return Level::Stop;
+      }
       close();
     }
     return l;

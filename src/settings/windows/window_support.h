@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/text.h"
 #include "platform/tables/table.h"
+#include "platform/ui/browse.h"
 #include "platform/ui/names.h"
 #include "platform/ui/window.h"
 #include "settings/windows/settings_context.h"
@@ -21,6 +23,18 @@ inline platform::ui::Var fieldVar(platform::tables::Table& t, const char* name) 
 // The record buffers of the tables bound in a window by their prefixes ("CHA:NUM_CHAMBRE").
 inline void bindTables(platform::ui::Window& w, std::initializer_list<platform::tables::Table*> tables) {
   for (platform::tables::Table* t : tables) w.names().bindRecord(t->prefix(), t->buffer(), t->layout());
+}
+
+// A choice list of a form read again, with the row of the field's value highlighted (none when
+// the value is not there), so that choosing any row copies it.
+inline void showChoice(platform::ui::BrowseList& l, std::string_view value) {
+  l.refresh(true);
+  auto& data = l.data();
+  data.selected = -1;
+  for (size_t i = 0; i < data.rows.size(); ++i)
+    if (platform::core::trimRight(data.rows[i].value) == platform::core::trimRight(value))
+      data.selected = static_cast<int>(i);
+  ++data.revision;
 }
 
 // A procedure's tables, opened through their relation managers (with the tables related to
