@@ -141,5 +141,14 @@ TEST_F(Clients, TheChooserFindsClientsByTheirTabs) {
   EXPECT_EQ(h.g().GLOBAL_NUM_CLI, 42u);
 }
 
+TEST_F(Clients, TheClientListFindsAProfessionalByTheFirstLetterAndOpensItOnADoubleClick) {
+  addClient(1, "ALBERT", "", 1);
+  addClient(2, "BASTIEN", "", 1);
+  addClient(3, "BRUNO", "", 1);
+  h.run("LISTE_CLIENTS_STAT",
+        "window LISTE_CLIENTS_STAT\ntab #4\nfocus #10\nkey b\nkey r\ndblclick #10\n"
+        "window Update_client\nexpect CLI:NOM_CLI BASTIEN\npress Annuler\nwindow LISTE_CLIENTS_STAT\npress #14\n");
+}
+
 }  // namespace
 }  // namespace settings

@@ -155,6 +155,19 @@ class ClientRows : public BrowseList {
     setFilter(order == 1 ? "(CLI:NUM_CLI <> 99999)" : order == 3 ? "(CLI:PROF = 1)" : "");
     setLocator(order == 2 ? 6 : 2);
   }
+  // The client list's professional tab finds a client by the first letter of the name typed.
+  Level onKey(const Event& e) override {
+    if (chooser_ || chooseSortOrder() != 3 || e.key < 33 || e.key >= 256) return BrowseList::onKey(e);
+    const std::string letter = upperName(std::string(1, static_cast<char>(e.key)));
+    for (int i = 0; i < count(); ++i) {
+      const std::string& name = data().rows[static_cast<size_t>(i)].cells[2].text;
+      if (!name.empty() && upperName(name.substr(0, 1)) == letter) {
+        select(i);
+        break;
+      }
+    }
+    return Level::Continue;
+  }
   void onSelect() override {
     if (!chooser_) return;
     sc_.app.g.GLOBAL_NUM_CLI = static_cast<uint32_t>(sc_.tables.CLIENTS.rec.NUM_CLI.v);
