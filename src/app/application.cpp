@@ -81,6 +81,8 @@ Application::Application(StartOptions o) : options_(std::move(o)) {
   planning_ = std::make_unique<planning::PlanningContext>(planning::PlanningContext{
       *context_, *tables_, *options_.desktop, options_.folder, options_.startProgram, managers_.get()});
   managerSteps_ = std::make_unique<Managers>(*managers_);
+  settings_ = std::make_unique<settings::SettingsContext>(settings::SettingsContext{*context_, *tables_, *managers_});
+  settings::defineSettingsProcedures(*settings_);
 }
 
 Application::~Application() = default;
@@ -89,6 +91,21 @@ int Application::run() {
   // "HOTEL.ini" and "Hotel.ini" name one file, resolved once here to its full path.
   ProgramParts parts{errors_, ini_, data::settingsFilePath(options_.folder).string(), *options_.desktop, *managerSteps_,
                      [this] { planning::OUVRIR_PLANNING(*planning_); }, layoutsRegistered_};
+  int code = MAIN_PROGRAM(parts);
+  layoutsRegistered_ = parts.layoutsRegistered;
+  return code;
+}
+
+int Application::runProcedure(const std::function<void(hotel::Context&)>& procedure) {
+  ProgramParts parts{errors_, ini_, data::settingsFilePath(options_.folder).string(), *options_.desktop, *managerSteps_,
+                     [this, &procedure] {
+                       const data::TableFileNames names = data::buildFileNames(ini_.file(), options_.folder);
+                       context_->g.REP_GESTION = names.REP_GESTION;
+                       context_->g.REP_TRAVAIL = names.REP_TRAVAIL;
+                       tables_->setFileNames(names);
+                       procedure(*context_);
+                     },
+                     layoutsRegistered_};
   int code = MAIN_PROGRAM(parts);
   layoutsRegistered_ = parts.layoutsRegistered;
   return code;

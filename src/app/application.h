@@ -12,6 +12,7 @@
 #include "dialogs/context.h"
 #include "dialogs/folders.h"
 #include "planning/planning_window.h"
+#include "settings/windows/settings_context.h"
 #include "platform/core/clock.h"
 #include "platform/core/error_manager.h"
 #include "platform/ini/ini_manager.h"
@@ -40,6 +41,9 @@ class Application {
 
   // MAIN_PROGRAM: the program body, until the planning closes; the exit code (0).
   int run();
+  // The program body with `procedure` in place of the planning: the table file names built
+  // from "HOTEL.ini" as the planning builds them, then the procedure (hotel-play --run).
+  int runProcedure(const std::function<void(hotel::Context&)>& procedure);
 
   hotel::Context& context() { return *context_; }
   data::Tables& tables() { return *tables_; }
@@ -68,6 +72,7 @@ class Application {
   std::unique_ptr<Passwords> passwords_;
   dialogs::MappedFolders folders_;
   std::unique_ptr<planning::PlanningContext> planning_;
+  std::unique_ptr<settings::SettingsContext> settings_;
   std::unique_ptr<Managers> managerSteps_;
   bool layoutsRegistered_ = false;
 };

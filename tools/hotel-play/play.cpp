@@ -129,7 +129,7 @@ int play(const Options& o, std::ostream& out, std::ostream& err) {
         << ": every window has closed, the line has nothing to act on\n";
     return 1;
   };
-  if (o.procedure.empty()) {
+  auto runApplication = [&]() {
     try {
       int code = appRunner()(backend, clock, o);
       return code ? code : finished();
@@ -137,7 +137,8 @@ int play(const Options& o, std::ostream& out, std::ostream& err) {
       err << "hotel-play: " << o.scriptName << ": " << f.what() << "\n";
       return 1;
     }
-  }
+  };
+  if (o.procedure.empty()) return runApplication();
 
   core::ErrorManager errors;
   errors.initialize();
@@ -151,6 +152,17 @@ int play(const Options& o, std::ostream& out, std::ostream& err) {
   dialogs::defineDialogs(ctx);
   ctx.define("CALENDAR", [&ctx] { dialogs::CALENDAR(ctx, ctx.g.GLOBAL_DATE); });
   ctx.define("SELECT_DIRECTORY", [&ctx] { dialogs::SELECT_DIRECTORY(ctx, ctx.g.REP_TRAVAIL); });
+  if (!ctx.defined(o.procedure) && appRunner()) return runApplication();
+  try {
+    if (int code = callProcedure(ctx, o, out, err)) return code;
+  } catch (const ui::headless::ScriptFailure& f) {
+    err << "hotel-play: " << o.scriptName << ": " << f.what() << "\n";
+    return 1;
+  }
+  return finished();
+}
+
+int callProcedure(hotel::Context& ctx, const Options& o, std::ostream& out, std::ostream& err) {
   for (const auto& [name, value] : o.presets) {
     auto v = ctx.names().find(name);
     if (!v) {
@@ -169,13 +181,7 @@ int play(const Options& o, std::ostream& out, std::ostream& err) {
     err << "hotel-play: no procedure " << o.procedure << "\n";
     return 2;
   }
-  try {
-    ctx.call(o.procedure);
-  } catch (const ui::headless::ScriptFailure& f) {
-    err << "hotel-play: " << o.scriptName << ": " << f.what() << "\n";
-    return 1;
-  }
-  if (int code = finished()) return code;
+  ctx.call(o.procedure);
   printGlobals(ctx.g, out);
   return 0;
 }

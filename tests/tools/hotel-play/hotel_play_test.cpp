@@ -94,3 +94,19 @@ TEST(HotelPlay, RunsTheApplicationOnItsDataFolder) {
   EXPECT_TRUE(fs::exists(data / "RESA.tps"));
   EXPECT_TRUE(fs::exists(data / "HOTEL.ini"));
 }
+
+// --run NAME for a procedure of the application: it runs with the tables of the data folder.
+TEST(HotelPlay, RunsAProcedureOfTheApplicationOnItsDataFolder) {
+  fs::path data = fs::path(HOTEL_BINARY_DIR) / "test-output" / "hotel-play" / "rooms";
+  fs::remove_all(data);
+  fs::create_directories(data);
+  setenv("HOTEL_OWNER_PASSWORD", "essai-play", 1);
+  Played r = play("window LISTE_CHAMBRE\nset NUM_AJOUT_DEB 101\nset NUM_AJOUT_FIN 103\n"
+                  "press \"Ajouter une ou plusieurs chambres\"\nshow\npress #45\n",
+                  "--data " + data.string() + " --run LISTE_CHAMBRE");
+  EXPECT_EQ(r.code, 0) << r.err << r.out.substr(0, 2000);
+  EXPECT_NE(r.out.find("| 103 |  | 0 |  | 103 |"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("closed LISTE_CHAMBRE"), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::exists(data / "CHAMBRES.tps"));
+  EXPECT_EQ(play("", "--data " + data.string() + " --run Update_inconnu").code, 2);
+}
