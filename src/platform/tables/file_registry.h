@@ -86,6 +86,11 @@ class FileRegistry {
   std::atomic<int> readScopes_{0};
 };
 
+// Write transactions (a stream that has written, a framed change) and file locks that this
+// process holds now, over all its registries: none may be open while a window waits for the
+// user, since every other station's writes wait for them.
+int writeHoldsInProcess();
+
 // While alive, the reads of each file run in one read transaction of that file (taken at the
 // first read of the file, committed when the last scope ends) instead of one per read: a
 // drawing routine sees one state of each file and pays for one transaction. A write, a stream,

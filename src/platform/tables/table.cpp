@@ -67,6 +67,7 @@ struct Table::Impl {
   std::vector<char> tmp;
   std::vector<KeyValue> scratch;
   bool streaming = false;
+  uint64_t lostSeen = 0;  // the file's count of lost writes when this stream began
   int locks = 0;
 
   size_t bs() const { return L.bufferSize; }
@@ -566,6 +567,7 @@ void Table::stream() {
   m.h->endRead();
   if (!m.streaming) {
     m.streaming = true;
+    m.lostSeen = m.h->lostWrites();
     m.h->addStreamer();
   }
   core::clearError();
@@ -582,6 +584,8 @@ bool Table::flush() {
   m.streaming = false;
   m.h->removeStreamer();
   if (!m.h->commitStream()) return false;
+  if (m.h->lostWrites() != m.lostSeen)
+    return fail(Err::Busy, "écritures en attente perdues", m.file());
   core::clearError();
   return true;
 }
@@ -596,12 +600,17 @@ bool Table::lock(int waitSeconds) {
   return true;
 }
 
-void Table::unlock() {
+bool Table::unlock() {
   auto& m = *impl_;
-  if (!m.h || m.locks == 0) return;
+  if (!m.h || m.locks == 0) {
+    core::clearError();
+    return true;
+  }
   std::lock_guard g(m.h->mutex());
   --m.locks;
-  m.h->unlockFile();
+  if (!m.h->unlockFile()) return false;
+  core::clearError();
+  return true;
 }
 
 bool Table::changedSinceRead() {
