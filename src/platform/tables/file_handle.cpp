@@ -665,11 +665,7 @@ bool FileHandle::readVersion(long long& v) {
   return true;
 }
 
-void FileHandle::setOwnTxn(bool on) {
-  if (on == ownTxn_) return;
-  ownTxn_ = on;
-  holdsChanged(on ? 1 : -1);
-}
+void FileHandle::setOwnTxn(bool on) { ownTxn_ = on; }
 
 bool FileHandle::beforeWrite() {
   endRead();

@@ -86,9 +86,9 @@ class FileRegistry {
   std::atomic<int> readScopes_{0};
 };
 
-// Write transactions (a stream that has written, a framed change) and file locks that this
-// process holds now, over all its registries: none may be open while a window waits for the
-// user, since every other station's writes wait for them.
+// Streams (from stream() to flush()), framed changes and file locks open in this process now,
+// over all its registries: none may stay open while a window waits for the user, since every
+// other station's writes wait for them.
 int writeHoldsInProcess();
 
 // While alive, the reads of each file run in one read transaction of that file (taken at the

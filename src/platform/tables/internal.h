@@ -110,7 +110,7 @@ class SidecarLock {
 using OfdLockCall = int (*)(int fd, void* flock);
 extern OfdLockCall ofdLockCall;
 
-// Write transactions (a stream's, a framed change's) and file locks held in this process.
+// Streams, framed changes and file locks open in this process (writeHoldsInProcess()).
 void holdsChanged(int delta);
 
 // ---------------------------------------------------------------------------------------------

@@ -400,6 +400,7 @@ void Table::closeFile() {
     std::lock_guard g(m.h->mutex());
     if (m.streaming) {
       m.streaming = false;
+      detail::holdsChanged(-1);
       m.h->removeStreamer();
       m.h->commitStream();
     }
@@ -567,6 +568,7 @@ void Table::stream() {
   m.h->endRead();
   if (!m.streaming) {
     m.streaming = true;
+    detail::holdsChanged(1);
     m.lostSeen = m.h->lostWrites();
     m.h->addStreamer();
   }
@@ -582,6 +584,7 @@ bool Table::flush() {
     return true;
   }
   m.streaming = false;
+  detail::holdsChanged(-1);
   m.h->removeStreamer();
   if (!m.h->commitStream()) return false;
   if (m.h->lostWrites() != m.lostSeen)
