@@ -5,6 +5,7 @@
 #include "data/hotel_ini.h"
 #include "data/settings_record.h"
 #include "dialogs/dialogs.h"
+#include "platform/system/paths.h"
 #include "platform/system/programs.h"
 
 namespace app {
@@ -43,6 +44,8 @@ struct Application::Passwords : hotel::PasswordStore {
 };
 
 Application::Application(StartOptions o) : options_(std::move(o)) {
+  // The folder the program starts in, as an absolute path: every fixed name resolves against it.
+  options_.folder = platform::system::absoluteFolder(options_.folder);
   platform::tables::FileRegistryOptions fo;
   fo.baseFolder = options_.folder;
   fo.kdfCost = options_.kdfCost;

@@ -34,6 +34,8 @@ FileRegistry::FileRegistry(FileRegistryOptions options) : options_(std::move(opt
     if (getcwd(buf, sizeof buf)) options_.baseFolder = buf;
     else options_.baseFolder = "/";
   }
+  // A relative folder is the current folder's, now: names never move with a later change.
+  options_.baseFolder = system::absoluteFolder(options_.baseFolder);
   paths_.setDriveRoot(options_.driveRoot);
 }
 

@@ -28,7 +28,8 @@ class SecretBytes;
 }
 
 struct FileRegistryOptions {
-  std::string baseFolder;        // empty: the working folder when the registry is made
+  std::string baseFolder;        // empty: the working folder when the registry is made; a
+                                 // relative folder is taken against the working folder then
   std::string driveRoot = "/";   // the folder that stands for "C:\" (and every other drive)
   int busyTimeoutMs = 10000;     // wait for another station's write lock before Err::Busy
   int setupTimeoutMs = 30000;    // wait for another station creating or converting the file
