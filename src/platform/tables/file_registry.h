@@ -60,7 +60,9 @@ class FileRegistry {
   void clearOwnerPassword();
   bool hasOwnerPassword() const;
   // Takes the password from the installation's setting; false when none is given. With
-  // `scrubEnvironment` the variable is removed, so that programs started later do not inherit it.
+  // `scrubEnvironment` the password's bytes are wiped where the environment holds them (the block
+  // /proc/<pid>/environ shows) and both variables are removed, so that nothing of them stays
+  // readable or reaches the programs started later.
   bool loadOwnerPassword(bool scrubEnvironment = false);
 
   // For the table layer: the one open file of a path, opened on first use.
