@@ -73,12 +73,7 @@ Application::Application(StartOptions o) : options_(std::move(o)) {
       if (words.empty()) return;
       words[0] = files_->resolve(words[0]);
       auto r = platform::system::runProgram(std::move(words), files_->resolve(folder), false);
-      if (!r.started) {
-        platform::ui::Message m;
-        m.text = r.error;
-        m.icon = platform::ui::MessageIcon::Exclamation;
-        context_->backend().message(m);
-      }
+      if (!r.started) context_->message(r.error, {}, platform::ui::MessageIcon::Exclamation);
     };
   }
   planning_ = std::make_unique<planning::PlanningContext>(planning::PlanningContext{

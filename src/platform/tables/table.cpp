@@ -387,22 +387,24 @@ bool Table::open(Access access, bool convert) {
 }
 
 void Table::close() {
-  closeFile();
-  core::clearError();
+  if (closeFile()) core::clearError();
 }
 
 // Closes without touching the thread's error when all goes well: a table destroyed at the end of
-// the program may outlive the thread's error storage.
-void Table::closeFile() {
+// the program may outlive the thread's error storage. False (the error set) when the writes of
+// an unflushed stream could not be committed.
+bool Table::closeFile() {
   auto& m = *impl_;
-  if (!m.h) return;
+  if (!m.h) return true;
+  bool ok = true;
   {
     std::lock_guard g(m.h->mutex());
     if (m.streaming) {
       m.streaming = false;
       detail::holdsChanged(-1);
       m.h->removeStreamer();
-      m.h->commitStream();
+      ok = m.h->commitStream();
+      if (ok && m.h->lostWrites() != m.lostSeen) ok = fail(Err::Busy, "écritures en attente perdues", m.file());
     }
     for (; m.locks > 0; --m.locks) m.h->unlockFile();
   }
@@ -414,6 +416,7 @@ void Table::closeFile() {
   m.placeWalk(-1, Anchor::Start);
   m.h.reset();
   m.path.clear();
+  return ok;
 }
 
 bool Table::get(int key) {

@@ -79,7 +79,8 @@ class Table {
   // converts nothing and the exclusive one converts (the rebuild's re-open).
   bool open(Access access = Access::Shared) { return open(access, access == Access::Exclusive); }
   bool open(Access access, bool convert);
-  void close();  // flushes, releases this declaration's lock
+  // Flushes (the error is left set when that fails), releases this declaration's locks.
+  void close();
   bool isOpen() const;
   bool isExclusive() const;           // opened with Access::Exclusive
   bool lastOpenWasCreating() const;   // the last open made (or tried to make) a new file
@@ -130,7 +131,7 @@ class Table {
   std::unique_ptr<Impl> impl_;
 
  private:
-  void closeFile();
+  bool closeFile();
 };
 
 // A declaration with its typed buffer: `RESA.rec.NUM_RESA = 5; RESA.get(RESA.key("KeyNUM_RESA"));`
