@@ -519,24 +519,21 @@ bool FileHandle::convertFrom(const Descriptor& old, int oldLayout, bool oldEncry
     sqlite3_finalize(ws);
     return undo("lecture des enregistrements");
   }
-  // The highest number ever given (a file of format 1 knows only its highest record's).
+  // The highest number ever given (a file of format 1 knows only its highest record's). The
+  // sequence table exists: rec_new made it.
   long long highest = 0;
   {
     sqlite3_stmt* q = nullptr;
     const char* text = "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name='rec'), 0),"
                        " coalesce((SELECT max(_pos) FROM rec), 0))";
-    if (sqlite3_prepare_v2(db_, text, -1, &q, nullptr) != SQLITE_OK) {
-      sqlite3_finalize(q);
-      q = nullptr;
-      if (sqlite3_prepare_v2(db_, "SELECT coalesce(max(_pos), 0) FROM rec", -1, &q, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(q);
-        sqlite3_finalize(rs);
-        sqlite3_finalize(ws);
-        return undo("lecture des enregistrements");
-      }
-    }
-    if (sqlite3_step(q) == SQLITE_ROW) highest = sqlite3_column_int64(q, 0);
+    rc = sqlite3_prepare_v2(db_, text, -1, &q, nullptr);
+    if (rc == SQLITE_OK && sqlite3_step(q) == SQLITE_ROW) highest = sqlite3_column_int64(q, 0);
     sqlite3_finalize(q);
+    if (rc != SQLITE_OK) {
+      sqlite3_finalize(rs);
+      sqlite3_finalize(ws);
+      return undo("lecture des enregistrements");
+    }
   }
   std::vector<char> oldImg(oldL.bufferSize + 8), newImg(L.bufferSize + 8);
   bool ok = true;

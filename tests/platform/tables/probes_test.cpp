@@ -2,6 +2,7 @@
 // folder, does what a procedure does and says what came out otherwise than the system wants.
 
 #include <fcntl.h>
+#include <sqlite3.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -147,6 +148,32 @@ TEST(TableProbes, EachAnswersAsTheSystemWants) {
          t->num = 5;
          if (!t.add()) return "add after conversion";
          return t.position() == 5 ? "" : "after the conversion, the add got number " + std::to_string(t.position());
+       }},
+      {"a file of the former format is converted by the managers' open alone, then never reuses a number",
+       [](FileRegistry& reg, const std::string& dir) -> std::string {
+         {
+           Item t(kItem, reg);
+           if (!t.open()) return "set-up";
+           for (int i = 1; i <= 3; ++i) {
+             t->NUM = i;
+             if (!t.add()) return "set-up";
+           }
+         }
+         sqlite3* db = nullptr;
+         sqlite3_open((dir + "/ITEM.tps").c_str(), &db);
+         int rc = sqlite3_exec(db, "UPDATE meta SET v = '1' WHERE k = 'format'; DELETE FROM sqlite_sequence",
+                               nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+         if (rc != SQLITE_OK) return "set-up of the former format";
+         Item t(kItem, reg);
+         if (t.open()) return "the direct open took the former format as it stands";
+         TableFileManager m(t);
+         if (!m.open()) return "managers' open: " + platform::core::errorText();
+         if (t.records() != 3) return "records lost";
+         if (!t.getPosition(3) || !t.remove()) return "delete";
+         t->NUM = 4;
+         if (!t.add()) return "add";
+         return t.position() == 4 ? "" : "the add got number " + std::to_string(t.position());
        }},
   };
   for (const auto& c : cases) {
