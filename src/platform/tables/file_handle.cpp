@@ -825,13 +825,11 @@ bool FileHandle::deleteRow(long long pos) {
 bool FileHandle::deleteAll() {
   if (!beforeWrite()) return false;
   StmtCache& c = stmts();
+  // The numbering goes on: an emptied file gives none of its former numbers again.
   sqlite3_stmt* s = c.get(stmtId(kDeleteAll), [&] { return "DELETE FROM " + quoteIdent(schema()) + ".rec"; }, path_);
-  // Emptied, the file numbers its records from 1 again (only done with the file to itself).
-  sqlite3_stmt* restart = c.byText("DELETE FROM " + quoteIdent(schema()) + ".sqlite_sequence WHERE name = 'rec'", path_);
-  if (!s || !restart) return false;
-  StmtReset r{s}, r2{restart};
+  if (!s) return false;
+  StmtReset r{s};
   int rc = sqlite3_step(s);
-  if (rc == SQLITE_DONE) rc = sqlite3_step(restart);
   ++writes_;
   if (rc != SQLITE_DONE) {
     sqlFail(db(), rc, path_);

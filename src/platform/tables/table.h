@@ -14,8 +14,9 @@
 // blocked by it): it reads a few rows ahead, and those are dropped at any write of this process
 // to the file and, after FileRegistryOptions::freshnessMs, when another station wrote.
 //
-// Positions are record numbers, stable for the life of a record and kept by conversion; a
-// deleted record leaves a gap; after empty() the records are numbered from 1 again.
+// Positions are record numbers, stable for the life of a record and kept by conversion, and
+// never given twice in the file's life: a deleted record leaves a gap (even the highest one,
+// even after empty()), so a record held elsewhere can never be mistaken for another.
 //
 // Writing. add() makes the new record the current one; put() rewrites the current record and
 // remove() deletes it; both fail with RecordNotAvailable when there is no current record (after

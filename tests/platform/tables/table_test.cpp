@@ -151,11 +151,11 @@ TEST_F(TableTest, PositionsAreStableRecordNumbers) {
   std::vector<long long> seen;
   for (Table& r : walk(t, -1)) seen.push_back(r.position());
   EXPECT_EQ(seen, (std::vector<long long>{1, 3, 4, 5}));
-  // After empty() numbering starts again at 1.
+  // A number is never given twice in the file's life, not even after empty().
   ASSERT_TRUE(t.empty());
   EXPECT_EQ(t.records(), 0);
   addItem(t, 9, "Q");
-  EXPECT_EQ(t.position(), 1);
+  EXPECT_EQ(t.position(), 6);
 }
 
 TEST_F(TableTest, StringKeysComparePaddedAndBinary) {
