@@ -664,14 +664,12 @@ bool FileHandle::readVersion(long long& v) {
   return true;
 }
 
-void FileHandle::setOwnTxn(bool on) { ownTxn_ = on; }
-
 bool FileHandle::beforeWrite() {
   endRead();
   if (frame_ || ownTxn_ || streamers_ == 0) return true;
   int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return sqlFail(db_, rc, path_);
-  setOwnTxn(true);
+  ownTxn_ = true;
   return true;
 }
 
@@ -679,7 +677,7 @@ bool FileHandle::commitStream(bool keepPending) {
   if (!ownTxn_) return true;
   if (sqlite3_get_autocommit(db_)) {
     // SQLite gave the transaction up (after a failed write): what it held is lost.
-    setOwnTxn(false);
+    ownTxn_ = false;
     ++lost_;
     return fail(Err::Busy, "écritures en attente perdues", path_);
   }
@@ -692,12 +690,12 @@ bool FileHandle::commitStream(bool keepPending) {
     if (keepPending && !sqlite3_get_autocommit(db_)) return sqlFail(db_, rc, path_, "écritures en attente non validées");
     sqlFail(db_, rc, path_, "écritures en attente perdues");
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    setOwnTxn(false);
+    ownTxn_ = false;
     ++writes_;
     ++lost_;
     return false;
   }
-  setOwnTxn(false);
+  ownTxn_ = false;
   return true;
 }
 
@@ -728,7 +726,7 @@ bool FileHandle::unlockFile() {
 // writes it held are lost (the stream's flush says so); the next write starts a new one.
 void FileHandle::noteLostStream() {
   if (!ownTxn_ || !sqlite3_get_autocommit(db_)) return;
-  setOwnTxn(false);
+  ownTxn_ = false;
   ++lost_;
   ++writes_;
 }

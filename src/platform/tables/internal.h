@@ -321,7 +321,6 @@ class FileHandle {
 
  private:
   bool oneNumber(sqlite3_stmt* s, long long& v);
-  void setOwnTxn(bool on);
   bool lockFailed(std::string_view contention, Err contentionError);
   void noteLostStream();
   bool createSchema(const TableDecl& decl, bool needKey);
