@@ -5,6 +5,7 @@
 #include "data/hotel_ini.h"
 #include "data/settings_record.h"
 #include "dialogs/dialogs.h"
+#include "platform/system/paths.h"
 #include "platform/system/programs.h"
 
 namespace app {
@@ -43,6 +44,8 @@ struct Application::Passwords : hotel::PasswordStore {
 };
 
 Application::Application(StartOptions o) : options_(std::move(o)) {
+  // The folder the program starts in, as an absolute path: every fixed name resolves against it.
+  options_.folder = platform::system::absoluteFolder(options_.folder);
   platform::tables::FileRegistryOptions fo;
   fo.baseFolder = options_.folder;
   fo.kdfCost = options_.kdfCost;
@@ -70,12 +73,7 @@ Application::Application(StartOptions o) : options_(std::move(o)) {
       if (words.empty()) return;
       words[0] = files_->resolve(words[0]);
       auto r = platform::system::runProgram(std::move(words), files_->resolve(folder), false);
-      if (!r.started) {
-        platform::ui::Message m;
-        m.text = r.error;
-        m.icon = platform::ui::MessageIcon::Exclamation;
-        context_->backend().message(m);
-      }
+      if (!r.started) context_->message(r.error, {}, platform::ui::MessageIcon::Exclamation);
     };
   }
   planning_ = std::make_unique<planning::PlanningContext>(planning::PlanningContext{

@@ -11,6 +11,7 @@
 #include "platform/core/calendar.h"
 #include "platform/core/error_manager.h"
 #include "platform/report/preview.h"
+#include "platform/system/paths.h"
 #include "platform/ui/headless/headless.h"
 
 namespace hotelplay {
@@ -65,6 +66,8 @@ bool parseArguments(const std::vector<std::string>& args, Options& o, std::strin
     std::string v;
     if (a == "--data") {
       if (!value(o.dataFolder)) return error = "--data needs a folder", false;
+      // Taken against the folder the tool is started in, before it moves into it.
+      o.dataFolder = platform::system::absoluteFolder(o.dataFolder);
     } else if (a == "--run") {
       if (!value(o.procedure)) return error = "--run needs a procedure name", false;
     } else if (a == "--date") {

@@ -34,7 +34,7 @@ void ErrorManager::initialize() {
       {kTransactionCancelled, MessageLevel::Notify, "Transaction cancelled",
        "Error: (%ErrorText) attempting to frame the transaction on %File."},
       {kNoRecords, MessageLevel::Notify, "No Records",
-       "There are no records available to process"},
+       "There are no records available to process."},
       {kRecordDeleteError, MessageLevel::Notify, "Record Delete Error",
        "Error: (%ErrorText) attempting to delete a record from the %File file."},
       {kRecordUpdateError, MessageLevel::Notify, "Record Update Error",

@@ -21,6 +21,7 @@ void WindowLoop::run() {
 }
 
 Level WindowLoop::init() {
+  Runtime::checkNothingHeldForWindow(window_.name());
   window_.resolveAll();
   window_.setFocusQuietly(window_.nextFocus(0));
   window_.postFirst(Event{EventKind::OpenWindow});

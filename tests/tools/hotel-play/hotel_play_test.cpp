@@ -17,12 +17,13 @@ struct Played {
   std::string out, err;
 };
 
-Played play(const std::string& script, const std::string& options) {
+// Runs hotel-play on the script, started in `from` when given.
+Played play(const std::string& script, const std::string& options, const fs::path& from = {}) {
   fs::path dir = fs::path(HOTEL_BINARY_DIR) / "test-output" / "hotel-play" /
                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
   fs::create_directories(dir);
   std::ofstream(dir / "script.play") << script;
-  std::string cmd = std::string(HOTEL_PLAY) + " " + options + " " + (dir / "script.play").string() + " > " +
+  std::string cmd = (from.empty() ? std::string() : "cd " + from.string() + " && ") + std::string(HOTEL_PLAY) + " " + options + " " + (dir / "script.play").string() + " > " +
                     (dir / "out.txt").string() + " 2> " + (dir / "err.txt").string();
   int status = std::system(cmd.c_str());
   auto slurp = [](const fs::path& p) {
@@ -109,4 +110,23 @@ TEST(HotelPlay, RunsAProcedureOfTheApplicationOnItsDataFolder) {
   EXPECT_NE(r.out.find("closed LISTE_CHAMBRE"), std::string::npos) << r.out;
   EXPECT_TRUE(fs::exists(data / "CHAMBRES.tps"));
   EXPECT_EQ(play("", "--data " + data.string() + " --run Update_inconnu").code, 2);
+}
+
+// A relative data folder is the one under the folder the tool starts in, however it is written.
+TEST(HotelPlay, ARelativeDataFolderIsTakenFromTheCurrentFolder) {
+  fs::path base = fs::path(HOTEL_BINARY_DIR) / "test-output" / "hotel-play" / "relative";
+  setenv("HOTEL_OWNER_PASSWORD", "essai-play", 1);
+  struct Case {
+    const char* from;  // under base
+    const char* data;  // as given to --data
+  } cases[] = {{"hotel", "."}, {"", "hotel"}, {"hotel", "../hotel/"}};
+  for (const auto& c : cases) {
+    fs::remove_all(base);
+    fs::create_directories(base / "hotel");
+    Played r = play("window Planning1024\npress BUTTON13\nwindow CONFIRMER\npress Continuer\n",
+                    std::string("--data ") + c.data + " --date 21/12/2026 --time 10:00 --screen 1024x768", base / c.from);
+    EXPECT_EQ(r.code, 0) << c.data << ": " << r.err;
+    EXPECT_TRUE(fs::exists(base / "hotel" / "RESA.tps")) << c.data;
+    EXPECT_TRUE(fs::exists(base / "hotel" / "HOTEL.ini")) << c.data;
+  }
 }
