@@ -63,6 +63,7 @@ Application::Application(StartOptions o) : options_(std::move(o)) {
   dialogs::defineDialogs(*context_);
   folders_.map('C', "/");
   context_->folders = &folders_;
+  context_->WMAIL = &mailWait_;
   if (!options_.startProgram) {
     // The folder and the program are named the Windows way ("C:\\DOVRANT\\DOVRANT.EXE").
     options_.startProgram = [this](const std::string& folder, const std::string& command) {

@@ -11,6 +11,7 @@
 #include "data/tables.h"
 #include "dialogs/context.h"
 #include "dialogs/folders.h"
+#include "dialogs/mail_sender.h"
 #include "planning/planning_window.h"
 #include "platform/core/clock.h"
 #include "platform/core/error_manager.h"
@@ -66,6 +67,7 @@ class Application {
   std::unique_ptr<hotel::Context> context_;
   std::unique_ptr<Passwords> passwords_;
   dialogs::MappedFolders folders_;
+  dialogs::MailWait mailWait_;  // $WMAIL, built once for the run
   std::unique_ptr<planning::PlanningContext> planning_;
   std::unique_ptr<Managers> managerSteps_;
   bool layoutsRegistered_ = false;
