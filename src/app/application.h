@@ -13,6 +13,7 @@
 #include "dialogs/folders.h"
 #include "dialogs/mail_sender.h"
 #include "planning/planning_window.h"
+#include "reservation/confirmation_window/confirmation_windows.h"
 #include "platform/core/clock.h"
 #include "platform/core/error_manager.h"
 #include "platform/ini/ini_manager.h"
@@ -69,6 +70,8 @@ class Application {
   dialogs::MappedFolders folders_;
   dialogs::MailWait mailWait_;  // $WMAIL, built once for the run
   std::unique_ptr<planning::PlanningContext> planning_;
+  // The confirmation's windows and letters, defined by name (MEMO_RESA_CONFIG, IMPRIME_...).
+  std::unique_ptr<reservation::confirmation::WindowsContext> confirmation_;
   std::unique_ptr<Managers> managerSteps_;
   bool layoutsRegistered_ = false;
 };
