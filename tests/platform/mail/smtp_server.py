@@ -4,6 +4,7 @@ usage: smtp_server.py OUT_DIR MODE [CERT KEY]
   MODE plain     an ordinary server
        starttls  offers STARTTLS with CERT/KEY and takes logins (user "hotel", password
                  "s3cret-pass") once the session is secure
+       tls-refused  offers STARTTLS (with CERT/KEY) and then refuses it
        stall     accepts connections and never answers
 Recipients whose address begins with "refuse" are refused (550).
 Prints "ready PORT" once it listens; writes each message it accepts as OUT_DIR/N.txt:
@@ -19,7 +20,18 @@ import sys
 import time
 
 from aiosmtpd.controller import Controller
-from aiosmtpd.smtp import AuthResult
+from aiosmtpd.smtp import SMTP, AuthResult, syntax
+
+
+class RefusingTls(SMTP):
+    @syntax("STARTTLS", when="tls_context")
+    async def smtp_STARTTLS(self, arg):
+        await self.push("454 4.7.0 TLS not available now")
+
+
+class RefusingController(Controller):
+    def factory(self):
+        return RefusingTls(self.handler, **self.SMTP_kwargs)
 
 
 def free_port():
@@ -80,12 +92,13 @@ def main():
             c, _ = s.accept()
             held.append(c)
     kwargs = {}
-    if mode == "starttls":
+    if mode in ("starttls", "tls-refused"):
         ctx = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
         ctx.load_cert_chain(sys.argv[3], sys.argv[4])
         kwargs = dict(tls_context=ctx, require_starttls=False, authenticator=authenticator,
                       auth_require_tls=True)
-    controller = Controller(Handler(out), hostname="127.0.0.1", port=port, **kwargs)
+    kind = RefusingController if mode == "tls-refused" else Controller
+    controller = kind(Handler(out), hostname="127.0.0.1", port=port, **kwargs)
     controller.start()
     print("ready %d" % port, flush=True)
     try:

@@ -181,6 +181,19 @@ TEST_F(SmtpTest, StartTlsIsUsedWhenOfferedAndTheCertificateIsVerified) {
   EXPECT_EQ(denied.detail.find("wrong-pass"), std::string::npos);
 }
 
+TEST_F(SmtpTest, AServerThatOffersStartTlsAndRefusesItGetsNothingInClear) {
+  mailtest::Certificate cert(dir);
+  ASSERT_TRUE(cert.made());
+  mailtest::SmtpServer server(dir, "tls-refused", &cert);
+  ASSERT_GT(server.port(), 0);
+  Server s{server.host()};
+  s.timeout = 5s;
+  s.caFile = cert.cert;
+  Result r = send(s, accented());
+  EXPECT_EQ(r.failure, Failure::Tls) << r.detail;
+  EXPECT_TRUE(server.received().empty());
+}
+
 TEST_F(SmtpTest, ALogInNeverGoesInClear) {
   mailtest::SmtpServer server(dir, "plain");
   ASSERT_GT(server.port(), 0);
