@@ -66,6 +66,7 @@ Application::Application(StartOptions o) : options_(std::move(o)) {
   dialogs::defineDialogs(*context_);
   folders_.map('C', "/");
   context_->folders = &folders_;
+  context_->WMAIL = &mailWait_;
   if (!options_.startProgram) {
     // The folder and the program are named the Windows way ("C:\\DOVRANT\\DOVRANT.EXE").
     options_.startProgram = [this](const std::string& folder, const std::string& command) {
@@ -78,6 +79,9 @@ Application::Application(StartOptions o) : options_(std::move(o)) {
   }
   planning_ = std::make_unique<planning::PlanningContext>(planning::PlanningContext{
       *context_, *tables_, *options_.desktop, options_.folder, options_.startProgram, managers_.get()});
+  confirmation_ = std::make_unique<reservation::confirmation::WindowsContext>(
+      reservation::confirmation::WindowsContext{*context_, *tables_, managers_.get(), options_.folder});
+  reservation::confirmation::defineConfirmationProcedures(*confirmation_);
   managerSteps_ = std::make_unique<Managers>(*managers_);
   settings_ = std::make_unique<settings::SettingsContext>(settings::SettingsContext{*context_, *tables_, *managers_});
   settings::defineSettingsProcedures(*settings_);

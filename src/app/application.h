@@ -11,8 +11,10 @@
 #include "data/tables.h"
 #include "dialogs/context.h"
 #include "dialogs/folders.h"
+#include "dialogs/mail_sender.h"
 #include "planning/planning_window.h"
 #include "settings/windows/settings_context.h"
+#include "reservation/confirmation_window/confirmation_windows.h"
 #include "platform/core/clock.h"
 #include "platform/core/error_manager.h"
 #include "platform/ini/ini_manager.h"
@@ -71,8 +73,11 @@ class Application {
   std::unique_ptr<hotel::Context> context_;
   std::unique_ptr<Passwords> passwords_;
   dialogs::MappedFolders folders_;
+  dialogs::MailWait mailWait_;  // $WMAIL, built once for the run
   std::unique_ptr<planning::PlanningContext> planning_;
   std::unique_ptr<settings::SettingsContext> settings_;
+  // The confirmation's windows and letters, defined by name (MEMO_RESA_CONFIG, IMPRIME_...).
+  std::unique_ptr<reservation::confirmation::WindowsContext> confirmation_;
   std::unique_ptr<Managers> managerSteps_;
   bool layoutsRegistered_ = false;
 };
