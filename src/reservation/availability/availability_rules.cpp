@@ -52,6 +52,9 @@ class OpenedHere {
 // A walk that stopped on its own answers false with RecordNotAvailable; anything else failed.
 bool walkEndedCleanly() { return errorCode() == Err::RecordNotAvailable || errorCode() == Err::None; }
 
+// The departures the marking reads by date before it checks the rooms still free one by one.
+constexpr int kDepartureWindow = 31;
+
 struct StayOfRoom {
   uint32_t number = 0;
   DayNumber arrival = 0, departure = 0;
@@ -60,27 +63,32 @@ struct StayOfRoom {
   long long position = 0;
 };
 
-// The live reservations of a room (states 0 to 2, one range of RES:KeyCHAMBRE_ETAT), in
-// arrival order (ties by record number). Room 0 holds none. False when a read failed.
-bool liveStaysOfRoom(Resa& r, uint32_t room, std::vector<StayOfRoom>& out) {
-  out.clear();
+// Walks the live reservations of a room (states 0 to 2: one range of RES:KeyCHAMBRE_ETAT, in
+// key order) with each in the alias's buffer until `each` answers false. Room 0 holds none.
+// False when a read failed.
+template <class Fn>
+bool walkLiveStaysOfRoom(Resa& r, uint32_t room, Fn each) {
   if (room == 0) return true;
   r.clearBuffer();
   r.rec.NUM_CHAMBRE = room;
   r.rec.ETAT = 0;
   if (!r.set(keys().byRoomState)) return false;
-  while (r.next()) {
-    if (r.rec.NUM_CHAMBRE != room || !isLive(r.rec.ETAT)) {
-      platform::core::clearError();
-      break;
-    }
+  while (r.next())
+    if (r.rec.NUM_CHAMBRE != room || !isLive(r.rec.ETAT) || !each()) return true;
+  return walkEndedCleanly();
+}
+
+// The live reservations of a room in arrival order (ties by record number).
+bool liveStaysOfRoom(Resa& r, uint32_t room, std::vector<StayOfRoom>& out) {
+  out.clear();
+  const bool ok = walkLiveStaysOfRoom(r, room, [&] {
     out.push_back({r.rec.NUM_RESA, r.rec.DATE_DEBUT, r.rec.DATE_FIN, r.rec.ETAT, r.rec.SURBOOK, r.position()});
-  }
-  if (!walkEndedCleanly()) return false;
+    return true;
+  });
   std::stable_sort(out.begin(), out.end(), [](const StayOfRoom& a, const StayOfRoom& b) {
     return a.arrival != b.arrival ? a.arrival < b.arrival : a.position < b.position;
   });
-  return true;
+  return ok;
 }
 
 uint8_t initialMark(Picker p, uint8_t dispo) {
@@ -125,18 +133,38 @@ bool MARQUE_CHAMBRES_OCCUPEES(data::Tables& t, AvailabilityHost& host, Picker pi
       ok = false;
     }
 
-    // The stays still running after the first night, in departure order: those that arrive
-    // before the departure day occupy their room over the stay.
+    // First the stays that leave within a month after the first night, in departure order:
+    // those that arrive before the departure day occupy their room. This settles most busy
+    // rooms from a short range of the departure-day key; it ends early once no room is free.
+    std::vector<uint32_t> free = marks.freeRooms();
+    size_t stillFree = free.size();
     auto occupy = [&](uint32_t room) {
-      if (room != 0 && marks.known(room)) marks.set(room, 1);
+      if (room != 0 && marks.known(room) && !marks.busy(room)) {
+        marks.set(room, 1);
+        --stillFree;
+      }
     };
-    if (ok) {
+    if (ok && stillFree > 0) {
       resa.clearBuffer();
       resa.rec.DATE_FIN = first + 1;
       ok = resa.set(keys().byDeparture);
-      while (ok && resa.next())
+      bool read = true;
+      while (ok && stillFree > 0 && (read = resa.next())) {
+        if (resa.rec.DATE_FIN > first + kDepartureWindow) break;
         if (isLive(resa.rec.ETAT) && resa.rec.DATE_DEBUT < departure) occupy(resa.rec.NUM_CHAMBRE);
-      ok = ok && walkEndedCleanly();
+      }
+      if (!read) ok = walkEndedCleanly();
+    }
+    // Then every room still free is checked against all its live stays, however long ago they
+    // arrived and however late they leave.
+    for (uint32_t room : free) {
+      if (!ok || stillFree == 0) break;
+      if (marks.busy(room)) continue;
+      ok = walkLiveStaysOfRoom(resa, room, [&] {
+        if (!overlaps(resa.rec.DATE_DEBUT, resa.rec.DATE_FIN, first, departure)) return true;
+        occupy(room);
+        return false;
+      });
     }
 
     // The group's principal keeps its room whatever its dates.

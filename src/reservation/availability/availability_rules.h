@@ -15,11 +15,12 @@
 // confirmed, in house) occupy a room; room 0 (the counter sales) is no room.
 //
 // Every stay that overlaps the period is seen, however long before it arrived:
-//   - the marking walks the reservations by departure day (RES:KeyDATE_FIN) from the first
-//     departure after the period's first night, and keeps those arriving before its departure
-//     day: it reads the stays still running or to come, never the hotel's history;
 //   - the overbooking rule and the room-free test walk the live reservations of the one room
-//     (RES:KeyCHAMBRE_ETAT, states 0 to 2), billed and cancelled stays being left out by the key.
+//     (RES:KeyCHAMBRE_ETAT, states 0 to 2): billed and cancelled stays, the bulk of the
+//     hotel's history, are left out by the key;
+//   - the marking first reads the stays that leave within a month after the period's first
+//     night (RES:KeyDATE_FIN), which settles most busy rooms from a short range of the key,
+//     then checks each room still free against its own live stays as above.
 //
 // The aliases RESA2 and RESA3 do the reading, so that RESA's buffer and position stay as the
 // caller left them; each rule opens what it needs and closes what it opened.

@@ -95,6 +95,7 @@ const Case kCases[] = {
     {"OneReservedStayIsLinkedBothWays", {{-2, 1, 0}}, kNone, 0, 1, 0, {kTested}, 0, true, true},
     {"LongConfirmedStayArrived90DaysBefore", {{-90, 2, 1}}, kNone, 0, 1, 0, {kTested}, 0, true, true},
     {"LongStayInHouseSince90DaysBefore", {{-90, 10, 2}}, kNone, 0, 0, kNone, {kNone}, 0, true, true},
+    {"LongStayLeavingTwoMonthsAfter", {{-90, 60, 1}}, kNone, 0, 1, 0, {kTested}, 0, true, true},
     {"OneStayInHouse", {{-1, 1, 2}}, kNone, 0, 0, kNone, {kNone}, 0, true, true},
     {"TwoOverlappingStays", {{0, 1, 0}, {2, 4, 1}}, kNone, 0, 0, kNone, {kNone, kNone}, 0, true, true},
     // B overlaps and leaves after the departure day; C arrives after it but before B leaves.
@@ -188,7 +189,7 @@ TEST_F(Hotel, OverbookingThatCannotWriteTheReservationLinksNothing) {
 // The marks of several rooms, the group pickers' principal, and the rooms file left unwritten.
 TEST_F(Hotel, MarksAreKeptByThePickerAndTheGroupsPrincipalKeepsItsRoom) {
   h.addRoom(16, "DBL");
-  h.addStay(Stay{.room = 14, .arrival = kD - 200, .departure = kD + 1, .state = 2});  // running since long
+  h.addStay(Stay{.room = 14, .arrival = kD - 200, .departure = kD + 100, .state = 2});  // a long let
   h.addStay(Stay{.room = 16, .arrival = kD + 2, .departure = kD + 9, .state = 0});
   const uint32_t principal = h.addStay(Stay{.room = 30, .arrival = kD + 40, .departure = kD + 45, .state = 1});
   h.addStay(Stay{.room = 0, .arrival = kD, .departure = kD + 1, .state = 2});  // a counter sale
@@ -201,7 +202,7 @@ TEST_F(Hotel, MarksAreKeptByThePickerAndTheGroupsPrincipalKeepsItsRoom) {
   ASSERT_TRUE(MARQUE_CHAMBRES_OCCUPEES(h.t(), host, Picker::Affectation, kD, kD + 3, marks, principal));
   EXPECT_EQ(marks.freeRooms(), (std::vector<uint32_t>{12}));
   ASSERT_TRUE(MARQUE_CHAMBRES_OCCUPEES(h.t(), host, Picker::AffectationDirecte, kD + 9, kD + 12, marks, principal));
-  EXPECT_EQ(marks.freeRooms(), (std::vector<uint32_t>{12, 14, 16}));
+  EXPECT_EQ(marks.freeRooms(), (std::vector<uint32_t>{12, 16}));
   EXPECT_TRUE(host.messages.empty());
 
   // Nothing of it reached the shared rooms file.
