@@ -3,12 +3,16 @@
 #include "reservation/availability/availability_rules.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "planning/hotel_fixture.h"
 #include "platform/core/errors.h"
+#include "platform/tables/file_registry.h"
 
 using namespace reservation::availability;
 using planning::testing::FixtureHotel;
@@ -209,6 +213,87 @@ TEST_F(Hotel, MarksAreKeptByThePickerAndTheGroupsPrincipalKeepsItsRoom) {
   auto& cha = h.t().CHAMBRES;
   ASSERT_TRUE(cha.setStart(cha.key("KeyNUM_CHAMBRE")));
   while (cha.next()) EXPECT_EQ(cha.rec.AFFICHE, 0) << cha.rec.NUM_CHAMBRE;
+}
+
+// Another workstation on the hotel's folder: its own files and buffers.
+struct Station {
+  std::unique_ptr<platform::tables::FileRegistry> files;
+  std::unique_ptr<data::Tables> t;
+  explicit Station(const FixtureHotel& h) {
+    platform::tables::FileRegistryOptions o;
+    o.baseFolder = h.dir().string();
+    o.kdfCost = 0;
+    files = std::make_unique<platform::tables::FileRegistry>(o);
+    files->setOwnerPassword("fixture owner password");
+    t = std::make_unique<data::Tables>(*files);
+    t->setFileNames(data::buildFileNames(data::TableFolders{h.folderText(), h.folderText(), h.folderText()},
+                                         h.dir().string()));
+  }
+  // Holds the reservation in RESA's buffer, moved to room 12 as the card or the planning holds
+  // it; false when it cannot.
+  bool hold(uint32_t resa) {
+    auto& r = t->RESA;
+    if (!r.open()) return false;
+    r.clearBuffer();
+    r.rec.NUM_RESA = resa;
+    if (!r.get(r.key("KeyNUM_RESA"))) return false;
+    r.rec.NUM_CHAMBRE = 12;
+    return true;
+  }
+  int validate() {
+    RecordingHost host;
+    auto& r = t->RESA.rec;
+    return VERIF_MULTI_SURBOOK(*t, host, r.DATE_DEBUT - kSearchStartOffset, r.DATE_FIN, 12, r.NUM_RESA);
+  }
+};
+
+// Two workstations validating two reservations into one room at the same moment, both over a
+// confirmed stay there: one is linked with it, the other is refused; the stay never ends up
+// named by two reservations.
+TEST_F(Hotel, TwoStationsOverbookingOneRoomAtOnceLinkOnlyOne) {
+  for (int round = 0; round < 10; ++round) {
+    const DayNumber d = kD + 10 * round;
+    const uint32_t stay = h.addStay(Stay{.room = 12, .arrival = d, .departure = d + 3, .state = 1});
+    const uint32_t mine = h.addStay(Stay{.room = 30, .arrival = d + 1, .departure = d + 2});
+    const uint32_t theirs = h.addStay(Stay{.room = 14, .arrival = d + 1, .departure = d + 2});
+    h.closeAll();
+    // Both stations hold their reservation, then validate at the same moment.
+    int ready[2], go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      Station other(h);
+      const bool held = other.hold(theirs);
+      char c = 'r';
+      if (write(ready[1], &c, 1) != 1 || read(go[0], &c, 1) != 1 || !held) _exit(3);
+      _exit(other.validate());
+    }
+    Station here(h);
+    ASSERT_TRUE(here.hold(mine));
+    char c;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    ASSERT_EQ(write(go[1], "g", 1), 1);
+    const int a = here.validate();
+    for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
+    here.t->RESA.close();
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    const int b = WEXITSTATUS(status);
+    ASSERT_LE(a, 1);
+    ASSERT_LE(b, 1);
+    EXPECT_EQ(a + b, 1) << "round " << round;
+
+    h.openGridTables();
+    const uint32_t winner = a == 1 ? mine : theirs, loser = a == 1 ? theirs : mine;
+    EXPECT_EQ(stored(stay).SURBOOK, winner);
+    EXPECT_EQ(stored(winner).SURBOOK, stay);
+    EXPECT_EQ(stored(winner).NUM_CHAMBRE, 12u);
+    EXPECT_EQ(stored(loser).SURBOOK, 0u);
+    EXPECT_NE(stored(loser).NUM_CHAMBRE, 12u);
+  }
 }
 
 }  // namespace
