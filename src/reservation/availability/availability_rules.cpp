@@ -52,6 +52,12 @@ class OpenedHere {
 // A walk that stopped on its own answers false with RecordNotAvailable; anything else failed.
 bool walkEndedCleanly() { return errorCode() == Err::RecordNotAvailable || errorCode() == Err::None; }
 
+// The table error of a failed operation, for the message box.
+std::string failureText() {
+  std::string text = errorText();
+  return text.empty() ? std::string("Le fichier des réservations ne peut pas être lu ou écrit.") : text;
+}
+
 // The departures the marking reads by date before it checks the rooms still free one by one.
 constexpr int kDepartureWindow = 31;
 
@@ -119,10 +125,11 @@ bool MARQUE_CHAMBRES_OCCUPEES(data::Tables& t, AvailabilityHost& host, Picker pi
   const bool group = picker == Picker::Affectation || picker == Picker::AffectationDirecte;
   Resa& resa = group ? t.RESA3 : t.RESA2;
   auto& rooms = t.CHAMBRES2;
+  bool ok = true;
   std::string failure;
   {
     OpenedHere roomsOpen(rooms), resaOpen(resa);
-    bool ok = roomsOpen.ok() && resaOpen.ok();
+    ok = roomsOpen.ok() && resaOpen.ok();
     platform::tables::ReadScope reading(rooms.files());
 
     // Every room with the picker's initial mark.
@@ -177,9 +184,9 @@ bool MARQUE_CHAMBRES_OCCUPEES(data::Tables& t, AvailabilityHost& host, Picker pi
         ok = errorCode() == Err::RecordNotFound;
       }
     }
-    if (!ok) failure = errorText();
+    if (!ok) failure = failureText();
   }
-  if (failure.empty()) return true;
+  if (ok) return true;
   marks.clear();  // nothing is offered that could not be checked
   host.warn(failure);
   return false;
@@ -251,7 +258,7 @@ uint8_t VERIF_MULTI_SURBOOK(data::Tables& t, AvailabilityHost& host, DayNumber s
       }
     }
     if (outcome == Outcome::Failed) {
-      failure = errorText();
+      failure = failureText();
       tested.SURBOOK = formerLink;
     }
     if (outcome != Outcome::Accepted) tx.rollback();

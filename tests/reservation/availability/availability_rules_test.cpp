@@ -296,4 +296,16 @@ TEST_F(Hotel, TwoStationsOverbookingOneRoomAtOnceLinkOnlyOne) {
   }
 }
 
+// A marking that cannot read the reservations offers no room and says why.
+TEST_F(Hotel, MarkingThatCannotReadTheReservationsOffersNoRoom) {
+  h.t().RESA2.setFileName((h.dir() / "absent" / "RESA.tps").string());
+  RoomMarks marks;
+  EXPECT_FALSE(MARQUE_CHAMBRES_OCCUPEES(h.t(), host, Picker::ListeDesDispo, kD, kD + 3, marks));
+  EXPECT_TRUE(marks.freeRooms().empty());
+  EXPECT_TRUE(marks.busy(12));
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_FALSE(host.messages[0].empty());
+  EXPECT_FALSE(h.t().CHAMBRES2.isOpen());  // closed again
+}
+
 }  // namespace

@@ -142,6 +142,45 @@ TEST_F(Pickers, ListeDesDispoSearchesAPeriodAndReservesTheChosenRoom) {
   EXPECT_FALSE(h.t().CHAMBRES2.isOpen());  // the picker closed what it opened
 }
 
+// The calendar buttons: a first night chosen after the departure day moves the departure to it
+// (a period of 0 nights, searched as it is); a departure chosen before the first night moves the
+// first night. " ANNULER" hands nothing over.
+TEST_F(Pickers, ListeDesDispoCalendarsAndCancel) {
+  bool called = false;
+  ctx.define("FICHE_RESA", [&] { called = true; });
+  ctx.g.GLOBAL_NUM_CHAMBRE = 12;
+  ui.script(
+      "window LISTE_DES_DISPO\n"
+      "press CALENDRIER_DEBUT\n"
+      "window CALENDAR\n"
+      "key Right\n"
+      "key Right\n"
+      "key Right\n"
+      "key Enter\n"
+      "window LISTE_DES_DISPO\n"
+      "expect LOCAL_DATE_DEBUT " + dateText(kToday + 3) + "\n"
+      "expect LOCAL_DATE_FIN " + dateText(kToday + 3) + "\n");
+  // No night: the stays running over the third day keep their rooms (the long stay's, and 12's
+  // from the second day).
+  ui.then([&](Window& w) { EXPECT_EQ(rooms(w), (Rooms{"16", "20"})); });
+  ui.script(
+      "press CALENDRIER_FIN\n"
+      "window CALENDAR\n"
+      "key Left\n"
+      "key Left\n"
+      "key Enter\n"
+      "window LISTE_DES_DISPO\n"
+      "expect LOCAL_DATE_DEBUT " + dateText(kToday + 1) + "\n"
+      "expect LOCAL_DATE_FIN " + dateText(kToday + 1) + "\n"
+      "press ANNULER\n");
+  LISTE_DES_DISPO(ctx, h.t(), &managers);
+  EXPECT_TRUE(ui.done());
+  EXPECT_FALSE(called);
+  EXPECT_EQ(ctx.g.GLOBAL_NUM_CHAMBRE, 0u);
+  EXPECT_EQ(ctx.g.GLOBAL_DATE_ARRIVEE, 0);
+  EXPECT_EQ(ctx.g.GLOBAL_DATE_PLANNING, 0);
+}
+
 TEST_F(Pickers, SelectionChambreOffersTheFreeRoomsOfOneType) {
   ctx.g.GLOBAL_SEJOUR_DEBUT = kToday;
   ctx.g.GLOBAL_SEJOUR_FIN = kToday + 3;
