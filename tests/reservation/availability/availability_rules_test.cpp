@@ -112,6 +112,9 @@ const Case kCases[] = {
     {"PartnerLinkedToAThirdReservation", {{1, 4, 1, 1}, {1, 4, 1, 0, 14}}, kNone, 0, 0, kNone, {1, 0}, 0, true, true},
     // Moved where it overlaps nothing: unlinked, and so is its former partner (in room 30).
     {"LinkedStayMovedToAFreeRoom", {{0, 3, 1, kTested, 30}}, 0, 0, 1, kNone, {kNone}, 1, false, false},
+    // Moved onto another stay: linked with it, and the former partner (in room 30) unlinked.
+    {"LinkedStayMovedOntoAnotherStay", {{0, 3, 1, kTested, 30}, {1, 4, 0}}, 0, 0, 1, 1, {kNone, kTested}, 0, true,
+     true},
     // A former partner that now names another reservation keeps that link.
     {"FormerPartnerLinkedElsewhereKeepsItsLink", {{0, 3, 1, 1, 30}, {0, 3, 0, 0, 14}}, 0, 0, 1, kNone, {1, 0}, 1,
      false, false},
