@@ -7,6 +7,7 @@
 #include "dialogs/dialogs.h"
 #include "platform/system/paths.h"
 #include "platform/system/programs.h"
+#include "reservation/availability_window/availability_windows.h"
 
 namespace app {
 
@@ -64,6 +65,7 @@ Application::Application(StartOptions o) : options_(std::move(o)) {
   passwords_ = std::make_unique<Passwords>(*tables_);
   context_->passwords = passwords_.get();
   dialogs::defineDialogs(*context_);
+  reservation::availability::defineAvailabilityWindows(*context_, *tables_, managers_.get());
   folders_.map('C', "/");
   context_->folders = &folders_;
   context_->WMAIL = &mailWait_;

@@ -38,6 +38,13 @@ struct AppRun {
   }
 };
 
+// The planning's quit button, confirmed.
+constexpr const char* kQuit =
+    "window Planning1280\n"
+    "press BUTTON13\n"
+    "window CONFIRMER\n"
+    "press Continuer\n";
+
 }  // namespace
 
 // A first start on an empty folder: the planning opens in the screen's layout, the quit button
@@ -48,11 +55,7 @@ TEST(Application, StartsOnTheEmptyFolderAndQuitsThroughTheConfirmation) {
       "window Planning1280\n"
       "press BUTTON13\n"
       "window CONFIRMER\n"
-      "press Annuler\n"
-      "window Planning1280\n"
-      "press BUTTON13\n"
-      "window CONFIRMER\n"
-      "press Continuer\n");
+      "press Annuler\n" + std::string(kQuit));
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(r.backend.done());
   EXPECT_TRUE(r.desktop.dragFullWindows());  // restored at the stop
@@ -79,4 +82,20 @@ TEST(Application, DefinesTheConfirmationProceduresByName) {
     EXPECT_TRUE(a.context().defined(name)) << name;
   ASSERT_NE(a.context().WMAIL, nullptr);
   EXPECT_EQ(a.context().WMAIL->window().name(), "$WMAIL");
+}
+
+// The planning's availability search opens the free rooms of today and tomorrow; " ANNULER"
+// comes back to the planning.
+TEST(Application, AvailabilityButtonOpensTheFreeRoomsAndComesBack) {
+  AppRun r;
+  int code = r.start(
+      "window Planning1280\n"
+      "press BUTTON20:4\n"
+      "window LISTE_DES_DISPO\n"
+      "expect LOCAL_DATE_DEBUT 21/12/2026\n"
+      "expect LOCAL_DATE_FIN 22/12/2026\n"
+      "press ANNULER\n" + std::string(kQuit));
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(r.backend.done());
+  EXPECT_TRUE(r.backend.messages().empty());
 }
