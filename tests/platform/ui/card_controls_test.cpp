@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "event_text.h"
+#include "memory_rows.h"
 #include "platform/core/text.h"
 #include "platform/ui/browse.h"
 #include "test_records.h"
@@ -16,33 +17,7 @@ namespace {
 using uitest::Resa;
 using Texts = std::vector<std::string>;
 
-// Rows kept in memory in the order they were added.
-class Rows : public RowSource {
- public:
-  explicit Rows(Resa& buffer) : buf_(buffer) {}
-  std::vector<Resa> rows;
-  bool first(int) override {
-    at_ = 0;
-    return true;
-  }
-  bool seek(int order, const Var&, const Value&) override { return first(order); }
-  bool keyLeadsWith(int, const Var&) const override { return false; }
-  bool next() override {
-    if (at_ >= rows.size()) return false;
-    buf_ = rows[at_++];
-    return true;
-  }
-  long long position() const override { return static_cast<long long>(at_); }
-  bool fetch(long long pos) override {
-    if (pos < 1 || pos > static_cast<long long>(rows.size())) return false;
-    buf_ = rows[static_cast<size_t>(pos - 1)];
-    return true;
-  }
-
- private:
-  Resa& buf_;
-  size_t at_ = 0;
-};
+using Rows = uitest::MemoryRows<Resa>;
 
 Resa resa(unsigned num, unsigned room, const char* name) {
   Resa r{};
