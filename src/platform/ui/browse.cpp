@@ -124,11 +124,17 @@ void BrowseList::refresh(bool force) {
     return;
   }
   setOrder(chooseSortOrder());
+  // A drop list shows its variable's value, which may be a field of the buffer it reads (a
+  // combo over FORFAIT copying into FOR:CODE_FORFAIT): kept over the reading.
+  const Control* dc = owner_.window().find(control_);
+  const bool drop = dc && dc->kind == Kind::DropList && dc->var.valid();
+  const Value shown = drop ? dc->var.get() : Value();
   long long keep = data_.current() ? data_.current()->position : 0;
   int keepIndex = data_.selected;
   std::vector<Row> rows;
   std::vector<std::vector<Value>> keys;
   const Order* ord = orders_.empty() ? nullptr : &orders_[static_cast<size_t>(order_ - 1)];
+  beforeRefill();
   walk([&] {
     Row r;
     r.position = source_.position();
@@ -143,6 +149,7 @@ void BrowseList::refresh(bool force) {
       keys.push_back(std::move(k));
     }
   });
+  afterRefill();
   if (!keys.empty()) {
     std::vector<size_t> idx(rows.size());
     std::iota(idx.begin(), idx.end(), 0);
@@ -182,8 +189,10 @@ void BrowseList::refresh(bool force) {
   }
   ++data_.revision;
   ++owner_.window().revision;
-  if (const Control* c = owner_.window().find(control_); c && c->kind == Kind::DropList && c->var.valid())
-    owner_.window().display(control_);  // a drop list highlights the row of its variable's value
+  if (drop) {  // a drop list highlights the row of its variable's value
+    owner_.window().at(control_).var.set(shown);
+    owner_.window().display(control_);
+  }
   if (!provisional) fetchSelected();
 }
 

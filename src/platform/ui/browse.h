@@ -171,7 +171,7 @@ class BrowseList : public EventHandler {
 
   // ---- Reading
   // Force: read the view again; otherwise redisplay only.
-  void refresh(bool force = true);
+  void refresh(bool force = true) override;
   int count() const { return static_cast<int>(data_.rows.size()); }
   // Calls fn for every record of the view, in order, with the record in the buffer (for
   // counts and totals). The highlighted record is read back afterwards.
@@ -193,6 +193,11 @@ class BrowseList : public EventHandler {
   virtual void afterRead() {}
   // After the filter passed: false leaves the record out.
   virtual bool validateRecord() { return true; }
+  // Before a forced refresh reads the view, and after it read it: with fillRow, which sees
+  // every row read with its record in the buffer, the totals of the rows are made in the same
+  // pass that fills the list.
+  virtual void beforeRefill() {}
+  virtual void afterRefill() {}
   // After the columns of a row are filled: icons and colours.
   virtual void fillRow(Row&) {}
   // The select button or a double click of a chooser.

@@ -134,6 +134,10 @@ void WindowLoop::markRequired(int n) {
 
 void WindowLoop::removeHandler(EventHandler& h) { std::erase(handlers_, &h); }
 
+void WindowLoop::refreshLists(bool force) {
+  for (size_t i = 0; i < handlers_.size(); ++i) handlers_[i]->refresh(force);
+}
+
 // ------------------------------------------------------------------------------- ProcedureWindow
 
 ProcedureWindow::ProcedureWindow(Runtime& rt, std::string name, const WindowDesc& desc)

@@ -32,6 +32,8 @@ class EventHandler {
  public:
   virtual ~EventHandler() = default;
   virtual Level takeEvent(const Event& e) = 0;
+  // The window's refresh: read again (force) or redisplay.
+  virtual void refresh(bool /*force*/) {}
 };
 
 class WindowLoop {
@@ -84,6 +86,10 @@ class WindowLoop {
   // A mandatory field left empty: a beep, a yellow background that stays, and the focus.
   void markRequired(int n);
   void addHandler(EventHandler& h) { handlers_.push_back(&h); }
+  // Every registered list, drop list and toolbar, in the order they were registered: read
+  // again with force (orders, ranges, filters and bound values as they now stand), else only
+  // redisplayed.
+  void refreshLists(bool force = true);
   void removeHandler(EventHandler& h);
   // Binds one of the window's own variables under its name.
   template <class F>

@@ -32,6 +32,7 @@ class Toolbar : public EventHandler {
   void act(Tool t);
 
   Level takeEvent(const Event& e) override;
+  void refresh(bool) override { update(); }
 
  private:
   bool can(BrowseList& l, Tool t) const;

@@ -129,5 +129,71 @@ TEST(CardControls, DropListsComboAndSheetChosenByAnOption) {
   EXPECT_EQ(card.seen, want);
 }
 
+// A drop list that copies into a field of the very buffer it reads (the rooming tab's package
+// combo over FORFAIT copies into FOR:CODE_FORFAIT): reading its rows again keeps the value.
+TEST(CardControls, DropListOverTheBufferItCopiesInto) {
+  uitest::UiFixture f;
+  Resa buf{};
+  f.rt.names().bindRecord("RES", buf);
+  Rows rows(buf);
+  rows.rows = {resa(1, 0, "DBL"), resa(2, 0, "SGL"), resa(3, 0, "TPL")};
+  Card card(f.rt);
+  card.at(kForfait).use = "RES:NOM_CLIENT";
+  BrowseList drop(card, kForfait, rows);
+  drop.addColumn("Type", Var::of(buf.NOM_CLIENT));
+  drop.setValueField(Var::of(buf.NOM_CLIENT));
+  drop.refresh();
+  buf.NOM_CLIENT = "SGL";
+  f.ui.script("expect #20 SGL\ndrop #20\nexpect #20 SGL\nclose");
+  card.run();
+  EXPECT_EQ(core::trim(buf.NOM_CLIENT.view()), "SGL");
+  EXPECT_EQ(buf.NUM_RESA, 2u);  // its record is the one in the buffer
+}
+
+// The totals of a list made while it fills (the card's amounts due and counters), and the
+// window's refresh of every list at once.
+class TotalsList : public BrowseList {
+ public:
+  TotalsList(ProcedureWindow& w, int control, RowSource& rows, Resa& buf) : BrowseList(w, control, rows), buf_(buf) {}
+  unsigned long lineCount = 0, sum = 0;
+
+ protected:
+  void beforeRefill() override { counting_ = summing_ = 0; }
+  void fillRow(Row&) override {
+    ++counting_;
+    summing_ += buf_.NUM_CHAMBRE;
+  }
+  void afterRefill() override { lineCount = counting_, sum = summing_; }
+
+ private:
+  Resa& buf_;
+  unsigned long counting_ = 0, summing_ = 0;
+};
+
+TEST(CardControls, TotalsMadeWhileTheListsFill) {
+  uitest::UiFixture f;
+  Resa buf{};
+  f.rt.names().bindRecord("RES", buf);
+  Rows lines(buf), packages(buf);
+  lines.rows = {resa(1, 10, "A"), resa(2, 20, "B")};
+  packages.rows = {resa(1, 0, "DP")};
+  Card card(f.rt);
+  TotalsList charges(card, kForfait, lines, buf);
+  charges.addColumn("Article", Var::of(buf.NOM_CLIENT));
+  BrowseList combo(card, kType, packages);
+  combo.addColumn("Forfait", Var::of(buf.NOM_CLIENT));
+  card.refreshLists();
+  EXPECT_EQ(charges.lineCount, 2u);
+  EXPECT_EQ(charges.sum, 30u);
+  lines.rows.push_back(resa(3, 5, "C"));
+  packages.rows.push_back(resa(2, 0, "PC"));
+  card.refreshLists(false);  // redisplayed only
+  EXPECT_EQ(charges.lineCount, 2u);
+  card.refreshLists();
+  EXPECT_EQ(charges.lineCount, 3u);
+  EXPECT_EQ(charges.sum, 35u);
+  EXPECT_EQ(combo.count(), 2);
+}
+
 }  // namespace
 }  // namespace platform::ui
