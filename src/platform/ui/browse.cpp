@@ -229,7 +229,7 @@ bool BrowseList::buttonActive(int button) const {
 
 bool BrowseList::canInsert() const { return buttonActive(insert_); }
 bool BrowseList::canChange() const { return buttonActive(change_) && count() > 0; }
-bool BrowseList::canDelete() const { return buttonActive(remove_) && count() > 0; }
+bool BrowseList::canDelete() const { return buttonActive(remove_) && count() > 0 && !editing(); }
 bool BrowseList::canSelect() const { return buttonActive(select_) && count() > 0; }
 
 void BrowseList::insert() {
@@ -247,7 +247,6 @@ void BrowseList::change() {
 void BrowseList::remove() {
   if (!canDelete()) return;
   if (!inPlace_) return ask(request::Delete);
-  if (editing()) cancelEdit();
   if (!fetchSelected()) return;
   uint8_t resp = response::Cancelled;
   if (owner_.runtime().errors().throwMessage(core::ErrorManager::kConfirmDelete) == 1) {

@@ -158,7 +158,8 @@ class BrowseList : public EventHandler {
   // Abandons the row edited: a new one disappears, a changed one shows its record again.
   void cancelEdit();
 
-  // ---- What the buttons, keys and the toolbar do: through the form, or in place.
+  // ---- What the buttons, keys and the toolbar do: through the form, or in place (no delete
+  // while a row is edited).
   bool canInsert() const;
   bool canChange() const;
   bool canDelete() const;

@@ -251,6 +251,9 @@ TEST_F(EditInPlaceTest, ToolbarActsOnTheCurrentList) {
     toolbar Ajouter
     edit #10 N° 4
     edit #10 Client TOOL
+  )");
+  f.ui.then([&](Window&) { EXPECT_FALSE(enabled(Tool::Delete)); });  // not while a row is edited
+  f.ui.script(R"(
     key Enter
   )");
   f.ui.then([&](Window&) {
