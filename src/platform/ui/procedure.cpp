@@ -49,8 +49,14 @@ void WindowLoop::loop() {
 }
 
 Level WindowLoop::takeEvent(const Event& e) {
-  if (e.isWindowEvent()) return onWindowEvent(e);
   Level a = Level::Continue;
+  if (e.isWindowEvent()) {
+    a = onWindowEvent(e);
+    if (a != Level::Continue || e.kind != EventKind::AlertKey) return a;
+    // An alerted key the window let pass goes on to its lists and toolbar.
+    for (size_t i = 0; i < handlers_.size() && a == Level::Continue; ++i) a = handlers_[i]->takeEvent(e);
+    return a;
+  }
   switch (e.kind) {
     case EventKind::Accepted: a = onAccepted(e); break;
     case EventKind::NewSelection: a = onNewSelection(e); break;

@@ -56,8 +56,9 @@ class WindowLoop {
   virtual Level init();
   // After the loop; the base closes the window when it is open.
   virtual void kill();
-  // Dispatch: window events to onWindowEvent; control events to onAccepted, onNewSelection or
-  // onSelected, then to onFieldEvent, then to each registered list.
+  // Dispatch: window events to onWindowEvent (an alerted key it lets pass, then to each
+  // registered list and toolbar); control events to onAccepted, onNewSelection or onSelected,
+  // then to onFieldEvent, then to each registered list.
   virtual Level takeEvent(const Event& e);
   // Standard: OpenWindow displays every control; CloseRequest posts CloseWindow; CloseWindow
   // answers Quit.

@@ -105,6 +105,15 @@ void Toolbar::act(Tool t) {
 }
 
 Level Toolbar::takeEvent(const Event& e) {
+  if (e.kind == EventKind::AlertKey) {
+    switch (e.key) {
+      case key::Insert: act(Tool::Insert); break;
+      case key::Enter | key::Ctrl: act(Tool::Change); break;
+      case key::Delete: act(Tool::Delete); break;
+      default: break;
+    }
+    return Level::Continue;
+  }
   if (e.kind == EventKind::Selected)
     for (BrowseList* l : targets_)
       if (l->control() == e.control) current_ = e.control;

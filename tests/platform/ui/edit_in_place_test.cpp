@@ -221,8 +221,8 @@ TEST_F(EditInPlaceTest, WhatTheScriptRefuses) {
   EXPECT_EQ(stored(), (Texts{"1 MARTIN 1", "2 DURAND 1", "3 PETIT 1"}));
 }
 
-// Two lists on two tabs under one toolbar: the buttons act on the list shown and focused, and
-// are enabled only for what it can do.
+// Two lists on two tabs under one toolbar: the buttons and the window's alerted keys act on
+// the list shown and focused last, and the buttons are enabled only for what it can do.
 TEST_F(EditInPlaceTest, ToolbarActsOnTheCurrentList) {
   WindowDesc d = roomingWindow();
   d.controls.push_back(sheet(20, {0, 0, 260, 108}));
@@ -276,10 +276,22 @@ TEST_F(EditInPlaceTest, ToolbarActsOnTheCurrentList) {
     EXPECT_FALSE(enabled(Tool::Insert));  // the other list has no update buttons
     EXPECT_FALSE(enabled(Tool::Delete));
   });
-  f.ui.script("tab Groupe\ntoolbar Supprimer\nmessage Oui\npress Fin");
+  f.ui.script("tab Groupe\ntoolbar Supprimer\nmessage Oui");
+  // An alerted key acts on the current list wherever the focus is.
+  f.ui.then([&](Window& win) { win.alertKeys = {key::Insert, key::Delete}; });
+  f.ui.script(R"(
+    focus LOCAL_NOTE
+    key Delete
+    message Non
+    key Insert
+    edit #10 N° 5
+    edit #10 Client CLAVIER
+    key Enter
+    press Fin
+  )");
   w.run();
-  EXPECT_EQ(stored(), (Texts{"1 MARTIN 1", "2 DURAND 1", "3 PETIT 1"}));
-  EXPECT_EQ(b.after, (Texts{"1:1", "3:1"}));
+  EXPECT_EQ(stored(), (Texts{"1 MARTIN 1", "2 DURAND 1", "3 PETIT 1", "5 CLAVIER 0"}));
+  EXPECT_EQ(b.after, (Texts{"1:1", "3:1", "3:2", "1:1"}));
 }
 
 }  // namespace

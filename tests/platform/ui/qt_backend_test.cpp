@@ -293,6 +293,8 @@ TEST(QtBackend, CardControlsAreQtWidgets) {
     auto* name = qobject_cast<QLineEdit*>(tree->indexWidget(tree->model()->index(0, 1)));
     ASSERT_NE(name, nullptr);  // the delegate's editor over the "Client" cell
     EXPECT_EQ(name->text(), "MARTIN");
+    if (QDir().mkpath(QString(HOTEL_BINARY_DIR) + "/test-output"))
+      f.backend.widget(w)->grab().save(QString(HOTEL_BINARY_DIR) + "/test-output/card-controls.png");
     EXPECT_EQ(tree->topLevelItem(0)->foreground(0).color(), tree->palette().color(QPalette::Disabled, QPalette::Text));
     name->selectAll();
     QTest::keyClicks(name, "MARTINE");
