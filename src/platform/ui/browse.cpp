@@ -227,6 +227,10 @@ bool BrowseList::buttonActive(int button) const {
   return button && c && w.active(*c);
 }
 
+void BrowseList::press(int button, int keyCode) {
+  if (buttonActive(button)) owner_.window().input().activate(button, keyCode);
+}
+
 bool BrowseList::canInsert() const { return buttonActive(insert_); }
 bool BrowseList::canChange() const { return buttonActive(change_) && count() > 0; }
 bool BrowseList::canDelete() const { return buttonActive(remove_) && count() > 0 && !editing(); }
@@ -442,14 +446,20 @@ void BrowseList::locate(const std::string& typed) {
 Level BrowseList::onKey(const Event& e) {
   if (e.kind == EventKind::Accepted) {
     if (e.key != key::MouseDouble && e.key != key::Enter) return Level::Continue;
-    if (canSelect()) choose();
-    else change();
+    if (canSelect()) pressSelect(e.key);
+    else if (canChange()) pressChange(e.key);
     return Level::Continue;
   }
   switch (e.key) {
-    case key::Insert: insert(); return Level::Continue;
-    case key::Delete: remove(); return Level::Continue;
-    case key::Enter | key::Ctrl: change(); return Level::Continue;
+    case key::Insert:
+      if (canInsert()) pressInsert(e.key);
+      return Level::Continue;
+    case key::Delete:
+      if (canDelete()) pressDelete(e.key);
+      return Level::Continue;
+    case key::Enter | key::Ctrl:
+      if (canChange()) pressChange(e.key);
+      return Level::Continue;
     default: break;
   }
   if (locatorColumn_ < 0) return Level::Continue;

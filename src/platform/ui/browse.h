@@ -169,6 +169,13 @@ class BrowseList : public EventHandler {
   // In place: asks "Are you sure you want to delete the highlighted record?" first.
   void remove();
   void choose();
+  // From a key, a double click or the toolbar: presses the button, so that the window's hooks
+  // see the press as a click's (and may refuse it, as the card refuses a payment's delete
+  // without the manager's password).
+  void pressInsert(int keyCode = key::MouseLeft) { press(insert_, keyCode); }
+  void pressChange(int keyCode = key::MouseLeft) { press(change_, keyCode); }
+  void pressDelete(int keyCode = key::MouseLeft) { press(remove_, keyCode); }
+  void pressSelect(int keyCode = key::MouseLeft) { press(select_, keyCode); }
 
   // ---- Reading
   // Force: read the view again; otherwise redisplay only.
@@ -229,6 +236,7 @@ class BrowseList : public EventHandler {
   void ask(uint8_t request);
   void locate(const std::string& typed);
   bool buttonActive(int button) const;
+  void press(int button, int keyCode);
   Level takeEditKey(const Event& e);
   void startEdit(int row, bool inserting, int column);
   void endEdit();

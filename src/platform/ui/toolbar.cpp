@@ -95,10 +95,10 @@ void Toolbar::act(Tool t) {
     case Tool::Down: in.choose(n, sel + 1); break;
     case Tool::PageDown: in.choose(n, std::min(last, sel + kPage)); break;
     case Tool::Last: in.choose(n, last); break;
-    case Tool::Insert: l->insert(); break;
-    case Tool::Change: l->change(); break;
-    case Tool::Delete: l->remove(); break;
-    case Tool::Select: l->choose(); break;
+    case Tool::Insert: l->pressInsert(); break;
+    case Tool::Change: l->pressChange(); break;
+    case Tool::Delete: l->pressDelete(); break;
+    case Tool::Select: l->pressSelect(); break;
   }
   current_ = n;
   update();

@@ -3,7 +3,8 @@
 // insert, change, delete and select actions, whichever list that is. The current list is the
 // one of its targets that had the focus last, as long as it is shown (a list on another tab
 // no longer is); else the first target shown. The buttons take no focus, so the list keeps it,
-// and each is enabled only while the current list can do what it does. The window's alerted
+// and each is enabled only while the current list can do what it does. Insert, change,
+// delete and select press the list's own buttons, so that the window's hooks see them. The window's alerted
 // keys Insert, Ctrl+Enter and Delete, wherever the focus is, do what its insert, change and
 // delete buttons do.
 

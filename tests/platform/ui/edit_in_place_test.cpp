@@ -294,5 +294,33 @@ TEST_F(EditInPlaceTest, ToolbarActsOnTheCurrentList) {
   EXPECT_EQ(b.after, (Texts{"1:1", "3:1", "3:2", "1:1"}));
 }
 
+// The keys and the toolbar press the list's buttons: a window that refuses a button's press
+// (the card's payment delete without the manager's password) refuses its key and tool too.
+TEST_F(EditInPlaceTest, ARefusedButtonRefusesItsKeyAndTool) {
+  class Guarded : public ProcedureWindow {
+   public:
+    using ProcedureWindow::ProcedureWindow;
+    Level onAccepted(const Event& e) override {
+      if (e.control == kDelete) {
+        beep();
+        return Level::Stop;
+      }
+      return ProcedureWindow::onAccepted(e);
+    }
+  };
+  Guarded w(f.rt, "ROOMING", roomingWindow());
+  RoomingList b(w, kList, *source);
+  columns(b);
+  b.refresh();
+  Toolbar bar(w, 30, {0, 145, 120, 12}, 31);
+  bar.addTarget(b);
+  int beeps = f.ui.beeps();
+  f.ui.script("choose #10 1\nkey Delete\ntoolbar Supprimer\npress Supprimer\npress Fin");
+  w.run();
+  EXPECT_EQ(f.ui.beeps() - beeps, 3);
+  EXPECT_EQ(stored(), (Texts{"1 MARTIN 1", "2 DURAND 1", "3 PETIT 1"}));
+  EXPECT_TRUE(b.after.empty());
+}
+
 }  // namespace
 }  // namespace platform::ui

@@ -319,7 +319,7 @@ TEST(QtBackend, CardControlsAreQtWidgets) {
   f.steps.push_back([&](Window& w) { QTest::mouseClick(f.backend.target(w, 22), Qt::LeftButton, {}, f.backend.centre(w, 22)); });
   r.run();
   std::vector<std::string> want = {"NewSelection 10", "DropDown 20", "NewSelection 20", "Accepted 20",
-                                   "Accepted 21",     "Accepted 30", "Key 30",          "Key 30",
+                                   "Accepted 21",     "Accepted 30", "Accepted 31",     "Key 30",  "Key 30",
                                    "Accepted 44",     "NewSelection 30", "Accepted 22"};
   EXPECT_EQ(r.seen, want);
   EXPECT_EQ(core::trim(type.view()), "DBL");
