@@ -88,8 +88,15 @@ bool BrowseList::setFilter(std::string_view text) { return view_.setFilter(text,
 
 void BrowseList::addColumn(std::string heading, Var field, std::string picture, int width, std::string group) {
   Picture p = Picture::parse(picture);
-  data_.columns.push_back({std::move(heading), width, p.rightAligned(), std::move(group), CellKind::ReadOnly, {}});
+  data_.columns.push_back({std::move(heading), width, p.rightAligned(), std::move(group), false, CellKind::ReadOnly, {}});
   cols_.push_back({field, std::move(p), &kPlainEntry});
+}
+
+void BrowseList::setCentred(int column) {
+  if (column >= 0 && column < static_cast<int>(data_.columns.size())) {
+    data_.columns[static_cast<size_t>(column)].centred = true;
+    data_.columns[static_cast<size_t>(column)].right = false;
+  }
 }
 
 void BrowseList::setCellEditor(int column, CellEditor* editor) {

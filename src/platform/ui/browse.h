@@ -128,6 +128,8 @@ class BrowseList : public EventHandler {
   bool setFilter(std::string_view text);
   const std::string& filterError() const { return view_.filter().error(); }
   void addColumn(std::string heading, Var field, std::string picture = {}, int width = 40, std::string group = {});
+  // A column whose cells are centred (numbers are right-aligned, texts left-aligned otherwise).
+  void setCentred(int column);
   // What a drop list copies into its variable: this field of the chosen row.
   void setValueField(Var field) { valueField_ = field; }
   // A typed locator on a column: typed keys find the first row whose cell starts with them.

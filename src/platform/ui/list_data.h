@@ -34,6 +34,7 @@ struct Column {
   int width = 40;  // layout units
   bool right = false;
   std::string group;  // heading over a group of columns
+  bool centred = false;
   CellKind edit = CellKind::ReadOnly;
   std::vector<std::string> choices;  // what a drop-down cell editor offers
 };

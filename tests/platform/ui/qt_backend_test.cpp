@@ -251,6 +251,7 @@ TEST(QtBackend, CardControlsAreQtWidgets) {
   rooming.addColumn("N°", Var::of(buf.num), "n3_");
   rooming.addColumn("Client", Var::of(buf.name));
   rooming.addColumn("Type", Var::of(buf.type));
+  rooming.setCentred(0);
   rooming.setCellEditor(0, nullptr);
   rooming.setCellEditor(2, &typeCell);
   rooming.setEditInPlace();
@@ -296,6 +297,7 @@ TEST(QtBackend, CardControlsAreQtWidgets) {
     if (QDir().mkpath(QString(HOTEL_BINARY_DIR) + "/test-output"))
       f.backend.widget(w)->grab().save(QString(HOTEL_BINARY_DIR) + "/test-output/card-controls.png");
     EXPECT_EQ(tree->topLevelItem(0)->foreground(0).color(), tree->palette().color(QPalette::Disabled, QPalette::Text));
+    EXPECT_EQ(tree->topLevelItem(0)->textAlignment(0), Qt::AlignCenter);
     name->selectAll();
     QTest::keyClicks(name, "MARTINE");
     QTest::keyClick(name, Qt::Key_Tab);

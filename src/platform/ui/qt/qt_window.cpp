@@ -812,6 +812,7 @@ void QtWindow::syncEditor(Editor& ed, const Control& c) {
             int col = static_cast<int>(k);
             it->setText(col, qstr(cell.text));
             if (k < d.columns.size() && d.columns[k].right) it->setTextAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
+            if (k < d.columns.size() && d.columns[k].centred) it->setTextAlignment(col, Qt::AlignCenter);
             if (cell.icon > 0 && cell.icon <= static_cast<int>(d.icons.size()))
               it->setIcon(col, backend_.pictures().icon(d.icons[static_cast<size_t>(cell.icon - 1)]));
             if (cell.textColor != kDefaultColor) it->setForeground(col, qcolor(cell.textColor, pal, QPalette::Text));
