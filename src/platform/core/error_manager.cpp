@@ -29,6 +29,8 @@ void ErrorManager::initialize() {
        "This record was changed or deleted by another station.|Your changes were not saved."},
       {kDuplicateKey, MessageLevel::Notify, "Duplicate Key Error",
        "Adding this record creates a duplicate entry for the key: %Field"},
+      {kConfirmDelete, MessageLevel::YesNo, "Confirm Delete",
+       "Are you sure you want to delete the highlighted record?"},
       {kInvalidInsertRequest, MessageLevel::Notify, "Invalid Request",
        "This form cannot be used to insert a record"},
       {kTransactionCancelled, MessageLevel::Notify, "Transaction cancelled",
