@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "planning/planning_harness.h"
+#include "planning/planning_geometry.h"
 #include "planning/planning_pictures.h"
 #include "platform/ui/qt/qt_backend.h"
 
@@ -102,7 +103,8 @@ TEST(PlanningQt, ShowHotelScreenshot) {
     return shot.pixelColor(static_cast<int>((ux + 0.5) * sx), static_cast<int>((uy + 0.5) * sy));
   };
   EXPECT_EQ(at(k.dayBoxX[0] + 20, k.dayBoxY + 1), QColor(0, 255, 255));
-  EXPECT_EQ(at(k.gridLeft + k.halfColumn + 3 * k.columnWidth + 1, k.rowTop(5) + 1), QColor(255, 0, 0));
+  const PlanningGeometry grid(k);
+  EXPECT_EQ(at(grid.columnMiddle(3) + 1, grid.rowTop(5) + 1), QColor(255, 0, 0));
 }
 
 // The same planning on a wide screen: the layout scaled to fill 1920 x 1080.
