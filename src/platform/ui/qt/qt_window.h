@@ -3,12 +3,14 @@
 // the editors, both feeding the model's Input.
 
 #include <QEventLoop>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 #include <map>
 #include <string>
 #include <tuple>
 
+#include "platform/ui/changes.h"
 #include "platform/ui/window.h"
 
 namespace platform::ui::qt {
@@ -22,8 +24,16 @@ class QtWindow : public QWidget {
   ~QtWindow() override;
 
   Window* model() const { return model_; }
-  // Brings the widgets in line with the model and repaints.
+  // Brings the widgets in line with the model and repaints what changed.
   void sync();
+  // The part of the canvas that changed since it was last asked for, in pixels (the whole
+  // canvas at the first call), and its repaint.
+  QRegion takeChanges();
+  void repaintChanges();
+  // What the last repaintChanges() asked to repaint (for tests and benchmarks).
+  const QRegion& lastRepaint() const { return lastRepaint_; }
+  // Repaints one control where it stands (a look the model does not hold, such as pressed).
+  void repaintControl(int control);
   // The model window has closed: nothing more reaches it.
   void detach();
   // After user input: leaves the wait when the model has events queued.
@@ -56,11 +66,14 @@ class QtWindow : public QWidget {
   QWidget* makeEditor(const Control& c);
   void syncEditor(Editor& e, const Control& c);
   void placeWindow();
+  QRegion regionOf(const Changes& c) const;
 
   QtBackend& backend_;
   Window* model_;
   Canvas* canvas_;
   std::map<int, Editor> editors_;
+  ChangeTracker changes_;
+  QRegion lastRepaint_;
   QTimer timer_;
   // Fonts by face, size, boldness and slant: one QFont per look keeps its resolved engine.
   mutable std::map<std::tuple<std::string, int, bool, bool>, QFont> fonts_;
