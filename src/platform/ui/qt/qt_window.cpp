@@ -160,14 +160,17 @@ void Canvas::paintEvent(QPaintEvent* e) {
     return;
   }
   // Only the exposed part is painted: the background tiles keep their places on the canvas.
-  const QRect part = e->rect();
-  p.fillRect(part, qcolor(w->color, pal, QPalette::Window));
-  QPixmap bg = win_.backend().pictures().pixmap(w->background);
-  if (!bg.isNull()) p.drawTiledPixmap(part, bg, QPoint(part.x() % bg.width(), part.y() % bg.height()));
+  const QRegion& exposed = e->region();
+  const QColor back = qcolor(w->color, pal, QPalette::Window);
+  const QPixmap bg = win_.backend().pictures().pixmap(w->background);
+  for (const QRect& part : exposed) {
+    p.fillRect(part, back);
+    if (!bg.isNull()) p.drawTiledPixmap(part, bg, QPoint(part.x() % bg.width(), part.y() % bg.height()));
+  }
   // Controls wholly outside the exposed part are left out (with a margin for the style's frames).
-  const QRect exposed = part.adjusted(-4, -4, 4, 4);
   for (const Control& c : w->controls()) {
-    if (isEditor(c.kind) || (c.kind != Kind::Sheet && !win_.toPixels(c.rect).intersects(exposed)) || !w->shown(c))
+    if (isEditor(c.kind) || (c.kind != Kind::Sheet && !exposed.intersects(win_.toPixels(c.rect).adjusted(-4, -4, 4, 4))) ||
+        !w->shown(c))
       continue;
     paint(p, *w, c);
   }
