@@ -779,8 +779,6 @@ QRegion QtWindow::regionOf(const Changes& c) const {
   return region;
 }
 
-QRegion QtWindow::takeChanges() { return model_ ? regionOf(changes_.take(*model_)) : QRegion(); }
-
 void QtWindow::repaintChanges() {
   if (!model_) return;
   const Changes c = changes_.take(*model_);

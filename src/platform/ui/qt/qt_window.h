@@ -26,11 +26,11 @@ class QtWindow : public QWidget {
   Window* model() const { return model_; }
   // Brings the widgets in line with the model and repaints what changed.
   void sync();
-  // The part of the canvas that changed since it was last asked for, in pixels (the whole
-  // canvas at the first call), and its repaint.
-  QRegion takeChanges();
+  // Repaints the part of the canvas that changed since the last call: the changed controls at
+  // their old and new places, or the whole canvas at the first call and when the window
+  // itself changed.
   void repaintChanges();
-  // What the last repaintChanges() asked to repaint (for tests and benchmarks).
+  // What the last repaintChanges() asked to repaint, in pixels (for tests and benchmarks).
   const QRegion& lastRepaint() const { return lastRepaint_; }
   // Repaints one control where it stands (a look the model does not hold, such as pressed).
   void repaintControl(int control);
