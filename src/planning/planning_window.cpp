@@ -6,6 +6,7 @@
 #include "data/table_managers.h"
 #include "data/tables.h"
 #include "dialogs/dialogs.h"
+#include "planning/planning_geometry.h"
 #include "planning/start_of_day.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -79,6 +80,7 @@ WindowDesc planningWindowDesc(const LayoutConstants& k) {
   d.centred = k.initialPlace == InitialPlace::Centred;
 
   auto& c = d.controls;
+  const PlanningGeometry grid(k);
   // The clock and today's date above the room labels.
   const int corner = k.firstRowTop / 2 - 1;
   c.push_back(text(ctl::HEURE_DU_JOUR, {k.labelX, 1, k.labelWidth, corner}, {}).withName("HEURE_DU_JOUR"));
@@ -86,8 +88,7 @@ WindowDesc planningWindowDesc(const LayoutConstants& k) {
 
   // Light lines between the day columns, under everything the drawing makes.
   for (int col = 0; col <= kDays; ++col)
-    c.push_back(box(ctl::columnLine(col), {k.gridLeft + k.columnWidth * col, k.firstRowTop, 1, k.rowPitch * k.rows},
-                    kColumnLine));
+    c.push_back(box(ctl::columnLine(col), grid.columnLineRect(col), kColumnLine));
 
   // The creation and move areas, then the feedback boxes, under the bars made later.
   c.push_back(region(ctl::CRESA, k.creationArea)
@@ -103,12 +104,12 @@ WindowDesc planningWindowDesc(const LayoutConstants& k) {
 
   // The 31 day boxes.
   for (int col = 0; col < kDays; ++col)
-    c.push_back(text(ctl::dayBox(col), {k.dayBoxX[col], k.dayBoxY, k.dayBoxWidth, k.dayBoxHeight}, {})
+    c.push_back(text(ctl::dayBox(col), grid.dayBoxRect(col), {})
                     .withName("D" + std::to_string(col + 1))
                     .withUse("D" + std::to_string(col + 1)));
 
   // The buttons along the bottom, then the filter and period line below them.
-  const int bottom = k.rowTop(k.rows + 1) + 3;
+  const int bottom = grid.gridBottom() + 3;
   const int size = k.windowHeight - bottom >= 40 ? 20 : 16;
   int x = 1;
   const bool big = k.tooltips > 4;
@@ -266,11 +267,8 @@ void PlanningWindow::rollDates() {
 
 void PlanningWindow::createRowPictures() {
   const int n = rowPictureCount(t_, k_.rows);
-  for (int row = 1; row <= n; ++row)
-    window_.create(image(k_.rowPictureBase + row,
-                         {0, k_.rowPictureTop0 + k_.rowPicturePitch * (row - 1), k_.rowPictureWidth,
-                          k_.rowPictureHeight},
-                         kRowPicture));
+  const PlanningGeometry grid(k_);
+  for (int row = 1; row <= n; ++row) window_.create(image(k_.rowPictureBase + row, grid.rowPictureRect(row), kRowPicture));
 }
 
 Level PlanningWindow::onWindowEvent(const Event& e) {
