@@ -1,6 +1,7 @@
 // The departure and the bill-to over a small hotel, with a card that answers as scripted.
 
 #include "reservation/departure/departure.h"
+#include "reservation/departure/prints.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -298,6 +299,60 @@ TEST_F(Departure, BillToDoesNothingWithoutLinesOrChoice) {
   host.billTo = 2;
   EXPECT_EQ(FACTURER_A(t, host), DepartureEnd::Refused);
   EXPECT_EQ(stored().ETAT, 2);
+}
+
+TEST_F(Departure, SituationTheDayBeforePrintsTheStayUpToTodayAndChangesNothing) {
+  t.HOTEL.rec.T_CAISSE = 1;
+  setToday(day(2026, 6, 12));
+  const auto lineCount = lines().size();
+  ASSERT_EQ(IMPRIME_SITUATION(t, host), DepartureEnd::Billed);
+  ASSERT_EQ(host.printed.size(), 1u);
+  EXPECT_TRUE(host.printed[0].situation);
+  EXPECT_EQ(host.printed[0].nights, 2u);
+  EXPECT_EQ(host.printed[0].due, dec("160.00"));  // two nights repriced
+  const auto r = stored();
+  EXPECT_EQ(r.DATE_FIN, day(2026, 6, 13));  // the planned departure kept
+  EXPECT_EQ(r.NOMBRE_NUIT, 3u);
+  EXPECT_EQ(r.ETAT, 2);
+  EXPECT_EQ(r.PREFACTURE, 1);
+  EXPECT_EQ(r.MT_DU.value(), dec("160.00"));  // the amounts of the part printed
+  EXPECT_EQ(lines().size(), lineCount);
+  EXPECT_EQ(lines().front(), (Line{"N", 101, 3, "240.00"}));
+  EXPECT_TRUE(host.billingEnabled);
+  EXPECT_EQ(t.OCXCMD.records(), 1);
+}
+
+TEST_F(Departure, SituationWithoutEarlyDeparturePrintsThePlannedStay) {
+  t.HOTEL.rec.NO_DEPART_ANTICIPE = 1;
+  setToday(day(2026, 6, 12));
+  chargeLine(201, 2, "16.00");
+  t.PRESTATIONS2.rec.EXTRA = 1;
+  ASSERT_TRUE(t.PRESTATIONS2.put());
+  ASSERT_EQ(IMPRIME_SITUATION(t, host), DepartureEnd::Billed);
+  ASSERT_EQ(host.printed.size(), 2u);  // the base part and the extras
+  EXPECT_EQ(host.printed[0].due, dec("240.00"));
+  EXPECT_EQ(host.printed[1].due, dec("16.00"));
+  EXPECT_EQ(stored().MT_DU.value(), dec("16.00"));
+}
+
+TEST_F(Departure, ReprintOnlyOfABilledOrCancelledStay) {
+  EXPECT_EQ(REIMPRIME_FACTURE(t, host), DepartureEnd::Refused);  // only in house: a beep
+  EXPECT_EQ(host.beeps, 1);
+  host.payments = {{1, {}}};
+  ASSERT_EQ(DEPART(t, host), DepartureEnd::Billed);
+  host.printed.clear();
+  t.HOTEL.rec.T_CAISSE = 1;
+  const auto billed = stored();
+  ASSERT_EQ(REIMPRIME_FACTURE(t, host), DepartureEnd::Billed);
+  ASSERT_EQ(host.printed.size(), 1u);
+  EXPECT_EQ(host.printed[0].reference, billed.REF_FACTURE.str());
+  const auto r = stored();
+  EXPECT_EQ(r.ETAT, 3);
+  EXPECT_EQ(r.REF_FACTURE.str(), billed.REF_FACTURE.str());
+  EXPECT_EQ(r.DATE_FIN, billed.DATE_FIN);
+  EXPECT_FALSE(t.OCXCMD.isOpen() && t.OCXCMD.records() > 0);  // no drawer for a reprint
+  t.RESA.rec.ETAT = 4;
+  EXPECT_EQ(REIMPRIME_FACTURE(t, host), DepartureEnd::Billed);
 }
 
 }  // namespace
