@@ -106,6 +106,26 @@ TEST_F(ChargeEditing, ANewAmountReplacesTheLinesTotalAndKeepsItsQuantity) {
   EXPECT_EQ(lines(), (std::vector<Line>{{"", 901, 3, "120.00"}}));
 }
 
+// The billing rebuilt in house from the rooming list as it now stands; before arrival the
+// button changes nothing.
+TEST_F(ChargeEditing, TheBillingChangedFromTheRoomingList) {
+  rooming({.room = 15, .type = "DBL"});
+  GENERE_PRESTATIONS_SEJOUR(t, host);
+  chargeLine(900, 1, "24.50");
+  ASSERT_EQ(lines().size(), 3u);
+  t.ROOMING.rec.NUM_RESA = 1;
+  t.ROOMING.rec.NUM_CHAMBRE = 15;
+  ASSERT_TRUE(t.ROOMING.get(t.ROOMING.KeyNUM_RESA_CHAMBRE));
+  t.ROOMING.rec.GRATUITE = 1;  // the rooming row's room made free
+  ASSERT_TRUE(t.ROOMING.put());
+  resa().ETAT = 1;
+  modifierFacturation(t, host);
+  EXPECT_EQ(lines()[1], (Line{"N", 101, 3, "240.00"}));
+  resa().ETAT = 2;
+  modifierFacturation(t, host);
+  EXPECT_EQ(lines(), (std::vector<Line>{{"N", 101, 3, "240.00"}, {"N", 101, 3, "0.00"}, {"", 900, 1, "24.50"}}));
+}
+
 TEST_F(ChargeEditing, ThreeArticlesPickedGiveThreeLinesAtTheirBasePrice) {
   chargeLine(101, 3, "240.00", "N");
   select(101);
