@@ -86,12 +86,6 @@ bool checkCardNumber(std::string_view number) {
   return sum % 10 == 0;
 }
 
-std::string maskedCardNumber(std::string_view number) {
-  std::string digits;
-  for (char c : number)
-    if (c >= '0' && c <= '9') digits += c;
-  if (digits.empty()) return {};
-  return "•••• " + digits.substr(digits.size() > 4 ? digits.size() - 4 : 0);
-}
+std::string maskedCardNumber(std::string_view number) { return platform::core::lastFourDigits(number); }
 
 }  // namespace reservation
