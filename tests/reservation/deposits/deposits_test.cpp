@@ -2,10 +2,6 @@
 
 #include "reservation/deposits/deposits.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include "platform/tables/transaction.h"
 #include "reservation/card/scripted_card.h"
 #include "reservation/pricing/stay_fixture.h"
 
@@ -172,27 +168,8 @@ TEST_F(Deposit, TheCasesOfTheReceipt) {
 
 // Another workstation holds the payments file: neither the deposit nor its row is written.
 TEST_F(Deposit, AReceiptThatCannotBeWrittenChangesNothing) {
-  int ready[2], go[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(go), 0);
-  const pid_t child = fork();
-  if (child == 0) {
-    Station other(*this);
-    bool ok = other.t.PRE_REGL.open();
-    platform::tables::Transaction hold({&other.t.PRE_REGL});
-    ok = ok && hold.started();
-    char c = ok ? 'y' : 'n';
-    (void)!write(ready[1], &c, 1);
-    (void)!read(go[0], &c, 1);
-    _exit(ok ? 0 : 1);
-  }
-  char c = 0;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
-  ASSERT_EQ(c, 'y');
-  EXPECT_EQ(arrhesRecues(t, host), DepositEnd::NotWritten);
-  (void)!write(go[1], &c, 1);
-  int status = 0;
-  waitpid(child, &status, 0);
+  whileHeldElsewhere([](data::Tables& o) -> platform::tables::Table& { return o.PRE_REGL; },
+                     [&] { EXPECT_EQ(arrhesRecues(t, host), DepositEnd::NotWritten); });
   EXPECT_EQ(stored().ARRHES_RECU, 0);
   EXPECT_EQ(stored().ETAT, 0);
   EXPECT_EQ(resa().ARRHES_RECU, 0);

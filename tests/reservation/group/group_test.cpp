@@ -277,6 +277,11 @@ TEST_F(Group, TheRoomsAffectationOffers) {
   };
   dispo(17, 1);  // out of service
   dispo(18, 2);  // to be cleaned
+  // A busy mark another workstation left in the rooms file is not read: each keeps its own.
+  t.CHAMBRES.rec.NUM_CHAMBRE = 19;
+  ASSERT_TRUE(t.CHAMBRES.get(t.CHAMBRES.KeyNUM_CHAMBRE));
+  t.CHAMBRES.rec.AFFICHE = 1;
+  ASSERT_TRUE(t.CHAMBRES.put());
   const HandOver g = handOverOf(resa());
   EXPECT_TRUE(offered(g, "").empty());  // no type chosen yet
   EXPECT_EQ(offered(g, "DBL"), (std::vector<uint32_t>{16, 19, 21, 22}));  // 12 is the principal's
@@ -339,6 +344,20 @@ TEST_F(Group, CancellingAnAssignmentDeletesTheMemberAndFreesTheLine) {
   EXPECT_EQ(annulerAffectation(t, host), GroupEnd::Refused);
   EXPECT_EQ(host.said, std::vector<std::string>{std::string(kMemberHasCharges)});
   EXPECT_EQ(members().size(), 2u);
+}
+
+// Another workstation holds the charge-line file: the member stays in the group with its
+// charges, and the card says so.
+TEST_F(Group, LeavingTheGroupIsWrittenWholeOrNotAtAll) {
+  threeRooms();
+  GENERE_PRESTATIONS_FORFAIT(t, host);
+  selectLine(16);
+  whileHeldElsewhere([](data::Tables& o) -> platform::tables::Table& { return o.PRESTATIONS; },
+                     [&] { EXPECT_EQ(sortirDuGroupe(t, host), GroupEnd::NotWritten); });
+  EXPECT_EQ(host.said, std::vector<std::string>{std::string(kGroupNotWritten)});
+  EXPECT_EQ(members().size(), 3u);
+  EXPECT_EQ(roomingLines().size(), 3u);
+  EXPECT_EQ(lines().size(), 4u);
 }
 
 TEST_F(Group, LeavingTheGroupTakesTheRoomsChargesAlong) {
