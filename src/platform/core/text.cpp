@@ -32,6 +32,14 @@ std::string_view trim(std::string_view s) {
   return trimRight(s);
 }
 
+std::string lastFourDigits(std::string_view number) {
+  std::string digits;
+  for (char c : number)
+    if (c >= '0' && c <= '9') digits += c;
+  if (digits.empty()) return {};
+  return "•••• " + digits.substr(digits.size() > 4 ? digits.size() - 4 : 0);
+}
+
 int comparePadded(std::string_view a, std::string_view b) {
   size_t n = a.size() > b.size() ? a.size() : b.size();
   for (size_t i = 0; i < n; ++i) {

@@ -15,6 +15,10 @@ std::string_view leftChars(std::string_view s, size_t chars);
 std::string_view trimRight(std::string_view s);
 std::string_view trim(std::string_view s);
 // Blank-padded comparison: "AB" == "AB  "; <0, 0, >0.
+// A card number as it is shown outside its own entry: "•••• " and its last four digits (the
+// other characters left out); empty when it holds no digit.
+std::string lastFourDigits(std::string_view number);
+
 int comparePadded(std::string_view a, std::string_view b);
 // Upper case of ASCII letters and of the accented Latin-1 letters used in French.
 std::string upperFrench(std::string_view s);

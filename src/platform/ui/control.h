@@ -70,6 +70,8 @@ struct Control {
   bool readOnly = false;
   bool isDefault = false;    // the button Enter presses
   bool password = false;     // an entry that hides what is typed
+  bool lastFourOnly = false; // an entry of a card number: only its last four digits are shown
+                             // anywhere but in the entry itself (the driver's output, logs)
   bool transparent = false;  // a button that draws only its text and icon
   bool edited = false;       // an entry typed into since it was last shown or accepted
   uint8_t mouse = 0;
@@ -100,6 +102,7 @@ struct Control {
   Control& withRange(int lo, int hi, int st = 1) { minValue = lo; maxValue = hi; step = st; return *this; }
   Control& asDefault() { isDefault = true; return *this; }
   Control& asPassword() { password = true; return *this; }
+  Control& asLastFourOnly() { lastFourOnly = true; return *this; }
   Control& asTransparent() { transparent = true; return *this; }
   Control& asHidden() { hidden = true; return *this; }
   Control& asDisabled() { disabled = true; return *this; }

@@ -9,6 +9,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/tables/transaction.h"
+#include "reservation/pricing/charge_line.h"
 #include "reservation/pricing/charges.h"
 #include "reservation/pricing/deferred_warnings.h"
 
@@ -20,12 +21,6 @@ using platform::tables::Transaction;
 
 bool blank(std::string_view s) { return platform::core::trim(s).empty(); }
 
-// A generated line: room nights, package, composition, or children of a package.
-bool isGenerated(const data::PrestationsRecord& pre) {
-  const std::string_view type = pre.TYPE_PRESTA;
-  if (type == "N" || type == "F" || type == "C") return true;
-  return (type == "1" || type == "2") && !pre.CODE_FORFAIT.empty();
-}
 
 bool hasGeneratedLines(Tables& t) {
   auto& pre = t.PRESTATIONS2;
@@ -34,7 +29,7 @@ bool hasGeneratedLines(Tables& t) {
   pre.rec.NUM_RESA = resa;
   if (!pre.set(pre.KeyRESA)) return false;
   while (pre.next() && pre.rec.NUM_RESA == resa)
-    if (isGenerated(pre.rec)) return true;
+    if (isGeneratedLine(pre.rec)) return true;
   return false;
 }
 

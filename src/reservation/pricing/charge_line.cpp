@@ -4,6 +4,17 @@
 
 namespace reservation {
 
+bool isGeneratedLine(const data::PrestationsRecord& pre) {
+  const std::string_view type = pre.TYPE_PRESTA;
+  if (type == "N" || type == "F" || type == "C") return true;
+  return (type == "1" || type == "2") && !pre.CODE_FORFAIT.empty();
+}
+
+bool isRoomLine(const data::PrestationsRecord& pre) {
+  const std::string_view type = pre.TYPE_PRESTA;
+  return type == "N" || type == "F" || type == "C" || type == "1" || type == "2";
+}
+
 void startChargeLine(data::PrestationsRecord& pre, const data::ResaRecord& res, const ChargeLine& line,
                      LineDate date) {
   platform::tables::access::clear(&pre, data::PrestationsRecord::layout());

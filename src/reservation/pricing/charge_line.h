@@ -11,6 +11,15 @@
 
 namespace reservation {
 
+// The lines the generation writes: room nights, package, composition, and the children lines
+// of a package. Every other line (an article added by hand, a call, a tax or adjustment line)
+// is kept by the regeneration and by the deletion of the lines shown before arrival.
+bool isGeneratedLine(const data::PrestationsRecord& pre);
+
+// A line of the room rent, told by its type (room nights, package, composition, children): an
+// article added by hand is no room line, even when it is the room type's own article.
+bool isRoomLine(const data::PrestationsRecord& pre);
+
 // What tells one line from another.
 struct ChargeLine {
   uint32_t client = 0;       // PRE:NUM_CLI

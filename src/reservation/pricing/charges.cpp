@@ -450,16 +450,25 @@ void generateLines(Tables& t, PricingHost& host, When when) {
   });
 }
 
-bool isGenerated(const data::PrestationsRecord& pre) {
-  std::string_view type = pre.TYPE_PRESTA;
-  if (type == kRoomNights || type == kPackage || type == kComposition) return true;
-  return (type == kBand1 || type == kBand2) && !pre.CODE_FORFAIT.empty();
+bool isGenerated(const data::PrestationsRecord& pre) { return isGeneratedLine(pre); }
+
+// Whether the reservation has one of the generated lines.
+bool hasGeneratedLine(Tables& t, uint32_t resa) {
+  bool found = false;
+  t.PRESTATIONS2.rec.NUM_RESA = resa;
+  walk(t.PRESTATIONS2, t.PRESTATIONS2.KeyRESA,
+       [&] { return !found && t.PRESTATIONS2.rec.NUM_RESA == resa; },
+       [&] { found = isGenerated(t.PRESTATIONS2.rec); });
+  return found;
 }
 
 // Repricing of a room line (no package code). Answers whether the line is to be written.
 bool repriceRoomLine(Tables& t, Pricer& pricer, Card card) {
   const auto& res = t.RESA.rec;
   auto& pre = t.PRESTATIONS.rec;
+  // Only the room-night lines are repriced: an article added by hand keeps its price and
+  // quantity, whatever its article.
+  if (std::string_view(pre.TYPE_PRESTA) != kRoomNights) return false;
   if (!articleExists(t, pre.CODE_ARTICLE)) return false;
   const bool rooming = pre.NUM_CHAMBRE != res.NUM_CHAMBRE;
   const bool hasRow = roomingRowExists(t, res.NUM_RESA, pre.NUM_CHAMBRE);
@@ -706,7 +715,7 @@ void GENERE_PRESTATIONS_FORFAIT(Tables& t, PricingHost& card) {
   HeldWarnings host(card);
   t.PRESTATIONS.stream();
   t.RESA.stream();
-  if (t.RESA.rec.ETAT < 2 && !hasChargeLine(t, t.RESA.rec.NUM_RESA))
+  if (t.RESA.rec.ETAT < 2 && !hasGeneratedLine(t, t.RESA.rec.NUM_RESA))
     generateLines(t, host, When::BeforeArrival);
   flush(t.PRESTATIONS);
   flush(t.RESA);
@@ -779,7 +788,9 @@ void REGENERE_PRESTATIONS_SEJOUR(Tables& t, PricingHost& host) {
 void EFFACE_PRESTATIONS_RESA(Tables& t) {
   if (t.RESA.rec.ETAT >= 2) return;
   t.PRESTATIONS.stream();
-  walkCharges(t, [&] { remove(t.PRESTATIONS); });
+  walkCharges(t, [&] {
+    if (isGenerated(t.PRESTATIONS.rec)) remove(t.PRESTATIONS);
+  });
   flush(t.PRESTATIONS);
 }
 

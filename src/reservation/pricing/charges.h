@@ -74,9 +74,10 @@ uint8_t pricingSeason(data::Tables& t);
 // type's billing article priced other than 0 in the arrival's season), then refreshes the card.
 void LISTE_FORFAITS_RESA(data::Tables& t, PricingHost& host);
 
-// The charge lines of a reservation not yet in house (state below 2) that has none: room nights
-// or package and children lines of its own room, and the lines of its rooming rows, dated on the
-// arrival day. Writes nothing in any other case.
+// The charge lines of a reservation not yet in house (state below 2) that has none of the
+// generated lines (an article added by hand does not count): room nights or package and
+// children lines of its own room, and the lines of its rooming rows, dated on the arrival day.
+// Writes nothing in any other case.
 void GENERE_PRESTATIONS_FORFAIT(data::Tables& t, PricingHost& host);
 
 // The charge lines of a stay in house (state 2), dated today with the current time as ticket
@@ -94,7 +95,8 @@ void REGENERE_PRESTATIONS_SEJOUR(data::Tables& t, PricingHost& host);
 // totals copied into RES:MT_DU, MT_RECU and MT_SOLDE, the reservation written.
 void storeStayBalances(data::Tables& t, PricingHost& host);
 
-// Deletes every charge line of a reservation not yet in house.
+// Deletes the generated lines of a reservation not yet in house (those shown before arrival);
+// the articles added by hand stay.
 void EFFACE_PRESTATIONS_RESA(data::Tables& t);
 
 // Reprices the generated lines of the reservation in place; a package line whose package has no

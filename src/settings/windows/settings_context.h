@@ -47,5 +47,7 @@ void Update_Groupe_art(SettingsContext& sc);
 void Update_LG_groupe_art(SettingsContext& sc);
 void Update_LG_TYPE_CLIENT(SettingsContext& sc);
 void Update_complement(SettingsContext& sc);
+// A stay payment viewed, or deleted at once; an insert or change request is refused.
+void Update_pre_regl(SettingsContext& sc);
 
 }  // namespace settings

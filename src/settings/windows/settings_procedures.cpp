@@ -29,6 +29,7 @@ void defineSettingsProcedures(SettingsContext& sc) {
       {"Update_LG_groupe_art", Update_LG_groupe_art},
       {"Update_LG_TYPE_CLIENT", Update_LG_TYPE_CLIENT},
       {"Update_complement", Update_complement},
+      {"Update_pre_regl", Update_pre_regl},
   };
   for (const Entry& e : kProcedures) ctx.define(e.name, [&sc, fn = e.fn] { fn(sc); });
   // The record buffers by their prefixes ("CLI:NOM_CLI"), for the filters and the scripts.

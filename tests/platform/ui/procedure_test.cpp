@@ -268,5 +268,32 @@ TEST(ProcedureDeathTest, AWindowOpenedInsideAStreamStopsADebugBuild) {
 #endif
 }
 
+// The driver's output shows nothing of a password and only the last four digits of a card
+// number, in the window's description and in a failed expectation alike.
+TEST(Describe, APasswordAndACardNumberAreNotShownInTheDriversOutput) {
+  WindowDesc d;
+  d.controls = {entry(1, {0, 0, 80, 12}, "").asLastFourOnly().withName("?CB"),
+                entry(2, {0, 20, 80, 12}, "").asPassword().withName("?Passe")};
+  Window w("CARTE", d, nullptr);
+  w.at(1).text = "4111 1111 1111 4321";
+  w.at(2).text = "secret";
+  const std::string text = headless::describe(w);
+  EXPECT_NE(text.find("\"•••• 4321\""), std::string::npos) << text;
+  EXPECT_EQ(text.find("1111"), std::string::npos) << text;
+  EXPECT_EQ(text.find("secret"), std::string::npos) << text;
+
+  uitest::UiFixture f;
+  ProcedureWindow p(f.rt, "CARTE", d);
+  f.ui.script("window CARTE\ntype ?CB 4970101234567890\nexpect ?CB 4970101234560000\n");
+  try {
+    p.run();
+    ADD_FAILURE() << "the expectation passed";
+  } catch (const ScriptFailure& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find("•••• 7890"), std::string::npos) << what;
+    EXPECT_EQ(what.find("49701012"), std::string::npos) << what;
+  }
+}
+
 }  // namespace
 }  // namespace platform::ui

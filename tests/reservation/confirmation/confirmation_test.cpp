@@ -113,7 +113,7 @@ class Confirmation : public ConfirmationFixture {
 
 TEST_F(Confirmation, TheTextOfAReservation) {
   reserved();
-  chargeLine(101, 3, "165.00");
+  chargeLine(101, 3, "165.00", "N");  // a room line already there
   t.RESA.rec.DATE_CONFIRM = day(2026, 6, 1);
   t.RESA.rec.BLOC_NOTE = "Arrivée tardive   ";
   ASSERT_TRUE(PREPARE_CONFIRMATION(t, host, card));
@@ -148,7 +148,7 @@ TEST_F(Confirmation, TheListingByPackageKindAndFreeRooms) {
     if (ro.set(ro.key("KeyNUM_RESA")))
       while (ro.next() && ro.rec.NUM_RESA == t.RESA.rec.NUM_RESA) ro.remove();
     rooming({.room = 12, .type = "DBL", .adults = 2, .free = c.free});
-    chargeLine(101, 3, "165.00");
+    chargeLine(101, 3, "165.00", "N");  // a room line already there
     EXPECT_EQ(chargeListing(t), c.line);
   }
 }

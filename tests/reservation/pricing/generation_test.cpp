@@ -180,12 +180,18 @@ const std::vector<GenCase>& generationCases() {
          f.resa().NB_ENF_AGE1 = 1;
        },
        {{"F", 101, 3, "0.00"}, {"1", 101, 3, "0.00"}}},
-      {"ALineAddedByHandStopsTheGeneration", When::BeforeArrival, 3,
+      {"AGeneratedLineStopsTheGeneration", When::BeforeArrival, 3,
+       [](StayFixture& f) {
+         f.storeResa();
+         f.chargeLine(101, 1, "5.00", "N");
+       },
+       {{"N", 101, 1, "5.00"}}},
+      {"AnArticleAddedByHandDoesNotStopIt", When::BeforeArrival, 3,
        [](StayFixture& f) {
          f.storeResa();
          f.chargeLine(900, 1, "5.00");
        },
-       {{"", 900, 1, "5.00"}}},
+       {{"", 900, 1, "5.00"}, {"N", 101, 3, "240.00"}}},
       {"NothingBeforeArrivalForAStayInHouse", When::BeforeArrival, 3,
        [](StayFixture& f) { f.resa().ETAT = 2; }, {}},
       {"NothingForAReservationWithoutRoom", When::BeforeArrival, 3,

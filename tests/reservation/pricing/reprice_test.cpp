@@ -71,6 +71,13 @@ const std::vector<RepriceCase>& repriceCases() {
          f.resa().NOMBRE_NUIT = 5;
        },
        {{"N", 101, 3, "1.00"}}},
+      {"HandAddedRoomArticleIsNoRoomLine",
+       [](StayFixture& f) {
+         f.chargeLine(101, 1, "45.00");  // the room's article, added by hand
+         f.chargeLine(101, 3, "240.00", "N");
+         f.resa().NOMBRE_NUIT = 5;
+       },
+       {{"", 101, 1, "45.00"}, {"N", 101, 5, "400.00"}}},
       {"LinesOfOtherArticlesAreLeft",
        [](StayFixture& f) {
          f.chargeLine(900, 2, "7.00");

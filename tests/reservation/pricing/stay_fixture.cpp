@@ -1,7 +1,9 @@
 #include "reservation/pricing/stay_fixture.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/tables/transaction.h"
 #include "reservation/card/stay_totals.h"
 
 namespace pricing_test {
@@ -230,6 +232,34 @@ void StayFixture::chargeLine(uint32_t article, uint32_t qty, const char* amount,
 StayFixture::Station::Station(const StayFixture& f) : files(registryOptions(f.dir_)), t(files) {
   files.setOwnerPassword("pricing-tests");
   t.setFileNames(f.t.fileNames);
+}
+
+void StayFixture::whileHeldElsewhere(const std::function<platform::tables::Table&(data::Tables&)>& which,
+                                     const std::function<void()>& during) {
+  int ready[2], go[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(go), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    Station other(*this);
+    platform::tables::Table& held = which(other.t);
+    bool ok = held.open();
+    platform::tables::Transaction hold({&held});
+    ok = ok && hold.started();
+    char c = ok ? 'y' : 'n';
+    (void)!write(ready[1], &c, 1);
+    (void)!read(go[0], &c, 1);
+    _exit(ok ? 0 : 1);
+  }
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  EXPECT_EQ(c, 'y');
+  during();
+  (void)!write(go[1], &c, 1);
+  int status = 0;
+  waitpid(child, &status, 0);
+  for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 void StayFixture::storeResa() {

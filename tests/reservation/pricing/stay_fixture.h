@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <ostream>
@@ -119,6 +120,11 @@ class StayFixture : public ::testing::Test {
     platform::tables::FileRegistry files;
     data::Tables t;
   };
+
+  // Another workstation (a forked process) holds a write lock on one file, the table `which`
+  // picks among its own, while `during` runs here.
+  void whileHeldElsewhere(const std::function<platform::tables::Table&(data::Tables&)>& which,
+                          const std::function<void()>& during);
 
   // The reservation's charge lines in key order (read through the alias, buffers left alone).
   std::vector<data::PrestationsRecord> records();

@@ -11,7 +11,9 @@ using namespace reservation;
 
 const DayNumber kArrival = day(2026, 6, 10);
 
-TEST_F(StayFixture, LinesShownBeforeArrivalAreDeletedAgainWithEveryOtherLine) {
+// Before arrival the display generates the stay's lines and deletes them again; an article
+// added by hand stays, and does not keep the next display from generating the lines.
+TEST_F(StayFixture, LinesShownBeforeArrivalAreDeletedAgainButNotTheAddedArticles) {
   hotel();
   stay(kArrival, 3, 1);
   storeResa();
@@ -19,8 +21,14 @@ TEST_F(StayFixture, LinesShownBeforeArrivalAreDeletedAgainWithEveryOtherLine) {
   GENERE_PRESTATIONS_FORFAIT(t, card);
   EXPECT_EQ(lines(), (std::vector<Line>{{"N", 101, 3, "240.00"}, {"N", 102, 3, "180.00"}}));
   chargeLine(900, 1, "5.00");
+  chargeLine(901, 1, "4.00", "1");  // a children type without package: not generated
   EFFACE_PRESTATIONS_RESA(t);
-  EXPECT_TRUE(lines().empty());
+  const std::vector<Line> added = {{"", 900, 1, "5.00"}, {"1", 901, 1, "4.00"}};
+  EXPECT_EQ(lines(), added);
+  GENERE_PRESTATIONS_FORFAIT(t, card);
+  EXPECT_EQ(lines().size(), 4u);
+  EFFACE_PRESTATIONS_RESA(t);
+  EXPECT_EQ(lines(), added);
 }
 
 TEST_F(StayFixture, DeletingLeavesAStayInHouseAndOtherReservations) {

@@ -91,6 +91,14 @@ std::string shownValue(const Window& w, const Control& c) {
 
 }  // namespace
 
+// What an editor's text may show outside the editor: nothing of a password, the last four
+// digits of a card number.
+static std::string outsideText(const Control& c, const std::string& text) {
+  if (c.password) return std::string(core::charCount(text) ? 4 : 0, '*');
+  if (c.lastFourOnly) return core::lastFourDigits(text);
+  return text;
+}
+
 std::string describe(const Window& w) {
   std::ostringstream o;
   o << "[" << w.name() << "]";
@@ -107,7 +115,7 @@ std::string describe(const Window& w) {
       case Kind::Entry:
       case Kind::Spin:
       case Kind::TextBox:
-        o << " " << quoted(c.password ? std::string(core::charCount(c.text) ? 4 : 0, '*') : oneLine(c.text));
+        o << " " << quoted(outsideText(c, oneLine(c.text)));
         break;
       case Kind::Check:
         if (!c.text.empty()) o << " " << quoted(c.text);
@@ -389,7 +397,7 @@ void HeadlessBackend::play(const Line& l, Window& w) {
     Control& c = control(l, w, 1, false);
     std::string want = rest(l.words, 2), got = shownValue(w, c);
     if (core::trimRight(got) != core::trimRight(want))
-      fail(l, quoted(l.words[1]) + " shows " + quoted(got) + ", not " + quoted(want), &w);
+      fail(l, quoted(l.words[1]) + " shows " + quoted(outsideText(c, got)) + ", not " + quoted(outsideText(c, want)), &w);
   } else if (verb == "show") {
     note(describe(w));
   } else if (verb == "message" || verb == "file") {

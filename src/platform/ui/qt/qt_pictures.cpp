@@ -25,6 +25,8 @@ QStyle::StandardPixmap standardFor(const QString& upper, bool& found) {
       {"~TBPGDN.ICO", QStyle::SP_MediaSeekForward},   {"~TBLAST.ICO", QStyle::SP_MediaSkipForward},
       {"~TBINSERT.ICO", QStyle::SP_FileDialogNewFolder}, {"~TBCHANGE.ICO", QStyle::SP_FileDialogContentsView},
       {"~TBDELETE.ICO", QStyle::SP_TrashIcon},        {"~TBSELECT.ICO", QStyle::SP_DialogApplyButton},
+      {"~OK.ICO", QStyle::SP_DialogOkButton},         {"~CANCEL.ICO", QStyle::SP_DialogCancelButton},
+      {"~SELYES.ICO", QStyle::SP_DialogApplyButton},
   };
   auto it = kStandard.find(upper);
   found = it != kStandard.end();
