@@ -10,8 +10,8 @@
 //   bench_planning [google benchmark options]
 // At the end it prints the medians and the ratios.
 
-#include <benchmark/benchmark.h>
-#include <sqlite3.h>
+#include "bench_support.h"
+#include "large_hotel.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -20,7 +20,6 @@
 #include <memory>
 #include <string>
 
-#include "planning/hotel_fixture.h"
 #include "planning/planning_window.h"
 #include "platform/core/clock.h"
 #include "platform/core/error_manager.h"
@@ -35,24 +34,10 @@ using platform::core::dayNumber;
 
 namespace {
 
-constexpr int kRooms = 200;
-constexpr int kYears = 5;
-const DayNumber kToday = dayNumber(2012, 6, 15);
-
-struct Hotel {
-  testing::FixtureHotel h{"bench", false};
-  long long stays = 0;
-  Hotel() {
-    testing::fillLargeHotel(h, kRooms, kYears, kToday);
-    stays = h.t().RESA.records();
-    h.closeAll();
-  }
-};
-
-Hotel& benchHotel() {
-  static Hotel f;
-  return f;
-}
+using bench::benchHotel;
+using bench::kRooms;
+using bench::kToday;
+using bench::kYears;
 
 // A planning window of the 1280 layout, set up and opened on the bench hotel, not running its
 // event loop: the benchmark calls its drawing directly.
@@ -95,50 +80,9 @@ void BM_Redraw_ReadingOnly(benchmark::State& state) {
 
 // ---- The floor: the same reads straight from SQLite.
 
-struct Raw {
-  sqlite3* db = nullptr;
-  explicit Raw(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
-      std::abort();
-    sqlite3_create_collation(db, "PADDED", SQLITE_UTF8, nullptr,
-                             [](void*, int na, const void* a, int nb, const void* b) {
-                               int n = na < nb ? na : nb;
-                               int c = std::memcmp(a, b, static_cast<size_t>(n));
-                               return c ? c : na - nb;
-                             });
-    sqlite3_exec(db, "PRAGMA cache_size=-8192", nullptr, nullptr, nullptr);
-  }
-  ~Raw() { sqlite3_close_v2(db); }
-  sqlite3_stmt* prepare(const std::string& sql) {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) {
-      std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(db));
-      std::abort();
-    }
-    return s;
-  }
-};
-
-// Every column of the row, as the table layer reads a whole record.
-long long readRow(sqlite3_stmt* s) {
-  long long sum = 0;
-  const int n = sqlite3_column_count(s);
-  for (int c = 0; c < n; ++c) {
-    if (sqlite3_column_type(s, c) == SQLITE_TEXT) {
-      sum += sqlite3_column_bytes(s, c);
-      benchmark::DoNotOptimize(sqlite3_column_text(s, c));
-    } else {
-      sum += sqlite3_column_int64(s, c);
-    }
-  }
-  return sum;
-}
-
-std::string indexOf(const platform::tables::RecordLayout& L, const char* key) {
-  char n[8];
-  std::snprintf(n, sizeof n, "k%02d_", L.keyIndex(key));
-  return std::string("\"") + n + key + "\"";
-}
+using bench::indexOf;
+using bench::Raw;
+using bench::readRow;
 
 // `oneTransaction`: the reads of each file inside one read transaction for the whole redraw,
 // the least they can cost; else each statement in SQLite's own transaction, as every call of
@@ -269,18 +213,6 @@ BENCHMARK(BM_Paint_Qt)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)
 BENCHMARK(BM_Paint_QPainter)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 #endif
 
-// Keeps the median time of each benchmark for the ratios.
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> median;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& r : runs)
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        median[r.run_name.function_name] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -289,13 +221,9 @@ int main(int argc, char** argv) {
 #endif
   benchmark::Initialize(&argc, argv);
   std::printf("Bench hotel: %d rooms, %lld stays over %d years\n", kRooms, benchHotel().stays, kYears);
-  MedianReporter reporter;
+  bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto ratio = [&](const char* what, const char* a, const char* b) {
-    auto x = reporter.median.find(a), y = reporter.median.find(b);
-    if (x == reporter.median.end() || y == reporter.median.end() || y->second <= 0) return;
-    std::printf("  %-34s %8.2f ms / %8.2f ms = %.2fx\n", what, x->second, y->second, x->second / y->second);
-  };
+  auto ratio = [&](const char* what, const char* a, const char* b) { reporter.ratio(what, a, b); };
   std::printf("\nMedians (redraw / floor):\n");
   ratio("headless redraw / raw SQLite reads", "BM_Redraw_Headless", "BM_Redraw_RawReads");
   ratio("  (reading part / raw SQLite reads)", "BM_Redraw_ReadingOnly", "BM_Redraw_RawReads");

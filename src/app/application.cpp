@@ -5,7 +5,9 @@
 #include "data/hotel_ini.h"
 #include "data/settings_record.h"
 #include "dialogs/dialogs.h"
+#include "platform/system/paths.h"
 #include "platform/system/programs.h"
+#include "reservation/availability_window/availability_windows.h"
 
 namespace app {
 
@@ -43,6 +45,8 @@ struct Application::Passwords : hotel::PasswordStore {
 };
 
 Application::Application(StartOptions o) : options_(std::move(o)) {
+  // The folder the program starts in, as an absolute path: every fixed name resolves against it.
+  options_.folder = platform::system::absoluteFolder(options_.folder);
   platform::tables::FileRegistryOptions fo;
   fo.baseFolder = options_.folder;
   fo.kdfCost = options_.kdfCost;
@@ -61,8 +65,10 @@ Application::Application(StartOptions o) : options_(std::move(o)) {
   passwords_ = std::make_unique<Passwords>(*tables_);
   context_->passwords = passwords_.get();
   dialogs::defineDialogs(*context_);
+  reservation::availability::defineAvailabilityWindows(*context_, *tables_, managers_.get());
   folders_.map('C', "/");
   context_->folders = &folders_;
+  context_->WMAIL = &mailWait_;
   if (!options_.startProgram) {
     // The folder and the program are named the Windows way ("C:\\DOVRANT\\DOVRANT.EXE").
     options_.startProgram = [this](const std::string& folder, const std::string& command) {
@@ -70,17 +76,17 @@ Application::Application(StartOptions o) : options_(std::move(o)) {
       if (words.empty()) return;
       words[0] = files_->resolve(words[0]);
       auto r = platform::system::runProgram(std::move(words), files_->resolve(folder), false);
-      if (!r.started) {
-        platform::ui::Message m;
-        m.text = r.error;
-        m.icon = platform::ui::MessageIcon::Exclamation;
-        context_->backend().message(m);
-      }
+      if (!r.started) context_->message(r.error, {}, platform::ui::MessageIcon::Exclamation);
     };
   }
   planning_ = std::make_unique<planning::PlanningContext>(planning::PlanningContext{
       *context_, *tables_, *options_.desktop, options_.folder, options_.startProgram, managers_.get()});
+  confirmation_ = std::make_unique<reservation::confirmation::WindowsContext>(
+      reservation::confirmation::WindowsContext{*context_, *tables_, managers_.get(), options_.folder});
+  reservation::confirmation::defineConfirmationProcedures(*confirmation_);
   managerSteps_ = std::make_unique<Managers>(*managers_);
+  settings_ = std::make_unique<settings::SettingsContext>(settings::SettingsContext{*context_, *tables_, *managers_});
+  settings::defineSettingsProcedures(*settings_);
 }
 
 Application::~Application() = default;
@@ -89,6 +95,21 @@ int Application::run() {
   // "HOTEL.ini" and "Hotel.ini" name one file, resolved once here to its full path.
   ProgramParts parts{errors_, ini_, data::settingsFilePath(options_.folder).string(), *options_.desktop, *managerSteps_,
                      [this] { planning::OUVRIR_PLANNING(*planning_); }, layoutsRegistered_};
+  int code = MAIN_PROGRAM(parts);
+  layoutsRegistered_ = parts.layoutsRegistered;
+  return code;
+}
+
+int Application::runProcedure(const std::function<void(hotel::Context&)>& procedure) {
+  ProgramParts parts{errors_, ini_, data::settingsFilePath(options_.folder).string(), *options_.desktop, *managerSteps_,
+                     [this, &procedure] {
+                       const data::TableFileNames names = data::buildFileNames(ini_.file(), options_.folder);
+                       context_->g.REP_GESTION = names.REP_GESTION;
+                       context_->g.REP_TRAVAIL = names.REP_TRAVAIL;
+                       tables_->setFileNames(names);
+                       procedure(*context_);
+                     },
+                     layoutsRegistered_};
   int code = MAIN_PROGRAM(parts);
   layoutsRegistered_ = parts.layoutsRegistered;
   return code;

@@ -11,7 +11,10 @@
 #include "data/tables.h"
 #include "dialogs/context.h"
 #include "dialogs/folders.h"
+#include "dialogs/mail_sender.h"
 #include "planning/planning_window.h"
+#include "settings/windows/settings_context.h"
+#include "reservation/confirmation_window/confirmation_windows.h"
 #include "platform/core/clock.h"
 #include "platform/core/error_manager.h"
 #include "platform/ini/ini_manager.h"
@@ -40,6 +43,9 @@ class Application {
 
   // MAIN_PROGRAM: the program body, until the planning closes; the exit code (0).
   int run();
+  // The program body with `procedure` in place of the planning: the table file names built
+  // from "HOTEL.ini" as the planning builds them, then the procedure (hotel-play --run).
+  int runProcedure(const std::function<void(hotel::Context&)>& procedure);
 
   hotel::Context& context() { return *context_; }
   data::Tables& tables() { return *tables_; }
@@ -67,7 +73,11 @@ class Application {
   std::unique_ptr<hotel::Context> context_;
   std::unique_ptr<Passwords> passwords_;
   dialogs::MappedFolders folders_;
+  dialogs::MailWait mailWait_;  // $WMAIL, built once for the run
   std::unique_ptr<planning::PlanningContext> planning_;
+  std::unique_ptr<settings::SettingsContext> settings_;
+  // The confirmation's windows and letters, defined by name (MEMO_RESA_CONFIG, IMPRIME_...).
+  std::unique_ptr<reservation::confirmation::WindowsContext> confirmation_;
   std::unique_ptr<Managers> managerSteps_;
   bool layoutsRegistered_ = false;
 };

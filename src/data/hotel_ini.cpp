@@ -1,5 +1,6 @@
 #include "data/hotel_ini.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "platform/core/text.h"
@@ -33,6 +34,17 @@ void HotelIni::setRepCaisse(std::string_view folder) {
 }
 void HotelIni::setRepTravail(std::string_view folder) {
   file_.set(ini::kRepTravail, ini::kRepTravail, folder);
+}
+
+MailLogin HotelIni::mailLogin() const {
+  using platform::core::trim;
+  MailLogin m;
+  m.user = trim(file_.get(ini::kMail, ini::kSmtpUser));
+  m.password = file_.get(ini::kMail, ini::kSmtpPassword);
+  long long t = file_.getInt(ini::kMail, ini::kSmtpTimeout);
+  m.timeoutSeconds = t <= 0 ? MailLogin::kDefaultTimeout : static_cast<int>(std::min<long long>(t, MailLogin::kMaxTimeout));
+  m.caFile = trim(file_.get(ini::kMail, ini::kSmtpCaFile));
+  return m;
 }
 
 platform::core::DayNumber HotelIni::dateEtat() const {

@@ -32,6 +32,13 @@ inline constexpr std::string_view kRepGestion = "REP_GESTION";  // section and k
 inline constexpr std::string_view kRepCaisse = "REP_CAISSE";    // section and key
 inline constexpr std::string_view kRepTravail = "REP_TRAVAIL";  // section and key
 inline constexpr std::string_view kDateEtat = "DATE_ETAT";      // section and key
+// [MAIL]: the log-in and the limits of the confirmation e-mails' SMTP server (the server itself
+// is HOT:SERVEUR of the settings record). No built-in value.
+inline constexpr std::string_view kMail = "MAIL";
+inline constexpr std::string_view kSmtpUser = "SMTP_USER";
+inline constexpr std::string_view kSmtpPassword = "SMTP_PASSWORD";
+inline constexpr std::string_view kSmtpTimeout = "SMTP_TIMEOUT";  // seconds
+inline constexpr std::string_view kSmtpCaFile = "SMTP_CAFILE";    // further trusted certificates (PEM)
 // A window's section is named after its procedure.
 inline constexpr std::string_view kMaximize = "Maximize";  // "Yes" / "No"
 inline constexpr std::string_view kXPos = "XPos";
@@ -57,6 +64,15 @@ struct WindowPlace {
   std::optional<long long> width, height;
 };
 
+// The [MAIL] keys. The password is read for the send only: never logged, shown or written back.
+struct MailLogin {
+  static constexpr int kDefaultTimeout = 30;  // seconds
+  static constexpr int kMaxTimeout = 300;
+  std::string user, password;
+  int timeoutSeconds = kDefaultTimeout;  // a missing, 0 or unreadable value: the default
+  std::string caFile;
+};
+
 // Typed access to the keys of "HOTEL.ini" over a loaded settings file; load() and save() stay
 // with the IniFile.
 class HotelIni {
@@ -78,6 +94,9 @@ class HotelIni {
   void setRepGestion(std::string_view folder);
   void setRepCaisse(std::string_view folder);
   void setRepTravail(std::string_view folder);
+
+  // [MAIL]
+  MailLogin mailLogin() const;
 
   // [DATE_ETAT]: the day the housekeeping list was last left by its exit button, 0 when never.
   platform::core::DayNumber dateEtat() const;

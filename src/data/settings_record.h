@@ -17,6 +17,7 @@
 // tools. The record keeps its layout and offsets.
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "platform/tables/declaration.h"
@@ -108,6 +109,15 @@ HOTEL_DECLARE_RECORD(HotelRecord, HOTEL_HOTEL_FIELDS)
 // When the table is empty the buffer keeps what it held and no error is left set. Answers
 // whether a record was read.
 bool loadSettings(platform::tables::Table& hotel);
+
+// Changes the stored settings record field by field, the way a shared record is written: under
+// the table's lock (waited for up to `waitSeconds`), the record is read as stored now into the
+// table's buffer, `change` sets the fields it owns, and the record is written back; so no other
+// field is put back from a copy read earlier. Use an alias (HOTEL2) to leave the caller's buffer
+// alone. False, with the error left set and the stored record as it was, when the lock, the read
+// or the write failed (FileLocked while another station holds the lock).
+bool updateSettings(platform::tables::Table& hotel, const std::function<void(HotelRecord&)>& change,
+                    int waitSeconds = 5);
 
 // The settings window's first opening: adds the buffer as the settings record when the table
 // holds none, and answers whether it did. A table that holds a record is left as it is, so a

@@ -18,6 +18,9 @@
 namespace platform::report {
 class Viewer;
 }
+namespace dialogs {
+class MailWait;
+}
 
 namespace hotel {
 
@@ -71,6 +74,7 @@ class Context : public platform::ui::Runtime {
   PasswordStore* passwords = nullptr;  // none: no password is accepted
   Folders* folders = nullptr;          // none: the folder picker offers no drive
   platform::report::Viewer* viewer = nullptr;  // the print preview of the reports
+  dialogs::MailWait* WMAIL = nullptr;          // the please-wait window of the e-mails
 };
 
 // A procedure of the system: a window procedure with the context at hand.

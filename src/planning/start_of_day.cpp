@@ -1,5 +1,7 @@
 #include "planning/start_of_day.h"
 
+#include <vector>
+
 #include "data/tables.h"
 #include "planning/grid_rules.h"
 #include "platform/core/errors.h"
@@ -42,7 +44,9 @@ namespace {
 
 // One table's dated rows, read in stored order; `date` is the row's date field.
 template <class Table, class Field>
-void rollTable(Table& table, Field& date, int year, const std::function<void()>& onFailure) {
+void rollTable(Table& table, Field& date, int year, const std::function<void(const std::string&)>& onFailure) {
+  // A failure is told once the stream is flushed: no write lock waits on the user.
+  std::vector<std::string> failures;
   table.stream();
   table.setStart(-1);
   while (table.next()) {
@@ -50,9 +54,10 @@ void rollTable(Table& table, Field& date, int year, const std::function<void()>&
     const DayNumber rolled = rollIntoYear(d, year);
     if (rolled == d || rolled == 0) continue;  // this year already, or no date
     date = rolled;
-    if (!table.put() && onFailure) onFailure();
+    if (!table.put() && onFailure) failures.push_back(platform::core::errorText());
   }
   table.flush();
+  for (const std::string& failure : failures) onFailure(failure);
 }
 
 }  // namespace
@@ -62,9 +67,7 @@ void rollDatedRows(data::Tables& t, DayNumber today,
   const int year = platform::core::civil(today).year;
   rollTable(t.FERIE, t.FERIE.rec.DATE, year, {});
   rollTable(t.FERME, t.FERME.rec.DATE, year, {});
-  rollTable(t.PERIODE, t.PERIODE.rec.DATE_PERIODE, year, [&] {
-    if (periodFailure) periodFailure(platform::core::errorText());
-  });
+  rollTable(t.PERIODE, t.PERIODE.rec.DATE_PERIODE, year, periodFailure);
 }
 
 int rowPictureCount(data::Tables& t, int rows) {

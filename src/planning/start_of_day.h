@@ -28,8 +28,8 @@ int expireOptions(data::Tables& t, DayNumber today);
 // The dates of FERIE, FERME and PERIODE, in that order, moved into the year of `today` (same
 // month and day; 29 February becomes 1 March in a year without it). A holiday or closed day
 // whose date already stands in the current year keeps its old year, silently; a failed write
-// of a tariff period is told to `periodFailure` with the table layer's error text, and the roll
-// goes on.
+// of a tariff period is told to `periodFailure` with the table layer's error text once the
+// periods' writes are flushed (no lock waits on a message), and the roll goes on.
 void rollDatedRows(data::Tables& t, DayNumber today,
                    const std::function<void(const std::string&)>& periodFailure);
 

@@ -38,6 +38,13 @@ struct AppRun {
   }
 };
 
+// The planning's quit button, confirmed.
+constexpr const char* kQuit =
+    "window Planning1280\n"
+    "press BUTTON13\n"
+    "window CONFIRMER\n"
+    "press Continuer\n";
+
 }  // namespace
 
 // A first start on an empty folder: the planning opens in the screen's layout, the quit button
@@ -48,11 +55,7 @@ TEST(Application, StartsOnTheEmptyFolderAndQuitsThroughTheConfirmation) {
       "window Planning1280\n"
       "press BUTTON13\n"
       "window CONFIRMER\n"
-      "press Annuler\n"
-      "window Planning1280\n"
-      "press BUTTON13\n"
-      "window CONFIRMER\n"
-      "press Continuer\n");
+      "press Annuler\n" + std::string(kQuit));
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(r.backend.done());
   EXPECT_TRUE(r.desktop.dragFullWindows());  // restored at the stop
@@ -61,4 +64,38 @@ TEST(Application, StartsOnTheEmptyFolderAndQuitsThroughTheConfirmation) {
   ASSERT_TRUE(ini.load());
   EXPECT_TRUE(ini.find("__Dont_Touch_Me__", "Sectors"));
   EXPECT_TRUE(fs::exists(r.dir / "RESA.tps"));  // the planning's tables, created on first open
+}
+
+// The procedures that other windows call by name are defined with the application; $WMAIL is
+// built once for the run.
+TEST(Application, DefinesTheConfirmationProceduresByName) {
+  AppRun r;
+  app::StartOptions o;
+  o.folder = r.dir.string();
+  o.backend = &r.backend;
+  o.desktop = &r.desktop;
+  o.clock = &r.clock;
+  o.kdfCost = 0;
+  app::Application a(o);
+  for (const char* name : {"MEMO_RESA_CONFIG", "IMPRIME_CONFIRMATION", "IMPRIME_CONFIRMATION_ROOMING",
+                           "IMPRIME_CONFIRMATION_FAX", "IMPRIME_CONFIRMATION_ROOMING_FAX", "IMPRIME_CONFIRMATION_SIMPLE"})
+    EXPECT_TRUE(a.context().defined(name)) << name;
+  ASSERT_NE(a.context().WMAIL, nullptr);
+  EXPECT_EQ(a.context().WMAIL->window().name(), "$WMAIL");
+}
+
+// The planning's availability search opens the free rooms of today and tomorrow; " ANNULER"
+// comes back to the planning.
+TEST(Application, AvailabilityButtonOpensTheFreeRoomsAndComesBack) {
+  AppRun r;
+  int code = r.start(
+      "window Planning1280\n"
+      "press BUTTON20:4\n"
+      "window LISTE_DES_DISPO\n"
+      "expect LOCAL_DATE_DEBUT 21/12/2026\n"
+      "expect LOCAL_DATE_FIN 22/12/2026\n"
+      "press ANNULER\n" + std::string(kQuit));
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(r.backend.done());
+  EXPECT_TRUE(r.backend.messages().empty());
 }

@@ -163,6 +163,33 @@ TEST(HotelIni, MissingKeysReadAsTheirDefaults) {
   EXPECT_FALSE(ini.windowPlace("CONFIGURATION").has_value());
 }
 
+TEST(HotelIni, MailLogInAndTimeout) {
+  struct Case {
+    const char* text;
+    std::string user, password, caFile;
+    int timeout;
+  };
+  const Case cases[] = {
+      {"", "", "", "", 30},
+      {"[MAIL]\nSMTP_USER= reception \nSMTP_PASSWORD=pa ss\nSMTP_TIMEOUT=12\nSMTP_CAFILE=/etc/hotel/ca.pem\n",
+       "reception", "pa ss", "/etc/hotel/ca.pem", 12},
+      {"[MAIL]\nSMTP_TIMEOUT=0\n", "", "", "", 30},
+      {"[MAIL]\nSMTP_TIMEOUT=-5\n", "", "", "", 30},
+      {"[MAIL]\nSMTP_TIMEOUT=abc\n", "", "", "", 30},
+      {"[MAIL]\nSMTP_TIMEOUT=100000\n", "", "", "", 300},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    platform::ini::IniFile file;
+    file.parse(c.text);
+    auto m = data::HotelIni(file).mailLogin();
+    EXPECT_EQ(m.user, c.user);
+    EXPECT_EQ(m.password, c.password);
+    EXPECT_EQ(m.caFile, c.caFile);
+    EXPECT_EQ(m.timeoutSeconds, c.timeout);
+  }
+}
+
 TEST(HotelIni, WrittenByTheApplicationReadsBackTheSame) {
   TempDir dir;
   const fs::path path = dir.path / "HOTEL.ini";

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "data/file_names.h"
+#include "data/tables.h"
 #include "planning/hotel_fixture.h"
 #include "planning/start_of_day.h"
+#include "platform/tables/file_registry.h"
 
 using namespace planning;
 using planning::testing::FixtureHotel;
@@ -290,6 +293,33 @@ TEST_F(Grid, OptionExpiry) {
     EXPECT_EQ(res.rec.DATE_OPTION, e.option) << e.resa;
   }
   EXPECT_EQ(expireOptions(h.t(), today), 0);
+}
+
+// A period that cannot be written (another station holds the file's write lock) is told once the
+// roll has flushed its stream: the message never waits with a stream open.
+TEST_F(Grid, APeriodRollFailureIsToldAfterTheStreamIsFlushed) {
+  h.addPeriod(dayNumber(2007, 6, 1), 2);
+  platform::tables::FileRegistryOptions o;
+  o.baseFolder = h.dir().string();
+  platform::tables::FileRegistry station(o);
+  data::Tables other(station);
+  other.setFileNames(data::buildFileNames(data::TableFolders{h.folderText(), h.folderText(), h.folderText()},
+                                          h.dir().string()));
+  ASSERT_TRUE(other.PERIODE.open());
+  other.PERIODE.stream();
+  other.PERIODE.clearBuffer();
+  other.PERIODE.rec.DATE_PERIODE = dayNumber(2009, 9, 1);
+  ASSERT_TRUE(other.PERIODE.add());
+  const int heldElsewhere = platform::tables::writeHoldsInProcess();
+
+  std::vector<std::string> failures;
+  rollDatedRows(h.t(), dayNumber(2009, 5, 20), [&](const std::string& e) {
+    EXPECT_EQ(platform::tables::writeHoldsInProcess(), heldElsewhere) << "told inside the roll's stream";
+    failures.push_back(e);
+  });
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_NE(failures[0].find("Fichier occupé par un autre poste"), std::string::npos) << failures[0];
+  ASSERT_TRUE(other.PERIODE.flush());
 }
 
 TEST_F(Grid, DatedRowsRollIntoTheCurrentYear) {

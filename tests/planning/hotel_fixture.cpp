@@ -21,6 +21,7 @@ FixtureHotel::FixtureHotel(const std::string& name, bool keep) : keep_(keep) {
   platform::tables::FileRegistryOptions o;
   o.baseFolder = dir_.string();
   o.kdfCost = 0;
+  o.busyTimeoutMs = 300;  // another station's write lock is given up on quickly
   files_ = std::make_unique<platform::tables::FileRegistry>(o);
   files_->setOwnerPassword("fixture owner password");
   tables_ = std::make_unique<data::Tables>(*files_);

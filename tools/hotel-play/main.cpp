@@ -35,6 +35,17 @@ int main(int argc, char** argv) {
                    "(HOTEL_OWNER_PASSWORD ou HOTEL_OWNER_PASSWORD_FILE)\n";
       return 2;
     }
+    if (!opt.procedure.empty()) {
+      // --run NAME for a procedure of the application: its program body around that procedure.
+      if (!application.context().defined(opt.procedure)) {
+        std::cerr << "hotel-play: no procedure " << opt.procedure << "\n";
+        return 2;
+      }
+      int code = 0;
+      application.runProcedure(
+          [&](hotel::Context& ctx) { code = hotelplay::callProcedure(ctx, opt, std::cout, std::cerr); });
+      return code;
+    }
     return application.run();
   });
   return hotelplay::play(o, std::cout, std::cerr);

@@ -11,6 +11,7 @@
 #include "platform/core/calendar.h"
 #include "platform/core/error_manager.h"
 #include "platform/report/preview.h"
+#include "platform/system/paths.h"
 #include "platform/ui/headless/headless.h"
 
 namespace hotelplay {
@@ -65,6 +66,8 @@ bool parseArguments(const std::vector<std::string>& args, Options& o, std::strin
     std::string v;
     if (a == "--data") {
       if (!value(o.dataFolder)) return error = "--data needs a folder", false;
+      // Taken against the folder the tool is started in, before it moves into it.
+      o.dataFolder = platform::system::absoluteFolder(o.dataFolder);
     } else if (a == "--run") {
       if (!value(o.procedure)) return error = "--run needs a procedure name", false;
     } else if (a == "--date") {
@@ -129,7 +132,7 @@ int play(const Options& o, std::ostream& out, std::ostream& err) {
         << ": every window has closed, the line has nothing to act on\n";
     return 1;
   };
-  if (o.procedure.empty()) {
+  auto runApplication = [&]() {
     try {
       int code = appRunner()(backend, clock, o);
       return code ? code : finished();
@@ -137,7 +140,8 @@ int play(const Options& o, std::ostream& out, std::ostream& err) {
       err << "hotel-play: " << o.scriptName << ": " << f.what() << "\n";
       return 1;
     }
-  }
+  };
+  if (o.procedure.empty()) return runApplication();
 
   core::ErrorManager errors;
   errors.initialize();
@@ -151,6 +155,17 @@ int play(const Options& o, std::ostream& out, std::ostream& err) {
   dialogs::defineDialogs(ctx);
   ctx.define("CALENDAR", [&ctx] { dialogs::CALENDAR(ctx, ctx.g.GLOBAL_DATE); });
   ctx.define("SELECT_DIRECTORY", [&ctx] { dialogs::SELECT_DIRECTORY(ctx, ctx.g.REP_TRAVAIL); });
+  if (!ctx.defined(o.procedure) && appRunner()) return runApplication();
+  try {
+    if (int code = callProcedure(ctx, o, out, err)) return code;
+  } catch (const ui::headless::ScriptFailure& f) {
+    err << "hotel-play: " << o.scriptName << ": " << f.what() << "\n";
+    return 1;
+  }
+  return finished();
+}
+
+int callProcedure(hotel::Context& ctx, const Options& o, std::ostream& out, std::ostream& err) {
   for (const auto& [name, value] : o.presets) {
     auto v = ctx.names().find(name);
     if (!v) {
@@ -169,13 +184,7 @@ int play(const Options& o, std::ostream& out, std::ostream& err) {
     err << "hotel-play: no procedure " << o.procedure << "\n";
     return 2;
   }
-  try {
-    ctx.call(o.procedure);
-  } catch (const ui::headless::ScriptFailure& f) {
-    err << "hotel-play: " << o.scriptName << ": " << f.what() << "\n";
-    return 1;
-  }
-  if (int code = finished()) return code;
+  ctx.call(o.procedure);
   printGlobals(ctx.g, out);
   return 0;
 }

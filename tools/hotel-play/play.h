@@ -36,9 +36,15 @@ using AppRunner = std::function<int(platform::ui::headless::HeadlessBackend&, co
                                     const Options&)>;
 void setAppRunner(AppRunner r);
 
+// With --run NAME for a procedure of the application (a form, a list): what the application's
+// runner does once its program body stands where the planning would open: the presets set,
+// the procedure called by name, the globals printed. 2 when it has no such procedure.
+int callProcedure(hotel::Context& ctx, const Options& o, std::ostream& out, std::ostream& err);
+
 // Plays the script; answers the exit code: 0 when the script ran to its end with the windows
 // closed, 1 when a line did not fit (the line number and what was on screen go to `err`),
-// 2 for bad options. With --run, the procedure runs in a bare context that has the shared
+// 2 for bad options. With --run, a procedure of the application runs in the application (its
+// tables, its program body); a shared dialog runs in a bare context that has the shared
 // dialogs (CALENDAR edits GLOBAL_DATE, SELECT_DIRECTORY edits REP_TRAVAIL), the folder picker
 // on the data folder as drive C: and the print preview; at the end the globals that hold a
 // value are printed.

@@ -13,6 +13,7 @@
 #include "platform/ini/ini_file.h"
 #include "platform/tables/file_registry.h"
 #include "platform/tables/table.h"
+#include "platform/tables/transaction.h"
 #include "table_csv.h"
 
 namespace hotel_tables {
@@ -29,6 +30,9 @@ struct OpenedTable {
 
 ToolResult fail(int code, std::string message) { return {code, std::move(message)}; }
 
+// How long a load waits for another station's write lock.
+constexpr int kWriteLockWaitSeconds = 10;
+
 const tables::TableDecl* findTable(const std::string& label) {
   if (const auto* d = data::findDecl(label)) return d;
   for (const auto* d : data::catalogue())
@@ -40,8 +44,11 @@ std::string unknownTableMessage(const std::string& label) {
   return "Table « " + label + " » inconnue.";
 }
 
+// A dump opens the file as it stands (never created, never converted); a load opens it as the
+// application's managers do (converting an older layout), creating it when the declaration
+// says so or when asked to.
 bool openTable(tables::FileRegistry& files, const std::string& folder, const tables::TableDecl& d,
-               OpenedTable& t, std::string& error) {
+               OpenedTable& t, std::string& error, bool forLoad, bool create) {
   platform::ini::IniFile ini(files.resolve("HOTEL.ini"));
   ini.load();
   data::TableFileNames names = data::buildFileNames(ini, folder);
@@ -50,7 +57,8 @@ bool openTable(tables::FileRegistry& files, const std::string& folder, const tab
   t.table = std::make_unique<tables::Table>(d, t.storage.data(), files);
   t.table->setFileName(names.nameFor(d));
   t.table->clearBuffer();
-  if (!t.table->open()) {
+  t.table->setCreateWhenMissing(forLoad && (create || d.createWhenMissing));
+  if (!t.table->open(tables::Access::Shared, forLoad)) {
     error = "Impossible d'ouvrir la table " + std::string(d.label) + " (" + t.table->fileName() +
             ") : " + errorText();
     return false;
@@ -74,7 +82,7 @@ ToolResult dumpTable(const std::string& folder, const std::string& label, const 
   files.loadOwnerPassword();
   OpenedTable t;
   std::string error;
-  if (!openTable(files, folder, *d, t, error)) return fail(1, error);
+  if (!openTable(files, folder, *d, t, error, false, false)) return fail(1, error);
 
   std::vector<std::string> header;
   for (const auto& f : layout.fields) header.push_back(fullFieldName(d->prefix, f));
@@ -86,15 +94,17 @@ ToolResult dumpTable(const std::string& folder, const std::string& label, const 
       cells[i] = formatCell(t.table->buffer(), layout.fields[i], data::isMaskedField(*d, layout.fields[i]));
     out << csvLine(cells);
   }
+  // The reason is taken before the close, which clears it.
   auto code = platform::core::errorCode();
+  std::string reason = errorText();
   t.table->close();
   if (code != platform::core::Err::RecordNotAvailable && code != platform::core::Err::None)
-    return fail(1, "Lecture interrompue : " + errorText());
+    return fail(1, "Lecture interrompue : " + reason);
   return {};
 }
 
 ToolResult loadTable(const std::string& folder, const std::string& label, const std::string& csvPath,
-                     std::ostream& out) {
+                     std::ostream& out, bool create) {
   const auto* d = findTable(label);
   if (!d) return fail(1, unknownTableMessage(label));
   const auto& layout = d->layout();
@@ -141,7 +151,21 @@ ToolResult loadTable(const std::string& folder, const std::string& label, const 
   tables::FileRegistry files({.baseFolder = folder});
   files.loadOwnerPassword();
   OpenedTable t;
-  if (!openTable(files, folder, *d, t, error)) return fail(1, error);
+  if (!openTable(files, folder, *d, t, error, true, create)) return fail(1, error);
+
+  // One transaction: every row or none. It holds the file's write lock from the checks on, so
+  // that no other station adds a row between the checks and the writes.
+  tables::Transaction tx({t.table.get()}, kWriteLockWaitSeconds);
+  if (!tx.started()) {
+    std::string reason = errorText();
+    t.table->close();
+    return fail(1, "Écriture impossible : " + reason + " ; rien n'a été écrit.");
+  }
+  auto refuse = [&](std::string message) {
+    tx.rollback();
+    t.table->close();
+    return fail(1, std::move(message) + " ; rien n'a été écrit.");
+  };
 
   // A row that would duplicate a unique key, in the table or in the file, refuses the load.
   for (size_t k = 0; k < layout.keys.size(); ++k) {
@@ -159,29 +183,25 @@ ToolResult loadTable(const std::string& folder, const std::string& label, const 
       if (allEmpty && key.excludesEmpty()) continue;
       auto where = inFile.emplace(value, r);
       std::memcpy(t.table->buffer(), buffers[r].data(), layout.bufferSize);
-      if (!where.second || t.table->get(static_cast<int>(k))) {
-        t.table->close();
-        return fail(1, "Ligne " + std::to_string(r + 2) + " : la clé " + key.name +
-                           " existe déjà ; rien n'a été écrit.");
-      }
+      if (!where.second || t.table->get(static_cast<int>(k)))
+        return refuse("Ligne " + std::to_string(r + 2) + " : la clé " + key.name + " existe déjà");
+      if (platform::core::errorCode() != platform::core::Err::RecordNotFound)
+        return refuse("Lecture impossible : " + errorText());
     }
   }
 
-  t.table->stream();
   size_t added = 0;
   for (const auto& buf : buffers) {
     std::memcpy(t.table->buffer(), buf.data(), layout.bufferSize);
-    if (!t.table->add()) {
-      error = errorText();
-      break;
-    }
+    if (!t.table->add()) return refuse("Ligne " + std::to_string(added + 2) + " refusée : " + errorText());
     ++added;
   }
-  bool flushed = t.table->flush();
+  if (!tx.commit()) {
+    std::string reason = errorText();
+    t.table->close();
+    return fail(1, "Écriture impossible : " + reason + " ; rien n'a été écrit.");
+  }
   t.table->close();
-  if (added != buffers.size())
-    return fail(1, "Ligne " + std::to_string(added + 2) + " refusée : " + error + ".");
-  if (!flushed) return fail(1, "Écriture impossible : " + errorText());
   out << added << " ligne(s) ajoutée(s) à " << d->label << ".\n";
   return {};
 }

@@ -171,11 +171,11 @@ InvoiceDraft draftInvoice(data::Tables& t, const DraftRequest& rq) {
 
   auto article = [&](uint32_t code) -> const data::ArticlesRecord* {
     t.ARTICLES.rec.CODE = static_cast<int32_t>(code);
-    return t.ARTICLES.get(t.ARTICLES.key("KEYCODE")) ? &t.ARTICLES.rec : nullptr;
+    return t.ARTICLES.get(t.ARTICLES.KEYCODE) ? &t.ARTICLES.rec : nullptr;
   };
   auto vatRate = [&](int code) -> std::optional<Decimal> {
     t.TVA.rec.C_TVA = code;
-    if (!t.TVA.get(t.TVA.key("KEYC_TVA"))) return std::nullopt;
+    if (!t.TVA.get(t.TVA.KEYC_TVA)) return std::nullopt;
     return t.TVA.rec.TAUX.value();
   };
 
@@ -218,7 +218,7 @@ InvoiceDraft draftInvoice(data::Tables& t, const DraftRequest& rq) {
     pre.clearBuffer();
     pre.rec.NUM_RESA = stay.NUM_RESA;
     std::vector<data::PrestationsRecord> charges;
-    if (pre.set(pre.key("KeyRESA")))
+    if (pre.set(pre.KeyRESA))
       while (pre.next() && pre.rec.NUM_RESA == stay.NUM_RESA) charges.push_back(pre.rec);
     for (const auto& c : charges) {
       if (!takesLine(rq.kind, c.EXTRA)) continue;
@@ -229,7 +229,7 @@ InvoiceDraft draftInvoice(data::Tables& t, const DraftRequest& rq) {
       const bool package = !platform::core::trimRight(c.CODE_FORFAIT.view()).empty();
       if (package) {
         t.FORFAIT.rec.CODE_FORFAIT = c.CODE_FORFAIT;
-        if (!t.FORFAIT.get(t.FORFAIT.key("KeyCODE"))) {
+        if (!t.FORFAIT.get(t.FORFAIT.KeyCODE)) {
           d.error = "Forfait « " + std::string(platform::core::trimRight(c.CODE_FORFAIT.view())) + " » introuvable";
           return d;
         }
@@ -318,7 +318,7 @@ InvoiceDraft draftInvoice(data::Tables& t, const DraftRequest& rq) {
     auto& prg = t.PRE_REGL;
     prg.clearBuffer();
     prg.rec.NUM_RESA = stay.NUM_RESA;
-    if (prg.set(prg.key("KeyNUM_RESA"))) {
+    if (prg.set(prg.KeyNUM_RESA)) {
       while (prg.next() && prg.rec.NUM_RESA == stay.NUM_RESA) {
         if (!takesPayment(rq, prg.rec.EXTRA)) continue;
         data::ReglementsRecord r{};
@@ -421,13 +421,13 @@ InvoiceWritten GENERE_FACTURE_GESTION(data::Tables& t, platform::tables::TableOf
   if (existing) {
     fac.clearBuffer();
     fac.rec.NUM_FAC = invoice;
-    if (!fac.get(fac.key("KeyNUM_FAC"))) return failed("Facture " + std::to_string(invoice) + " introuvable");
+    if (!fac.get(fac.KeyNUM_FAC)) return failed("Facture " + std::to_string(invoice) + " introuvable");
     onto = fac.rec;
     rq.onto = &onto;
     lgf.clearBuffer();
     lgf.rec.NUM_FAC = invoice;
     lgf.rec.NUM_ORDRE = 0;
-    if (lgf.set(lgf.key("KeyNUM_FAC")))
+    if (lgf.set(lgf.KeyNUM_FAC))
       while (lgf.next() && lgf.rec.NUM_FAC == invoice) rq.lastLine = lgf.rec.NUM_ID;
   }
   InvoiceDraft d = draftInvoice(t, rq);
@@ -437,7 +437,7 @@ InvoiceWritten GENERE_FACTURE_GESTION(data::Tables& t, platform::tables::TableOf
   if (existing) {
     // The header keeps its own fields; only the totals move.
     fac.rec.NUM_FAC = invoice;
-    if (!fac.get(fac.key("KeyNUM_FAC"))) return failed("Facture " + std::to_string(invoice) + " introuvable");
+    if (!fac.get(fac.KeyNUM_FAC)) return failed("Facture " + std::to_string(invoice) + " introuvable");
     // Read inside the frame: the stored header, with the totals of its lines so far.
     fac.rec = d.header;
     if (!fac.put()) return failed(failedWrite("Écriture de la facture"));
@@ -448,7 +448,7 @@ InvoiceWritten GENERE_FACTURE_GESTION(data::Tables& t, platform::tables::TableOf
     // stay has none yet; the deposit's from the number.
     fac.clearBuffer();
     int32_t number = 1;
-    if (fac.setStart(fac.key("KeyNUM_FAC")) && fac.next()) number = fac.rec.NUM_FAC + 1;
+    if (fac.setStart(fac.KeyNUM_FAC) && fac.next()) number = fac.rec.NUM_FAC + 1;
     std::string base;
     if (kind != InvoiceKind::Deposit) {
       base = std::string(platform::core::trimRight(stay.rec.REF_FACTURE.view()));
@@ -481,7 +481,7 @@ InvoiceWritten GENERE_FACTURE_GESTION(data::Tables& t, platform::tables::TableOf
       // number: it can only move on with it.)
       fac.clearBuffer();
       fac.rec.NUM_FAC = number;
-      const bool numberTaken = fac.get(fac.key("KeyNUM_FAC"));
+      const bool numberTaken = fac.get(fac.KeyNUM_FAC);
       if (!numberTaken && errorCode() != Err::RecordNotFound) return failed(failedWrite("Lecture des factures"));
       if (numberTaken || kind == InvoiceKind::Deposit) ++number;
       else ++retry;
@@ -507,7 +507,7 @@ InvoiceWritten GENERE_FACTURE_GESTION(data::Tables& t, platform::tables::TableOf
   for (auto& p : d.payments) {
     reg.clearBuffer();
     int32_t n = 1;
-    if (reg.setStart(reg.key("KeyNUM_REG")) && reg.next()) n = reg.rec.NUM_REG + 1;
+    if (reg.setStart(reg.KeyNUM_REG) && reg.next()) n = reg.rec.NUM_REG + 1;
     reg.rec = p;
     reg.rec.NUM_REG = n;
     reg.rec.NUM_FAC = w.number;

@@ -22,14 +22,14 @@ std::string notFound(uint32_t resa) { return "Réservation " + std::to_string(re
 bool readResa(platform::tables::TableOf<data::ResaRecord>& r, uint32_t number) {
   r.clearBuffer();
   r.rec.NUM_RESA = number;
-  return r.get(r.key("KeyNUM_RESA"));
+  return r.get(r.KeyNUM_RESA);
 }
 
 // The member of principal N that is transferred, 0 when none.
 uint32_t transferredMember(platform::tables::TableOf<data::ResaRecord>& r2, uint32_t n) {
   r2.clearBuffer();
   r2.rec.NUM_RESA_PRINCIPALE = n;
-  if (!r2.set(r2.key("KeyNUM_RESA_PRINCIPALE"))) return 0;
+  if (!r2.set(r2.KeyNUM_RESA_PRINCIPALE)) return 0;
   while (r2.next() && r2.rec.NUM_RESA_PRINCIPALE == n)
     if (r2.rec.TRANSFERT != 0) return r2.rec.NUM_RESA;
   return 0;
@@ -56,7 +56,7 @@ CommandAnswer invoiceDeposit(data::Tables& t, const DepositInvoiceRequest& rq, c
   if (rq.mode != 0) {
     t.MODEREGL.clearBuffer();
     t.MODEREGL.rec.NUM_MODE = rq.mode;
-    if (t.MODEREGL.get(t.MODEREGL.key("KEYNUM_MODE")))
+    if (t.MODEREGL.get(t.MODEREGL.KEYNUM_MODE))
       modeName = std::string(platform::core::leftChars(platform::core::trimRight(t.MODEREGL.rec.DESIGNATION.view()), 20));
   }
   InvoiceFrame frame(t, resa);
@@ -75,7 +75,7 @@ CommandAnswer invoiceDeposit(data::Tables& t, const DepositInvoiceRequest& rq, c
     auto& cha = t.CHAMBRES;
     cha.clearBuffer();
     cha.rec.NUM_CHAMBRE = r.NUM_CHAMBRE;
-    if (cha.get(cha.key("KeyNUM_CHAMBRE"))) {
+    if (cha.get(cha.KeyNUM_CHAMBRE)) {
       cha.rec.DISPO_CHAMBRE = 2;
       if (!cha.put()) return refused("Arrhes non facturées : " + platform::core::errorText());
     }

@@ -26,7 +26,7 @@ ClientFit clientFits(data::Tables& t, const data::ResaRecord& r, TransferKind ki
   auto& cli = t.CLIENTS;
   cli.clearBuffer();
   cli.rec.NUM_CLI = static_cast<int32_t>(r.NUM_CLIENT_FACT);
-  if (!cli.get(cli.key("KeyNUM_CLI"))) return ClientFit::Missing;
+  if (!cli.get(cli.KeyNUM_CLI)) return ClientFit::Missing;
   const bool fits = kind == TransferKind::Individual ? cli.rec.PROF != 1 : cli.rec.PROF != 0;
   return fits ? ClientFit::Fits : ClientFit::Other;
 }
@@ -36,7 +36,7 @@ bool hasExtras(data::Tables& t, uint32_t resa) {
   auto& pre = t.PRESTATIONS;
   pre.clearBuffer();
   pre.rec.NUM_RESA = resa;
-  if (!pre.set(pre.key("KeyRESA"))) return false;
+  if (!pre.set(pre.KeyRESA)) return false;
   while (pre.next() && pre.rec.NUM_RESA == resa)
     if (pre.rec.EXTRA == 1) return true;
   return false;
@@ -57,7 +57,7 @@ struct StayRun {
     if (!frame.begin([&] { host.waitingForLock(); }, why)) return Outcome::Stopped;
     resa.clearBuffer();
     resa.rec.NUM_RESA = number;
-    if (!resa.get(resa.key("KeyNUM_RESA"))) return Outcome::PassedOver;  // deleted meanwhile
+    if (!resa.get(resa.KeyNUM_RESA)) return Outcome::PassedOver;  // deleted meanwhile
     if (resa.rec.TRANSFERT != 0) return Outcome::PassedOver;
     if (!qualifies(resa.rec, rq)) return Outcome::PassedOver;
     switch (clientFits(t, resa.rec, rq.kind)) {
@@ -77,7 +77,7 @@ struct StayRun {
       auto& cha = t.CHAMBRES;
       cha.clearBuffer();
       cha.rec.NUM_CHAMBRE = resa.rec.NUM_CHAMBRE;
-      if (cha.get(cha.key("KeyNUM_CHAMBRE"))) {
+      if (cha.get(cha.KeyNUM_CHAMBRE)) {
         cha.rec.DISPO_CHAMBRE = 2;
         if (!cha.put()) {
           why = "écriture de la chambre : " + platform::core::errorText();
@@ -139,7 +139,7 @@ TransferReport TRANSFERT_EN_GESTION(data::Tables& t, const TransferRequest& rq, 
   auto& resa = t.RESA2;
   resa.clearBuffer();
   resa.rec.TRANSFERT = 0;
-  if (resa.set(resa.key("KeyTRANSFERT")))
+  if (resa.set(resa.KeyTRANSFERT))
     while (resa.next() && resa.rec.TRANSFERT == 0)
       if (qualifies(resa.rec, rq) && clientFits(t, resa.rec, rq.kind) != ClientFit::Other)
         stays.push_back(resa.rec.NUM_RESA);

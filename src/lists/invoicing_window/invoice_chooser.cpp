@@ -54,7 +54,7 @@ class SelectionCliPro : public hotel::Procedure {
     }
     auto& fac = t_.FACTURES;
     window().names().bindRecord("FAC", fac.rec);
-    list_.addOrder(fac.key("KeyNUM_FAC"));
+    list_.addOrder(fac.KeyNUM_FAC);
     list_.setFilter("(FAC:REF_CLI = GLOBAL_NUM_CLI)");
     list_.addColumn("N° de Facture", Var::of(fac.rec.NUM_FAC), "n14", 60);
     list_.addColumn("Référence", Var::of(fac.rec.REF_FAC), "s15", 70);

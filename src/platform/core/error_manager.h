@@ -38,6 +38,7 @@ class ErrorManager {
     kRecordNotUpdated = 6,
     kRecordChangedElsewhere = 7,
     kDuplicateKey = 13,
+    kConfirmDelete = 14,
     kInvalidInsertRequest = 20,
     kTransactionCancelled = 21,
     kNoRecords = 22,

@@ -1,5 +1,7 @@
 #include "platform/core/errors.h"
 
+#include <cerrno>
+
 namespace platform::core {
 namespace {
 struct ThreadError {
@@ -49,6 +51,41 @@ void setError(Err e, std::string_view detail, std::string_view file) {
   tError.code = e;
   tError.detail.assign(detail);
   tError.file.assign(file);
+}
+
+std::string systemErrorText(int errnum) {
+  switch (errnum) {
+    case 0: return "aucune erreur";
+    case EPERM: return "opération non permise";
+    case ENOENT: return "fichier ou dossier introuvable";
+    case EINTR: return "appel interrompu";
+    case EIO: return "erreur d'entrée-sortie";
+    case E2BIG: return "liste d'arguments trop longue";
+    case ENOEXEC: return "ce fichier n'est pas un programme exécutable";
+    case EBADF: return "descripteur de fichier invalide";
+    case EAGAIN: return "ressource momentanément indisponible";
+    case ENOMEM: return "mémoire insuffisante";
+    case EACCES: return "permission refusée";
+    case EBUSY: return "ressource occupée";
+    case EEXIST: return "le fichier existe déjà";
+    case ENOTDIR: return "ce n'est pas un dossier";
+    case EISDIR: return "c'est un dossier";
+    case EINVAL: return "paramètre invalide";
+    case ENFILE:
+    case EMFILE: return "trop de fichiers ouverts";
+    case ETXTBSY: return "fichier programme occupé";
+    case EFBIG: return "fichier trop grand";
+    case ENOSPC: return "plus de place sur le disque";
+    case EROFS: return "système de fichiers en lecture seule";
+    case ENAMETOOLONG: return "nom de fichier trop long";
+    case ENOLCK: return "verrous non disponibles";
+    case ENOSYS:
+    case EOPNOTSUPP: return "opération non prise en charge";
+    case ELOOP: return "trop de liens symboliques";
+    case EDEADLK: return "interblocage évité";
+    case ESTALE: return "fichier réseau périmé";
+    default: return "erreur système " + std::to_string(errnum);
+  }
 }
 
 }  // namespace platform::core

@@ -45,4 +45,7 @@ const std::string& errorDetail();
 void setError(Err e, std::string_view detail = {}, std::string_view file = {});
 inline void clearError() { setError(Err::None); }
 
+// The reason of a failed system call (an errno value) in French, for the messages.
+std::string systemErrorText(int errnum);
+
 }  // namespace platform::core

@@ -18,7 +18,8 @@ std::string_view trim(std::string_view s);
 int comparePadded(std::string_view a, std::string_view b);
 // Upper case of ASCII letters and of the accented Latin-1 letters used in French.
 std::string upperFrench(std::string_view s);
-// True when every byte is valid UTF-8.
+// True when the text is well-formed UTF-8 (no overlong form, surrogate or code point above
+// U+10FFFF).
 bool isValidUtf8(std::string_view s);
 
 }  // namespace platform::core

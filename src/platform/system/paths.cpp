@@ -3,6 +3,7 @@
 #include <dirent.h>
 
 #include <cctype>
+#include <filesystem>
 #include <vector>
 
 #include "platform/core/text.h"
@@ -116,6 +117,16 @@ std::string matchCase(std::string_view absolutePath) {
     out += parts[i];
   }
   return out.empty() ? std::string("/") : out;
+}
+
+std::string absoluteFolder(std::string_view folder) {
+  if (folder.empty()) return {};
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::absolute(std::filesystem::path(folder), ec);
+  if (ec) return std::string(folder);
+  std::string out = p.lexically_normal().string();
+  while (out.size() > 1 && out.back() == '/') out.pop_back();
+  return out;
 }
 
 }  // namespace platform::system

@@ -45,6 +45,11 @@ class PathMap {
 // folder that matches it without letter case (see above); the rest is kept as written.
 std::string matchCase(std::string_view absolutePath);
 
+// A folder given to a tool or the program (a command-line option, a start option) as an
+// absolute path of this machine: a relative one is taken against the current folder, "." and
+// ".." are folded, no separator at the end. Empty stays empty.
+std::string absoluteFolder(std::string_view folder);
+
 // True when the two names are equal without letter case (ASCII and French accented letters).
 bool sameNameNoCase(std::string_view a, std::string_view b);
 

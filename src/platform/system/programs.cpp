@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/core/errors.h"
 #include "platform/system/paths.h"
 
 extern char** environ;
@@ -59,11 +60,17 @@ ProgramResult runProgram(std::vector<std::string> words, const std::string& work
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 29))
   posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
 #endif
+  // The environment, less the owner password's settings: a started program never gets them.
+  std::vector<char*> env;
+  for (char** e = environ; e && *e; ++e)
+    if (std::strncmp(*e, "HOTEL_OWNER_PASSWORD", 20) != 0) env.push_back(*e);
+  env.push_back(nullptr);
+
   pid_t pid = 0;
-  int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), env.data());
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
-    r.error = "Impossible de lancer « " + words[0] + " » : " + std::strerror(rc);
+    r.error = "Impossible de lancer « " + words[0] + " » : " + core::systemErrorText(rc) + ".";
     return r;
   }
   r.started = true;

@@ -1,18 +1,29 @@
 // One open table file of the process, and the registry of those files.
 
+#include <fcntl.h>
 #include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 
 #include "platform/tables/buffers.h"
 #include "platform/tables/file_registry.h"
 #include "platform/tables/internal.h"
 
 namespace platform::tables {
+
+namespace {
+std::atomic<int> writeHolds{0};
+}  // namespace
+
+int writeHoldsInProcess() { return writeHolds.load(); }
+
+namespace detail {
+void holdsChanged(int delta) { writeHolds += delta; }
+}  // namespace detail
 
 // ---------------------------------------------------------------------------------------------
 // FileRegistry
@@ -23,6 +34,8 @@ FileRegistry::FileRegistry(FileRegistryOptions options) : options_(std::move(opt
     if (getcwd(buf, sizeof buf)) options_.baseFolder = buf;
     else options_.baseFolder = "/";
   }
+  // A relative folder is the current folder's, now: names never move with a later change.
+  options_.baseFolder = system::absoluteFolder(options_.baseFolder);
   paths_.setDriveRoot(options_.driveRoot);
 }
 
@@ -49,24 +62,39 @@ void FileRegistry::clearOwnerPassword() { setOwnerPassword({}); }
 
 bool FileRegistry::hasOwnerPassword() const { return password_ != nullptr; }
 
+namespace {
+// Overwrites a variable's value where the environment holds it (for the variables the program
+// was started with, the block that /proc/<pid>/environ shows), then removes the variable.
+void wipeVariable(const char* name) {
+  if (char* v = std::getenv(name)) sodium_memzero(v, std::strlen(v));
+  unsetenv(name);
+}
+}  // namespace
+
 bool FileRegistry::loadOwnerPassword(bool scrubEnvironment) {
+  bool ok = false;
   if (const char* v = std::getenv("HOTEL_OWNER_PASSWORD"); v && *v) {
     setOwnerPassword(v);
-    if (scrubEnvironment) unsetenv("HOTEL_OWNER_PASSWORD");
-    return true;
+    ok = true;
+  } else if (const char* f = std::getenv("HOTEL_OWNER_PASSWORD_FILE"); f && *f) {
+    // The first line of the file, read into memory that is wiped after use.
+    detail::SecretBytes buf(4096);
+    size_t n = 0;
+    if (int fd = ::open(f, O_RDONLY | O_CLOEXEC); fd >= 0) {
+      ssize_t r;
+      while (n < buf.size() && (r = ::read(fd, buf.data() + n, buf.size() - n)) > 0) n += static_cast<size_t>(r);
+      ::close(fd);
+    }
+    std::string_view text(reinterpret_cast<const char*>(buf.data()), n);
+    text = text.substr(0, text.find_first_of("\r\n"));
+    setOwnerPassword(text);
+    ok = !text.empty();
   }
-  if (const char* f = std::getenv("HOTEL_OWNER_PASSWORD_FILE"); f && *f) {
-    std::ifstream in(f, std::ios::binary);
-    if (!in) return false;
-    std::string line;
-    std::getline(in, line);
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
-    setOwnerPassword(line);
-    bool ok = !line.empty();
-    sodium_memzero(line.data(), line.size());
-    return ok;
+  if (scrubEnvironment) {
+    wipeVariable("HOTEL_OWNER_PASSWORD");
+    unsetenv("HOTEL_OWNER_PASSWORD_FILE");
   }
-  return false;
+  return ok;
 }
 
 std::shared_ptr<detail::FileHandle> FileRegistry::find(const std::string& path) {
@@ -118,7 +146,10 @@ namespace platform::tables::detail {
 namespace {
 
 constexpr std::string_view kMagic = "hotel-table";
-constexpr std::string_view kFormat = "1";
+// Format 2: record numbers are never reused (AUTOINCREMENT). A file of format 1 is converted
+// like a file of an older layout.
+constexpr std::string_view kFormat = "2";
+constexpr std::string_view kFormatReusingNumbers = "1";
 constexpr std::string_view kCheckText = "hotel-table owner key";
 
 int collatePadded(void*, int na, const void* a, int nb, const void* b) { return paddedCompare(a, na, b, nb); }
@@ -162,6 +193,7 @@ FileHandle::~FileHandle() {
   frameStmts_.reset();
   endRead();
   if (ownTxn_) commitStream();
+  if (fileLocks_ > 0) holdsChanged(-1);
   own_.reset();
   if (db_) sqlite3_close_v2(db_);
 }
@@ -270,14 +302,15 @@ bool FileHandle::openFirst(const TableDecl& decl, Access access, bool convert, b
 
   if (!lock_.open(path_)) return fail(Err::AccessDenied, "fichier de verrou", path_);
   if (!lock_.lockWait(SidecarLock::kSetup, true, reg_.options().setupTimeoutMs))
-    return fail(Err::Busy, "fichier en préparation sur un autre poste", path_);
+    return lockFailed("fichier en préparation sur un autre poste", Err::Busy);
   struct SetupDone {
     SidecarLock& l;
     ~SetupDone() { l.unlock(SidecarLock::kSetup); }
   } setupDone{lock_};
   bool excl = access == Access::Exclusive;
   if (!lock_.tryLock(SidecarLock::kOpen, excl))
-    return fail(Err::AccessDenied, excl ? "fichier ouvert par un autre poste" : "fichier ouvert en exclusif par un autre poste", path_);
+    return lockFailed(excl ? "fichier ouvert par un autre poste" : "fichier ouvert en exclusif par un autre poste",
+                      Err::AccessDenied);
 
   exists = ::stat(path_.c_str(), &st) == 0;
   if (!exists && !create_) return fail(Err::FileNotFound, {}, path_);
@@ -354,7 +387,8 @@ bool FileHandle::loadAndCheck(const TableDecl& decl, Access access, bool convert
   if (!metaGet("magic", v, found)) return false;
   if (!found || v != kMagic) return fail(Err::BadFile, "ce n'est pas un fichier de table", path_);
   if (!metaGet("format", v, found)) return false;
-  if (!found || v != kFormat) return fail(Err::NewerLayout, "format de fichier inconnu", path_);
+  const bool oldFormat = found && v == kFormatReusingNumbers;
+  if (!found || (v != kFormat && !oldFormat)) return fail(Err::NewerLayout, "format de fichier inconnu", path_);
   std::string label;
   if (!metaGet("label", label, found)) return false;
   if (!found || !system::sameNameNoCase(label, codec_.label))
@@ -402,9 +436,13 @@ bool FileHandle::loadAndCheck(const TableDecl& decl, Access access, bool convert
   bool sameStorage = desc->sameStorage(Descriptor::of(decl.layout()));
   if (fileLayout == decl.layoutNumber && !sameStorage)
     return fail(Err::BadFile, "structure différente de la version " + std::to_string(fileLayout), path_);
-  if (fileLayout == decl.layoutNumber && fileEncrypted == decl.encrypted) return true;
+  if (fileLayout == decl.layoutNumber && fileEncrypted == decl.encrypted && !oldFormat) return true;
   if (!convert)
-    return fail(Err::BadFile, "fichier de la version " + std::to_string(fileLayout) + " non converti", path_);
+    return fail(Err::BadFile,
+                oldFormat && fileLayout == decl.layoutNumber
+                    ? std::string("fichier d'un format antérieur non converti")
+                    : "fichier de la version " + std::to_string(fileLayout) + " non converti",
+                path_);
 
   // Conversion needs the file to itself.
   bool excl = access == Access::Exclusive;
@@ -481,6 +519,22 @@ bool FileHandle::convertFrom(const Descriptor& old, int oldLayout, bool oldEncry
     sqlite3_finalize(ws);
     return undo("lecture des enregistrements");
   }
+  // The highest number ever given (a file of format 1 knows only its highest record's). The
+  // sequence table exists: rec_new made it.
+  long long highest = 0;
+  {
+    sqlite3_stmt* q = nullptr;
+    const char* text = "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name='rec'), 0),"
+                       " coalesce((SELECT max(_pos) FROM rec), 0))";
+    rc = sqlite3_prepare_v2(db_, text, -1, &q, nullptr);
+    if (rc == SQLITE_OK && sqlite3_step(q) == SQLITE_ROW) highest = sqlite3_column_int64(q, 0);
+    sqlite3_finalize(q);
+    if (rc != SQLITE_OK) {
+      sqlite3_finalize(rs);
+      sqlite3_finalize(ws);
+      return undo("lecture des enregistrements");
+    }
+  }
   std::vector<char> oldImg(oldL.bufferSize + 8), newImg(L.bufferSize + 8);
   bool ok = true;
   std::string why;
@@ -511,14 +565,14 @@ bool FileHandle::convertFrom(const Descriptor& old, int oldLayout, bool oldEncry
   sqlite3_finalize(rs);
   sqlite3_finalize(ws);
   if (!ok) return undo(why);
-  if (!runSimple("DROP TABLE rec") || !runSimple("ALTER TABLE rec_new RENAME TO rec"))
+  if (!runSimple("DROP TABLE rec") || !runSimple("ALTER TABLE rec_new RENAME TO rec") || !keepSequence(highest))
     return undo("remplacement des enregistrements");
   for (size_t k = 0; k < L.keys.size(); ++k) {
     if (sqlite3_exec(db_, sql::createIndex(L, static_cast<int>(k)).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
       return undo("la clé " + L.keys[k].name + " aurait des doublons");
   }
   std::string desc = Descriptor::of(L).text();
-  bool metaOk = metaPut("layout", std::to_string(decl.layoutNumber)) &&
+  bool metaOk = metaPut("layout", std::to_string(decl.layoutNumber)) && metaPut("format", kFormat) &&
                 (decl.encrypted ? metaPut("crypt", "owner") && metaPut("fields", seal(*key_, desc, codec_.label), true)
                                 : metaPut("fields", desc));
   if (!metaOk) return undo("écriture de l'en-tête");
@@ -526,12 +580,26 @@ bool FileHandle::convertFrom(const Descriptor& old, int oldLayout, bool oldEncry
   return true;
 }
 
+// After a rebuild of the records: the numbering goes on after the highest number ever given.
+bool FileHandle::keepSequence(long long highest) {
+  if (highest <= 0) return true;
+  std::string n = std::to_string(highest);
+  return runSimple("INSERT INTO sqlite_sequence(name, seq) SELECT 'rec', 0 WHERE NOT EXISTS "
+                   "(SELECT 1 FROM sqlite_sequence WHERE name = 'rec')") &&
+         runSimple("UPDATE sqlite_sequence SET seq = max(seq, " + n + ") WHERE name = 'rec'");
+}
+
+bool FileHandle::lockFailed(std::string_view contention, Err contentionError) {
+  if (lock_.contended()) return fail(contentionError, contention, path_);
+  return fail(Err::AccessDenied, "verrouillage impossible : " + core::systemErrorText(lock_.failure()), path_);
+}
+
 bool FileHandle::attach(const TableDecl& decl, Access access) {
   if (!sameDeclaration(decl))
     return fail(Err::BadArgument, "deux déclarations différentes pour un même fichier", path_);
   if (access == Access::Exclusive) {
     if (exclusiveUsers_ == 0 && !lock_.tryLock(SidecarLock::kOpen, true))
-      return fail(Err::AccessDenied, "fichier ouvert par un autre poste", path_);
+      return lockFailed("fichier ouvert par un autre poste", Err::AccessDenied);
     ++exclusiveUsers_;
   } else {
     ++sharedUsers_;
@@ -605,11 +673,13 @@ bool FileHandle::beforeWrite() {
   return true;
 }
 
-bool FileHandle::commitStream() {
+bool FileHandle::commitStream(bool keepPending) {
   if (!ownTxn_) return true;
   if (sqlite3_get_autocommit(db_)) {
+    // SQLite gave the transaction up (after a failed write): what it held is lost.
     ownTxn_ = false;
-    return true;
+    ++lost_;
+    return fail(Err::Busy, "écritures en attente perdues", path_);
   }
   int rc = SQLITE_BUSY;
   for (int attempt = 0; attempt < 3; ++attempt) {
@@ -617,10 +687,12 @@ bool FileHandle::commitStream() {
     if ((rc & 0xff) != SQLITE_BUSY) break;
   }
   if (rc != SQLITE_OK) {
+    if (keepPending && !sqlite3_get_autocommit(db_)) return sqlFail(db_, rc, path_, "écritures en attente non validées");
     sqlFail(db_, rc, path_, "écritures en attente perdues");
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     ownTxn_ = false;
     ++writes_;
+    ++lost_;
     return false;
   }
   ownTxn_ = false;
@@ -633,30 +705,31 @@ bool FileHandle::lockFile(int waitMs) {
     ++fileLocks_;
     return true;
   }
-  if (!lock_.lockWait(SidecarLock::kFileLock, true, waitMs))
-    return fail(Err::FileLocked, {}, path_);
+  if (!lock_.lockWait(SidecarLock::kFileLock, true, waitMs)) return lockFailed({}, Err::FileLocked);
   fileLocks_ = 1;
+  holdsChanged(1);
   return true;
 }
 
-void FileHandle::unlockFile() {
-  if (fileLocks_ == 0) return;
-  if (--fileLocks_ == 0) {
-    // What was written under the lock is on disk before another station gets it.
-    commitStream();
-    lock_.unlock(SidecarLock::kFileLock);
-  }
+bool FileHandle::unlockFile() {
+  if (fileLocks_ == 0) return true;
+  if (--fileLocks_ > 0) return true;
+  // What was written under the lock is on disk before another station gets it; when that
+  // commit fails the writes stay pending in the stream, for its flush.
+  bool ok = commitStream(true);
+  lock_.unlock(SidecarLock::kFileLock);
+  holdsChanged(-1);
+  return ok;
 }
 
-namespace {
-// After a failed write inside a stream: SQLite may have given the whole transaction up.
-void noteLostStream(FileHandle& h, bool& ownTxn, sqlite3* db) {
-  if (ownTxn && sqlite3_get_autocommit(db)) {
-    ownTxn = false;
-    h.wrote();
-  }
+// After a failed write inside a stream: SQLite may have given the whole transaction up. The
+// writes it held are lost (the stream's flush says so); the next write starts a new one.
+void FileHandle::noteLostStream() {
+  if (!ownTxn_ || !sqlite3_get_autocommit(db_)) return;
+  ownTxn_ = false;
+  ++lost_;
+  ++writes_;
 }
-}  // namespace
 
 bool FileHandle::readRow(long long pos, void* image, long long* ver) {
   StmtCache& c = stmts();
@@ -688,7 +761,7 @@ bool FileHandle::insertRow(const void* image, long long& pos) {
   int rc = sqlite3_step(s);
   if (rc != SQLITE_DONE) {
     sqlFail(db(), rc, path_);
-    noteLostStream(*this, ownTxn_, db_);
+    noteLostStream();
     return false;
   }
   pos = sqlite3_last_insert_rowid(db());
@@ -722,7 +795,7 @@ bool FileHandle::updateRow(long long pos, const void* image, long long* ver) {
   }
   if (rc != SQLITE_DONE) {
     sqlFail(db(), rc, path_);
-    noteLostStream(*this, ownTxn_, db_);
+    noteLostStream();
     return false;
   }
   ++writes_;
@@ -739,7 +812,7 @@ bool FileHandle::deleteRow(long long pos) {
   int rc = sqlite3_step(s);
   if (rc != SQLITE_DONE) {
     sqlFail(db(), rc, path_);
-    noteLostStream(*this, ownTxn_, db_);
+    noteLostStream();
     return false;
   }
   ++writes_;
@@ -750,14 +823,22 @@ bool FileHandle::deleteRow(long long pos) {
 bool FileHandle::deleteAll() {
   if (!beforeWrite()) return false;
   StmtCache& c = stmts();
+  // An emptied file is numbered from 1 again (the rebuilds of the work tables and of the rooms
+  // rely on it). Emptying needs exclusive use, so no other station has the file open and none
+  // can hold one of its records meanwhile.
   sqlite3_stmt* s = c.get(stmtId(kDeleteAll), [&] { return "DELETE FROM " + quoteIdent(schema()) + ".rec"; }, path_);
   if (!s) return false;
   StmtReset r{s};
   int rc = sqlite3_step(s);
   ++writes_;
+  if (rc == SQLITE_DONE)
+    rc = sqlite3_exec(db(), ("DELETE FROM " + quoteIdent(schema()) + ".sqlite_sequence WHERE name = 'rec'").c_str(),
+                      nullptr, nullptr, nullptr) == SQLITE_OK
+             ? SQLITE_DONE
+             : sqlite3_errcode(db());
   if (rc != SQLITE_DONE) {
     sqlFail(db(), rc, path_);
-    noteLostStream(*this, ownTxn_, db_);
+    noteLostStream();
     return false;
   }
   return true;
@@ -791,20 +872,22 @@ bool FileHandle::currentVersion(long long pos, long long& ver, bool& exists) {
   return true;
 }
 
-bool FileHandle::findEqual(const std::vector<int>& fields, const std::vector<KeyValue>& values, int key,
-                           std::vector<long long>& out) {
+bool FileHandle::findByKey(int key, const std::vector<int>& fields, const std::vector<KeyValue>& values,
+                          std::vector<long long>& out) {
   out.clear();
   const RecordLayout& L = *codec_.layout;
-  std::string t = "SELECT _pos FROM " + quoteIdent(schema()) + ".rec WHERE ";
+  if (key < 0 || key >= static_cast<int>(L.keys.size())) return fail(Err::BadArgument, "clé inconnue", path_);
+  std::string t = "SELECT _pos FROM " + quoteIdent(schema()) + ".rec INDEXED BY " + sql::indexName(L, key) + " WHERE ";
+  std::string ex = sql::excludeEmpty(L, key);
+  if (!ex.empty()) t += ex;
   for (size_t i = 0; i < fields.size(); ++i) {
-    if (i) t += " AND ";
+    if (i || !ex.empty()) t += " AND ";
     t += quoteIdent(L.fields[static_cast<size_t>(fields[i])].name) + "=?" + std::to_string(i + 1);
   }
+  if (fields.empty() && ex.empty()) t += "1";
   t += " ORDER BY ";
-  if (key >= 0) {
-    for (const auto& p : L.keys[static_cast<size_t>(key)].parts)
-      t += quoteIdent(L.fields[p.field].name) + (p.descending ? " DESC," : ",");
-  }
+  for (const auto& p : L.keys[static_cast<size_t>(key)].parts)
+    t += quoteIdent(L.fields[p.field].name) + (p.descending ? " DESC," : ",");
   t += "_pos";
   sqlite3_stmt* s = stmts().byText(t, path_);
   if (!s) return false;

@@ -28,7 +28,8 @@ class SecretBytes;
 }
 
 struct FileRegistryOptions {
-  std::string baseFolder;        // empty: the working folder when the registry is made
+  std::string baseFolder;        // empty: the working folder when the registry is made; a
+                                 // relative folder is taken against the working folder then
   std::string driveRoot = "/";   // the folder that stands for "C:\" (and every other drive)
   int busyTimeoutMs = 10000;     // wait for another station's write lock before Err::Busy
   int setupTimeoutMs = 30000;    // wait for another station creating or converting the file
@@ -59,7 +60,9 @@ class FileRegistry {
   void clearOwnerPassword();
   bool hasOwnerPassword() const;
   // Takes the password from the installation's setting; false when none is given. With
-  // `scrubEnvironment` the variable is removed, so that programs started later do not inherit it.
+  // `scrubEnvironment` the password's bytes are wiped where the environment holds them (the block
+  // /proc/<pid>/environ shows) and both variables are removed, so that nothing of them stays
+  // readable or reaches the programs started later.
   bool loadOwnerPassword(bool scrubEnvironment = false);
 
   // For the table layer: the one open file of a path, opened on first use.
@@ -85,6 +88,11 @@ class FileRegistry {
   std::map<std::string, std::unique_ptr<detail::SecretBytes>> keys_;
   std::atomic<int> readScopes_{0};
 };
+
+// Streams (from stream() to flush()), framed changes and file locks open in this process now,
+// over all its registries: none may stay open while a window waits for the user, since every
+// other station's writes wait for them.
+int writeHoldsInProcess();
 
 // While alive, the reads of each file run in one read transaction of that file (taken at the
 // first read of the file, committed when the last scope ends) instead of one per read: a

@@ -95,10 +95,23 @@ class SidecarLock {
   bool tryLock(Byte b, bool write);
   bool lockWait(Byte b, bool write, int timeoutMs);
   void unlock(Byte b);
+  // After a failed tryLock/lockWait: whether another process holds the byte (contention), and
+  // else the system's reason (an errno value: no lock support on that file system, ...).
+  bool contended() const { return contended_; }
+  int failure() const { return errno_; }
 
  private:
   int fd_ = -1;
+  bool contended_ = false;
+  int errno_ = 0;
 };
+
+// The lock call of SidecarLock (fcntl F_OFD_SETLK); replaced by tests to make it fail.
+using OfdLockCall = int (*)(int fd, void* flock);
+extern OfdLockCall ofdLockCall;
+
+// Streams, framed changes and file locks open in this process (writeHoldsInProcess()).
+void holdsChanged(int delta);
 
 // ---------------------------------------------------------------------------------------------
 // The layout as stored in a file: what conversion and checks work from.
@@ -261,8 +274,13 @@ class FileHandle {
   void addStreamer() { ++streamers_; }
   void removeStreamer() { --streamers_; }
   bool beforeWrite();   // starts the stream's transaction at its first write
-  bool commitStream();  // commits the stream's transaction when one is open
+  // Commits the stream's transaction when one is open. On failure the writes are rolled back and
+  // counted lost, unless `keepPending` and SQLite kept the transaction (another station still
+  // reading): they then stay pending for the next commit.
+  bool commitStream(bool keepPending = false);
   bool ownTransactionOpen() const { return ownTxn_; }
+  // Counts the times pending stream writes were lost (rolled back without being committed).
+  uint64_t lostWrites() const { return lost_; }
 
   // The read transaction of a ReadScope: taken at the first read of the file inside a scope
   // (not while a stream or a framed change holds the file), ended before any write.
@@ -274,9 +292,10 @@ class FileHandle {
   // PRAGMA data_version, asked once per read transaction.
   bool readVersion(long long& v);
 
-  // The whole-file lock of Table::lock(), counted for the process.
+  // The whole-file lock of Table::lock(), counted for the process. The last unlock commits the
+  // stream's pending writes first; false when that commit failed (the writes stay pending).
   bool lockFile(int waitMs);
-  void unlockFile();
+  bool unlockFile();
 
   // Row operations on the current connection (image = a record buffer of the layout).
   bool readRow(long long pos, void* image, long long* ver);
@@ -287,8 +306,9 @@ class FileHandle {
   bool count(long long& n);
   bool maxOf(int field, long long& v);
   bool currentVersion(long long pos, long long& ver, bool& exists);
-  // Positions of the records whose fields equal the values, in the order of `key` (-1: stored).
-  bool findEqual(const std::vector<int>& fields, const std::vector<KeyValue>& values, int key,
+  // Positions of the records of `key` whose fields equal the values, in the key's order: found
+  // through the key, so that records the key leaves out are never among them.
+  bool findByKey(int key, const std::vector<int>& fields, const std::vector<KeyValue>& values,
                  std::vector<long long>& out);
 
   // Joining and leaving a framed change.
@@ -301,6 +321,8 @@ class FileHandle {
 
  private:
   bool oneNumber(sqlite3_stmt* s, long long& v);
+  bool lockFailed(std::string_view contention, Err contentionError);
+  void noteLostStream();
   bool createSchema(const TableDecl& decl, bool needKey);
   bool create_ = true;
   bool metaLoaded_ = false;
@@ -308,6 +330,7 @@ class FileHandle {
   bool loadAndCheck(const TableDecl& decl, Access access, bool convert);
   bool ensureKey(const std::string& salt, const KdfParams& kdf);
   bool convertFrom(const Descriptor& old, int oldLayout, bool oldEncrypted, const TableDecl& decl);
+  bool keepSequence(long long highest);
   bool runSimple(std::string_view sqlText);
   bool metaGet(std::string_view k, std::string& v, bool& found);
   bool metaPut(std::string_view k, std::string_view v, bool blob = false);
@@ -328,6 +351,7 @@ class FileHandle {
   int fileLocks_ = 0;
   int streamers_ = 0;
   bool ownTxn_ = false;
+  uint64_t lost_ = 0;
   bool readTxn_ = false;
   bool readDvKnown_ = false;
   long long readDv_ = 0;

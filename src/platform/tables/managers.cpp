@@ -309,7 +309,7 @@ bool TableRelationManager::cascadeUpdate(const TableRelationManager& parent, con
     childValues(P, oldImage, C, r, fields, values);
     {
       std::lock_guard g(ch->mutex());
-      if (!ch->findEqual(fields, values, r.childKey, rows)) return false;
+      if (!ch->findByKey(r.childKey, fields, values, rows)) return false;
     }
     if (r.onUpdate == RelationMode::Restrict) {
       if (!rows.empty()) return fail(Err::TransactionFailed, "des enregistrements liés existent", r.other->files().name());
@@ -346,7 +346,7 @@ bool TableRelationManager::cascadeDelete(const TableRelationManager& parent, con
     childValues(P, image, C, r, fields, values);
     {
       std::lock_guard g(ch->mutex());
-      if (!ch->findEqual(fields, values, r.childKey, rows)) return false;
+      if (!ch->findByKey(r.childKey, fields, values, rows)) return false;
     }
     if (r.onDelete == RelationMode::Restrict) {
       if (!rows.empty()) return fail(Err::TransactionFailed, "des enregistrements liés existent", r.other->files().name());

@@ -131,7 +131,8 @@ class TableRelationManager {
   TableFileManager& files() { return files_; }
   Table& table() { return files_.table(); }
 
-  // An alias has no relations of its own: its changes follow those of its primary.
+  // The table whose file an alias opens. An alias has no relations (none are declared for it,
+  // and its primary's do not apply to it): a change or deletion through it cascades nowhere.
   void setAliasOf(TableRelationManager* primary) { aliasOf_ = primary; }
   TableRelationManager* aliasOf() const { return aliasOf_; }
   void setUseTransactions(bool on) { useTransactions_ = on; }
@@ -164,7 +165,8 @@ class TableRelationManager {
   bool lookup(TableRelationManager& other);
 
  private:
-  const std::vector<Relation>& cascading() const { return aliasOf_ ? aliasOf_->relations_ : relations_; }
+  // An alias has no relations: what is changed or deleted through it touches its record alone.
+  const std::vector<Relation>& cascading() const { return relations_; }
   std::vector<TableRelationManager*> related();
   bool framed(bool isUpdate);
   bool cascadeUpdate(const TableRelationManager& parent, const void* oldImage, const void* newImage, int depth);

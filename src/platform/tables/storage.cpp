@@ -55,11 +55,15 @@ bool sqlFail(sqlite3* db, int rc, std::string_view file, std::string_view what) 
   Err e = errFromSqlite(rc);
   std::string detail(what);
   int base = rc & 0xff;
-  if (base == SQLITE_FULL) detail = "disque plein";
-  else if (base == SQLITE_IOERR) detail = "erreur d'entrée-sortie";
-  else if (base == SQLITE_BUSY || base == SQLITE_LOCKED) detail = "verrou d'écriture non obtenu";
-  else if (base == SQLITE_CORRUPT || base == SQLITE_NOTADB) detail = "contenu illisible";
-  else if (e == Err::BadFile && db) {
+  const char* reason = nullptr;
+  if (base == SQLITE_FULL) reason = "disque plein";
+  else if (base == SQLITE_IOERR) reason = "erreur d'entrée-sortie";
+  else if (base == SQLITE_BUSY || base == SQLITE_LOCKED) reason = "verrou d'écriture non obtenu";
+  else if (base == SQLITE_CORRUPT || base == SQLITE_NOTADB) reason = "contenu illisible";
+  if (reason) {
+    if (!detail.empty()) detail += " : ";
+    detail += reason;
+  } else if (e == Err::BadFile && db) {
     // An unexpected SQL error: keep SQLite's words for the diagnosis.
     if (!detail.empty()) detail += " : ";
     detail += sqlite3_errmsg(db);
@@ -199,21 +203,37 @@ bool SidecarLock::open(const std::string& tablePath) {
   return fd_ >= 0;
 }
 
+namespace {
+int fcntlOfdLock(int fd, void* fl) { return fcntl(fd, F_OFD_SETLK, static_cast<struct flock*>(fl)); }
+}  // namespace
+
+OfdLockCall ofdLockCall = fcntlOfdLock;
+
 bool SidecarLock::tryLock(Byte b, bool write) {
   struct flock fl {};
   fl.l_type = static_cast<short>(write ? F_WRLCK : F_RDLCK);
   fl.l_whence = SEEK_SET;
   fl.l_start = b;
   fl.l_len = 1;
-  return fcntl(fd_, F_OFD_SETLK, &fl) == 0;
+  if (ofdLockCall(fd_, &fl) == 0) {
+    contended_ = false;
+    errno_ = 0;
+    return true;
+  }
+  errno_ = errno;
+  contended_ = errno_ == EAGAIN || errno_ == EACCES;
+  return false;
 }
 
 bool SidecarLock::lockWait(Byte b, bool write, int timeoutMs) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     if (tryLock(b, write)) return true;
-    if (errno != EAGAIN && errno != EACCES && errno != EINTR) return false;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
+    if (!contended_ && errno_ != EINTR) return false;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      contended_ = true;
+      return false;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }
@@ -224,7 +244,7 @@ void SidecarLock::unlock(Byte b) {
   fl.l_whence = SEEK_SET;
   fl.l_start = b;
   fl.l_len = 1;
-  fcntl(fd_, F_OFD_SETLK, &fl);
+  ofdLockCall(fd_, &fl);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -625,8 +645,10 @@ int compareKeyValues(const KeyValue& a, const KeyValue& b) {
 namespace sql {
 
 std::string createRecords(const Codec& c, std::string_view table) {
+  // AUTOINCREMENT: a record number is never given twice in the file's life (a number freed by
+  // a deletion is not reused, so a station holding that record cannot mistake another for it).
   std::string out = "CREATE TABLE " + std::string(table) +
-                    "(_pos INTEGER PRIMARY KEY, _ver INTEGER NOT NULL DEFAULT 0";
+                    "(_pos INTEGER PRIMARY KEY AUTOINCREMENT, _ver INTEGER NOT NULL DEFAULT 0";
   if (c.encrypted) {
     out += ", _data BLOB NOT NULL)";
     return out;

@@ -67,6 +67,7 @@ struct Table::Impl {
   std::vector<char> tmp;
   std::vector<KeyValue> scratch;
   bool streaming = false;
+  uint64_t lostSeen = 0;  // the file's count of lost writes when this stream began
   int locks = 0;
 
   size_t bs() const { return L.bufferSize; }
@@ -386,21 +387,24 @@ bool Table::open(Access access, bool convert) {
 }
 
 void Table::close() {
-  closeFile();
-  core::clearError();
+  if (closeFile()) core::clearError();
 }
 
 // Closes without touching the thread's error when all goes well: a table destroyed at the end of
-// the program may outlive the thread's error storage.
-void Table::closeFile() {
+// the program may outlive the thread's error storage. False (the error set) when the writes of
+// an unflushed stream could not be committed.
+bool Table::closeFile() {
   auto& m = *impl_;
-  if (!m.h) return;
+  if (!m.h) return true;
+  bool ok = true;
   {
     std::lock_guard g(m.h->mutex());
     if (m.streaming) {
       m.streaming = false;
+      detail::holdsChanged(-1);
       m.h->removeStreamer();
-      m.h->commitStream();
+      ok = m.h->commitStream();
+      if (ok && m.h->lostWrites() != m.lostSeen) ok = fail(Err::Busy, "écritures en attente perdues", m.file());
     }
     for (; m.locks > 0; --m.locks) m.h->unlockFile();
   }
@@ -412,6 +416,7 @@ void Table::closeFile() {
   m.placeWalk(-1, Anchor::Start);
   m.h.reset();
   m.path.clear();
+  return ok;
 }
 
 bool Table::get(int key) {
@@ -566,6 +571,8 @@ void Table::stream() {
   m.h->endRead();
   if (!m.streaming) {
     m.streaming = true;
+    detail::holdsChanged(1);
+    m.lostSeen = m.h->lostWrites();
     m.h->addStreamer();
   }
   core::clearError();
@@ -580,8 +587,11 @@ bool Table::flush() {
     return true;
   }
   m.streaming = false;
+  detail::holdsChanged(-1);
   m.h->removeStreamer();
   if (!m.h->commitStream()) return false;
+  if (m.h->lostWrites() != m.lostSeen)
+    return fail(Err::Busy, "écritures en attente perdues", m.file());
   core::clearError();
   return true;
 }
@@ -596,12 +606,17 @@ bool Table::lock(int waitSeconds) {
   return true;
 }
 
-void Table::unlock() {
+bool Table::unlock() {
   auto& m = *impl_;
-  if (!m.h || m.locks == 0) return;
+  if (!m.h || m.locks == 0) {
+    core::clearError();
+    return true;
+  }
   std::lock_guard g(m.h->mutex());
   --m.locks;
-  m.h->unlockFile();
+  if (!m.h->unlockFile()) return false;
+  core::clearError();
+  return true;
 }
 
 bool Table::changedSinceRead() {

@@ -14,8 +14,10 @@
 // blocked by it): it reads a few rows ahead, and those are dropped at any write of this process
 // to the file and, after FileRegistryOptions::freshnessMs, when another station wrote.
 //
-// Positions are record numbers, stable for the life of a record and kept by conversion; a
-// deleted record leaves a gap; after empty() the records are numbered from 1 again.
+// Positions are record numbers, stable for the life of a record and kept by conversion, and
+// never given twice while the file holds records: a deleted record leaves a gap (even the
+// highest one), so a record held elsewhere can never be mistaken for another. empty(), which
+// needs exclusive use, numbers the file from 1 again.
 //
 // Writing. add() makes the new record the current one; put() rewrites the current record and
 // remove() deletes it; both fail with RecordNotAvailable when there is no current record (after
@@ -25,9 +27,11 @@
 //
 // Opening. A table and its aliases share one open file in a process. Exclusive means no other
 // process: an alias of the same process stays usable beside it. A file written under an older
-// layout is converted on open (keeping its records and positions) when `convert` is on; a newer
-// one is refused with NewerLayout, a file that is not a table (or of another table) with BadFile,
-// an encrypted one without the right owner password with WrongPassword.
+// layout is converted on open (keeping its records and positions) when `convert` is on: the
+// managers' opens and the exclusive re-open of a rebuild convert, the direct shared open does
+// not (it refuses such a file with BadFile). A newer one is refused with NewerLayout, a file
+// that is not a table (or of another table) with BadFile, an encrypted one without the right
+// owner password with WrongPassword.
 
 #include <memory>
 #include <string>
@@ -74,9 +78,12 @@ class Table {
   void clearBuffer();
 
   // Opens the file, creating it when missing (unless the declaration says not to) and
-  // converting a file of an older layout when `convert` is on.
-  bool open(Access access = Access::Shared, bool convert = true);
-  void close();  // flushes, releases this declaration's lock
+  // converting a file of an older layout when `convert` is on. Without it, the shared open
+  // converts nothing and the exclusive one converts (the rebuild's re-open).
+  bool open(Access access = Access::Shared) { return open(access, access == Access::Exclusive); }
+  bool open(Access access, bool convert);
+  // Flushes (the error is left set when that fails), releases this declaration's locks.
+  void close();
   bool isOpen() const;
   bool isExclusive() const;           // opened with Access::Exclusive
   bool lastOpenWasCreating() const;   // the last open made (or tried to make) a new file
@@ -101,11 +108,16 @@ class Table {
   long long records();
 
   void stream();  // buffered writing until flush(): one transaction
-  bool flush();   // false when the writes could not be committed (they are then lost: Busy)
+  // False when the writes could not be committed (they are then lost: Busy), and when writes of
+  // this stream were lost earlier (a failed commit that rolled them back).
+  bool flush();
   // Whole-file advisory lock among the stations that lock; FileLocked (32) when another station
-  // still holds it after the wait. unlock() first commits what was written under the lock.
+  // still holds it after the wait, another error when the lock itself failed (no lock support).
+  // unlock() first commits what the stream wrote under the lock and then releases it; when that
+  // commit fails (Busy: another station still reading) it answers false and the writes stay
+  // pending, for the stream's flush() to commit.
   bool lock(int waitSeconds);
-  void unlock();
+  bool unlock();
 
   // The current record was changed or deleted by another declaration or station since it was read.
   bool changedSinceRead();
@@ -122,7 +134,7 @@ class Table {
   std::unique_ptr<Impl> impl_;
 
  private:
-  void closeFile();
+  bool closeFile();
 };
 
 // A declaration with its typed buffer and its record's key identifiers:

@@ -46,6 +46,7 @@ struct FrameState : std::enable_shared_from_this<FrameState> {
     if (ownsDb) sqlite3_close_v2(db);
     db = nullptr;
     open = false;
+    holdsChanged(-1);
     return ok;
   }
 };
@@ -167,6 +168,7 @@ void Transaction::begin(const std::vector<Table*>& tables, int waitSeconds) {
     return;
   }
   f->open = true;
+  detail::holdsChanged(1);
   for (size_t i = 0; i < handles.size(); ++i) {
     std::lock_guard g(handles[i]->mutex());
     handles[i]->enterFrame(f.get(), f->db, f->ownsDb && i > 0 ? "f" + std::to_string(i) : "main");

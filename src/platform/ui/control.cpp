@@ -9,7 +9,8 @@ namespace platform::ui {
 const char* kindName(Kind k) {
   static const char* const kNames[] = {"text",  "button",   "check", "option", "radio", "entry",
                                        "spin",  "textbox",  "list",  "droplist", "sheet", "tab",
-                                       "region", "box",     "panel", "image",  "progress", "group"};
+                                       "region", "box",     "panel", "image",  "progress", "group",
+                                       "toolbar", "toolbutton"};
   return kNames[static_cast<int>(k)];
 }
 
@@ -17,7 +18,7 @@ const char* eventName(EventKind k) {
   static const char* const kNames[] = {"OpenWindow", "CloseRequest", "CloseWindow", "Timer",    "AlertKey",
                                        "Accepted",   "NewSelection", "Selected",    "MouseDown", "MouseUp",
                                        "MouseMove",  "MouseIn",      "MouseOut",    "DragStart", "Drop",
-                                       "Key"};
+                                       "Key",        "DropDown"};
   return kNames[static_cast<int>(k)];
 }
 
@@ -111,6 +112,14 @@ Control dropList(int n, Rect r, std::string use) {
   return c;
 }
 
+Control dropCombo(int n, Rect r, std::string use, std::string pic) {
+  Control c = make(Kind::DropList, n, r);
+  c.use = std::move(use);
+  c.picture = Picture::parse(pic);
+  c.combo = true;
+  return c;
+}
+
 Control sheet(int n, Rect r) { return make(Kind::Sheet, n, r); }
 
 Control tab(int n, int sheetNumber, std::string caption) {
@@ -147,6 +156,16 @@ Control progress(int n, Rect r) { return make(Kind::Progress, n, r); }
 Control group(int n, Rect r, std::string caption) {
   Control c = make(Kind::Group, n, r);
   c.text = std::move(caption);
+  return c;
+}
+
+Control toolbar(int n, Rect r) { return make(Kind::Toolbar, n, r); }
+
+Control toolButton(int n, int toolbarNumber, Rect r, std::string icon, std::string tip) {
+  Control c = make(Kind::ToolButton, n, r);
+  c.parent = toolbarNumber;
+  c.icon = std::move(icon);
+  c.tooltip = std::move(tip);
   return c;
 }
 

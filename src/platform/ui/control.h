@@ -30,6 +30,8 @@ enum class Kind : uint8_t {
   Image,
   Progress,
   Group,     // a frame with a caption
+  Toolbar,   // a strip of tool buttons (its ToolButtons have it as parent)
+  ToolButton,  // a button of a toolbar: it acts on the window's current list, takes no focus
 };
 const char* kindName(Kind k);
 
@@ -80,6 +82,8 @@ struct Control {
   long long userValue = 0;   // a number the program keeps with the control
   ListData* list = nullptr;  // the rows of a list or drop list
   Var var;                   // the variable named by `use`, once resolved
+  bool combo = false;        // a drop combo: its text is typed as well as chosen from the rows
+  bool headerless = false;   // a sheet without tab headers: the program chooses its tab
 
   // Fluent setters for window descriptions.
   Control& withName(std::string n) { name = std::move(n); return *this; }
@@ -100,9 +104,13 @@ struct Control {
   Control& asHidden() { hidden = true; return *this; }
   Control& asDisabled() { disabled = true; return *this; }
   Control& asReadOnly() { readOnly = true; return *this; }
+  Control& asHeaderless() { headerless = true; return *this; }
 
   bool takesFocus() const;
-  bool isEditor() const { return kind == Kind::Entry || kind == Kind::Spin || kind == Kind::TextBox; }
+  // Controls with a typed text taken into their variable (a drop combo among them).
+  bool isEditor() const {
+    return kind == Kind::Entry || kind == Kind::Spin || kind == Kind::TextBox || (kind == Kind::DropList && combo);
+  }
 };
 
 // Helpers for window descriptions.
@@ -116,6 +124,7 @@ Control spin(int n, Rect r, std::string use, int lo, int hi, std::string picture
 Control textBox(int n, Rect r, std::string use);
 Control list(int n, Rect r);
 Control dropList(int n, Rect r, std::string use = {});
+Control dropCombo(int n, Rect r, std::string use = {}, std::string picture = {});
 Control sheet(int n, Rect r);
 Control tab(int n, int sheetNumber, std::string caption);
 Control region(int n, Rect r);
@@ -124,5 +133,7 @@ Control panel(int n, Rect r, Color fillColor = kDefaultColor, Bevel b = Bevel::N
 Control image(int n, Rect r, std::string file);
 Control progress(int n, Rect r);
 Control group(int n, Rect r, std::string caption);
+Control toolbar(int n, Rect r);
+Control toolButton(int n, int toolbarNumber, Rect r, std::string icon, std::string tip);
 
 }  // namespace platform::ui

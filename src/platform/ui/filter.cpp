@@ -1,5 +1,6 @@
 #include "platform/ui/filter.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/core/clock.h"
@@ -29,6 +30,9 @@ bool isNameStart(char c) {
 //   sum  := unary { (+ | -) unary }
 //   unary:= - unary | primary
 //   primary := number | 'text' | name | name ( args ) | ( or )
+// The nesting of the text (parentheses, NOT, signs, function values) and the depth of the
+// compiled expression are both held within kMaxDepth, so that neither the parser nor the test
+// of a record can run out of stack on a crafted filter.
 class FilterParser {
  public:
   FilterParser(Filter& f, std::string_view text, const Names& names) : f_(f), s_(text), names_(names) {}
@@ -43,12 +47,23 @@ class FilterParser {
 
  private:
   using Op = Filter::Op;
+  static constexpr int kMaxDepth = 200;
+
+  // One more level of the text's nesting while alive; false (the filter refused) beyond the limit.
+  struct Nested {
+    explicit Nested(FilterParser& p) : p_(p) { ++p_.nest_; }
+    ~Nested() { --p_.nest_; }
+    bool ok() const { return p_.nest_ <= kMaxDepth || p_.tooDeep(); }
+    FilterParser& p_;
+  };
+  bool tooDeep() { return fail("filtre trop imbriqué (plus de " + std::to_string(kMaxDepth) + " niveaux)"); }
 
   bool fail(const std::string& why) {
     if (!failed_) {
       failed_ = true;
-      f_.error_ = "Filtre incorrect : " + why + " (position " + std::to_string(i_ + 1) + ") dans « " +
-                  std::string(s_) + " »";
+      std::string shown(core::leftChars(s_, 200));
+      if (shown.size() < s_.size()) shown += "…";
+      f_.error_ = "Filtre incorrect : " + why + " (position " + std::to_string(i_ + 1) + ") dans « " + shown + " »";
     }
     return false;
   }
@@ -75,8 +90,12 @@ class FilterParser {
     return true;
   }
 
+  int depthOf(int i) const { return i >= 0 && static_cast<size_t>(i) < depth_.size() ? depth_[static_cast<size_t>(i)] : 0; }
   int add(Filter::Node n) {
+    int d = 1 + std::max({depthOf(n.a), depthOf(n.b), depthOf(n.c)});
+    if (d > kMaxDepth && !failed_) tooDeep();
     f_.nodes_.push_back(std::move(n));
+    depth_.push_back(d);
     return static_cast<int>(f_.nodes_.size()) - 1;
   }
   int add(Op op, int a, int b = -1, int c = -1) {
@@ -103,7 +122,11 @@ class FilterParser {
   }
 
   int parseNot() {
-    if (keyword("NOT")) return add(Op::Not, parseNot());
+    if (keyword("NOT")) {
+      Nested level(*this);
+      if (!level.ok()) return 0;
+      return add(Op::Not, parseNot());
+    }
     return parseCmp();
   }
 
@@ -133,6 +156,8 @@ class FilterParser {
 
   int parseUnary() {
     if (symbol("-")) {
+      Nested level(*this);
+      if (!level.ok()) return 0;
       int a = parseUnary();
       if (!failed_ && textNode(a)) fail("« - » ne porte que sur un nombre");
       return add(Op::Neg, a);
@@ -146,6 +171,8 @@ class FilterParser {
     char c = s_[i_];
     if (c == '(') {
       ++i_;
+      Nested level(*this);
+      if (!level.ok()) return 0;
       int e = parseOr();
       if (!failed_ && !symbol(")")) fail("« ) » attendu");
       return e;
@@ -201,6 +228,8 @@ class FilterParser {
         return add(Op::Today, -1);
       }
       if (up == "INRANGE") {
+        Nested level(*this);
+        if (!level.ok()) return 0;
         int x = parseOr();
         if (!failed_ && !symbol(",")) fail("INRANGE attend trois valeurs séparées par des virgules");
         int lo = failed_ ? 0 : parseOr();
@@ -232,6 +261,8 @@ class FilterParser {
   const Names& names_;
   size_t i_ = 0;
   bool failed_ = false;
+  int nest_ = 0;
+  std::vector<int> depth_;  // of each node: the longest path to a leaf
 };
 
 bool Filter::compile(std::string_view text, const Names& names) {

@@ -21,6 +21,7 @@ void WindowLoop::run() {
 }
 
 Level WindowLoop::init() {
+  Runtime::checkNothingHeldForWindow(window_.name());
   window_.resolveAll();
   window_.setFocusQuietly(window_.nextFocus(0));
   window_.postFirst(Event{EventKind::OpenWindow});
@@ -49,8 +50,14 @@ void WindowLoop::loop() {
 }
 
 Level WindowLoop::takeEvent(const Event& e) {
-  if (e.isWindowEvent()) return onWindowEvent(e);
   Level a = Level::Continue;
+  if (e.isWindowEvent()) {
+    a = onWindowEvent(e);
+    if (a != Level::Continue || e.kind != EventKind::AlertKey) return a;
+    // An alerted key the window let pass goes on to its lists and toolbar.
+    for (size_t i = 0; i < handlers_.size() && a == Level::Continue; ++i) a = handlers_[i]->takeEvent(e);
+    return a;
+  }
   switch (e.kind) {
     case EventKind::Accepted: a = onAccepted(e); break;
     case EventKind::NewSelection: a = onNewSelection(e); break;
@@ -133,6 +140,10 @@ void WindowLoop::markRequired(int n) {
 }
 
 void WindowLoop::removeHandler(EventHandler& h) { std::erase(handlers_, &h); }
+
+void WindowLoop::refreshLists(bool force) {
+  for (size_t i = 0; i < handlers_.size(); ++i) handlers_[i]->refresh(force);
+}
 
 // ------------------------------------------------------------------------------- ProcedureWindow
 

@@ -32,6 +32,8 @@ class EventHandler {
  public:
   virtual ~EventHandler() = default;
   virtual Level takeEvent(const Event& e) = 0;
+  // The window's refresh: read again (force) or redisplay.
+  virtual void refresh(bool /*force*/) {}
 };
 
 class WindowLoop {
@@ -54,8 +56,9 @@ class WindowLoop {
   virtual Level init();
   // After the loop; the base closes the window when it is open.
   virtual void kill();
-  // Dispatch: window events to onWindowEvent; control events to onAccepted, onNewSelection or
-  // onSelected, then to onFieldEvent, then to each registered list.
+  // Dispatch: window events to onWindowEvent (an alerted key it lets pass, then to each
+  // registered list and toolbar); control events to onAccepted, onNewSelection or onSelected,
+  // then to onFieldEvent, then to each registered list.
   virtual Level takeEvent(const Event& e);
   // Standard: OpenWindow displays every control; CloseRequest posts CloseWindow; CloseWindow
   // answers Quit.
@@ -84,6 +87,10 @@ class WindowLoop {
   // A mandatory field left empty: a beep, a yellow background that stays, and the focus.
   void markRequired(int n);
   void addHandler(EventHandler& h) { handlers_.push_back(&h); }
+  // Every registered list, drop list and toolbar, in the order they were registered: read
+  // again with force (orders, ranges, filters and bound values as they now stand), else only
+  // redisplayed.
+  void refreshLists(bool force = true);
   void removeHandler(EventHandler& h);
   // Binds one of the window's own variables under its name.
   template <class F>

@@ -1,7 +1,10 @@
 #include "platform/ui/runtime.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
+#include "platform/tables/file_registry.h"
 #include "platform/ui/window.h"
 
 namespace platform::ui {
@@ -54,8 +57,21 @@ void Runtime::opened(Window& w) { thread_->windows.push_back(&w); }
 
 void Runtime::closed(Window& w) { std::erase(thread_->windows, &w); }
 
+void Runtime::checkNothingHeldForWindow([[maybe_unused]] std::string_view window) {
+#ifndef NDEBUG
+  if (int held = tables::writeHoldsInProcess(); held > 0) {
+    std::fprintf(stderr,
+                 "hotel: « %.*s » s'ouvre alors que %d écriture(s) en attente, transaction(s) ou verrou(s) "
+                 "de fichier restent ouverts : les autres postes attendraient l'utilisateur.\n",
+                 static_cast<int>(window.size()), window.data(), held);
+    std::abort();
+  }
+#endif
+}
+
 int Runtime::message(std::string text, std::string title, MessageIcon icon, std::vector<std::string> buttons,
                      int defaultButton) {
+  checkNothingHeldForWindow(title.empty() ? std::string_view("message") : std::string_view(title));
   Message m;
   m.text = std::move(text);
   m.title = std::move(title);

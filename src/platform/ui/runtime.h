@@ -76,6 +76,11 @@ class Runtime : public core::MessagePresenter {
   void opened(Window& w);
   void closed(Window& w);
 
+  // No stream, framed change or file lock of this process may stay open while a window waits
+  // for the user: every other station's writes would wait for it. A debug build stops the
+  // program, saying so, when a message box or a window opens inside one.
+  static void checkNothingHeldForWindow(std::string_view window);
+
   // ---- Messages and sounds
   // "|" in the text breaks a line. Answers the 1-based button, 0 when closed without one.
   int message(std::string text, std::string title = {}, MessageIcon icon = MessageIcon::None,

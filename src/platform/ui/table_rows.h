@@ -44,6 +44,11 @@ class TableRows : public RowSource {
   long long position() const override { return t_.position(); }
   bool fetch(long long pos) override { return t_.getPosition(pos); }
 
+  void clear() override { t_.clearBuffer(); }
+  bool add() override { return t_.add(); }
+  bool put() override { return t_.put(); }
+  bool remove() override { return t_.remove(); }
+
  private:
   tables::Table& t_;
 };

@@ -9,7 +9,8 @@ namespace platform::ui {
 namespace {
 
 bool takesMouse(const Control& c) {
-  return c.mouse != 0 || c.takesFocus() || c.kind == Kind::Region || c.kind == Kind::Sheet;
+  return c.mouse != 0 || c.takesFocus() || c.kind == Kind::Region || c.kind == Kind::Sheet ||
+         c.kind == Kind::ToolButton;
 }
 
 std::string withoutAmpersand(std::string_view s) {
@@ -155,6 +156,18 @@ void Window::setDisabled(int lo, int hi, bool d) {
   ++revision;
 }
 
+bool Window::selectTab(int n) {
+  Control* t = find(n);
+  if (!t || t->kind != Kind::Tab) return false;
+  Control* s = find(t->parent);
+  if (!s) return false;
+  if (s->value != n) {
+    s->value = n;
+    ++revision;
+  }
+  return true;
+}
+
 bool Window::shown(const Control& c) const {
   if (c.hidden) return false;
   if (c.parent == 0) return true;
@@ -222,6 +235,10 @@ void Window::display(int n) {
           }
         ++c->list->revision;
       }
+      if (c->combo) {
+        c->text = c->picture.format(v);
+        c->edited = false;
+      }
       break;
     default:
       c->text = c->picture.format(v);
@@ -271,7 +288,16 @@ bool Window::take(int n) {
       if (const Control* r = find(c->value)) v.set(Value::ofText(r->choice));
       break;
     case Kind::DropList:
-      if (c->list && c->list->current()) v.set(Value::ofText(c->list->current()->value));
+      if (c->combo && c->edited) {  // a typed text, read as an entry's
+        auto read = c->picture.read(c->text);
+        if (!read || !v.set(*read)) return false;
+      } else if (c->list && c->list->current()) {
+        v.set(Value::ofText(c->list->current()->value));
+      }
+      if (c->combo) {
+        c->text = c->picture.format(v);
+        c->edited = false;
+      }
       break;
     default:
       break;
@@ -495,6 +521,7 @@ void Input::activate(int n, int keyCode) {
       return;
     }
     case Kind::Button:
+    case Kind::ToolButton:
     case Kind::Region:
     case Kind::Image:
     case Kind::Panel:
@@ -517,8 +544,30 @@ void Input::choose(int control, int row) {
   c->list->selected = row;
   ++c->list->revision;
   ++w_.revision;
+  if (c->combo) c->edited = false;  // the chosen row replaces what was typed
   w_.post(Event{EventKind::NewSelection, control});
   if (c->kind == Kind::DropList) w_.post(Event{EventKind::Accepted, control, key::MouseLeft});
+}
+
+void Input::dropDown(int control) {
+  Control* c = w_.find(control);
+  if (!c || c->kind != Kind::DropList || !w_.active(*c) || c->readOnly) return;
+  if (w_.focus() != control) focus(control);
+  w_.post(Event{EventKind::DropDown, control});
+}
+
+void Input::editCell(int control, int column, std::string text) {
+  Control* c = w_.find(control);
+  if (!c || !c->list || !c->list->editing() || !w_.active(*c)) return;
+  ListData& d = *c->list;
+  if (column < 0 || column >= static_cast<int>(d.columns.size()) || column >= static_cast<int>(d.edit.texts.size()))
+    return;
+  if (d.columns[static_cast<size_t>(column)].edit == CellKind::ReadOnly) return;
+  if (w_.focus() != control) focus(control);
+  d.edit.column = column;
+  d.edit.texts[static_cast<size_t>(column)] = std::move(text);
+  ++d.edit.revision;
+  ++w_.revision;
 }
 
 void Input::spinTo(int control, int value) {
@@ -533,6 +582,11 @@ void Input::spinTo(int control, int value) {
 }
 
 void Input::key(int code) {
+  // A row edited in place takes every key (Enter saves, Esc abandons, Tab and arrows move).
+  if (Control* f = w_.find(w_.focus()); f && f->kind == Kind::List && f->list && f->list->editing()) {
+    w_.post(Event{EventKind::Key, f->number, code});
+    return;
+  }
   if (w_.alerts(code)) {
     w_.post(Event{EventKind::AlertKey, 0, code});
     return;

@@ -62,6 +62,10 @@ class Input {
   void choose(int control, int row);
   // A spin box's value changed by its arrows or keys (wrapped or held by the program).
   void spinTo(int control, int value);
+  // A drop list or drop combo opened by the user: it gets the focus and DropDown is raised.
+  void dropDown(int control);
+  // The text of one cell of the row a list edits in place, typed or chosen (not yet saved).
+  void editCell(int control, int column, std::string text);
   void closeBox();
 
   // While a control holds the capture, every move and release goes to it.
@@ -120,6 +124,8 @@ class Window {
   void setDisabled(int lo, int hi, bool disabled);
   void hide(int lo, int hi) { setHidden(lo, hi, true); }
   void unhide(int lo, int hi) { setHidden(lo, hi, false); }
+  // Shows a tab of its sheet from the program (no event is raised); false when n is no tab.
+  bool selectTab(int n);
   // Shown: not hidden and its parents shown, on the chosen tab of its sheet.
   bool shown(const Control& c) const;
   // Shown and enabled, with its parents.

@@ -66,6 +66,26 @@ void remove(Table& table) {
   counted(counters.writes, [&] { return table.remove(); });
 }
 
+// The card's warnings of a routine that streams, held until its streams are flushed: no write
+// lock waits on a message box. The card's other calls go through at once.
+class HeldWarnings : public PricingHost {
+ public:
+  explicit HeldWarnings(PricingHost& card) : card_(card) {}
+  void warn(std::string_view text) override { held_.emplace_back(text); }
+  void refresh() override { card_.refresh(); }
+  StayBalances balances() override { return card_.balances(); }
+  void scrollChargesToEnd() override { card_.scrollChargesToEnd(); }
+  // Shows the warnings held (call it after the flushes).
+  void show() {
+    for (const std::string& text : held_) card_.warn(text);
+    held_.clear();
+  }
+
+ private:
+  PricingHost& card_;
+  std::vector<std::string> held_;
+};
+
 // Line types.
 constexpr std::string_view kRoomNights = "N";
 constexpr std::string_view kPackage = "F";
@@ -681,23 +701,27 @@ void LISTE_FORFAITS_RESA(Tables& t, PricingHost& host) {
   host.refresh();
 }
 
-void GENERE_PRESTATIONS_FORFAIT(Tables& t, PricingHost& host) {
+void GENERE_PRESTATIONS_FORFAIT(Tables& t, PricingHost& card) {
   RoutineScope scope;
+  HeldWarnings host(card);
   t.PRESTATIONS.stream();
   t.RESA.stream();
   if (t.RESA.rec.ETAT < 2 && !hasChargeLine(t, t.RESA.rec.NUM_RESA))
     generateLines(t, host, When::BeforeArrival);
   flush(t.PRESTATIONS);
   flush(t.RESA);
+  host.show();
 }
 
-void GENERE_PRESTATIONS_SEJOUR(Tables& t, PricingHost& host, bool evenWithLines) {
+void GENERE_PRESTATIONS_SEJOUR(Tables& t, PricingHost& card, bool evenWithLines) {
   RoutineScope scope;
   if (t.RESA.rec.ETAT != 2) return;
   if (!evenWithLines && hasChargeLine(t, t.RESA.rec.NUM_RESA)) return;
+  HeldWarnings host(card);
   t.PRESTATIONS.stream();
   generateLines(t, host, When::InHouse);
   flush(t.PRESTATIONS);
+  host.show();
 }
 
 void REGENERE_PRESTATIONS_SEJOUR(Tables& t, PricingHost& host) {
@@ -735,7 +759,8 @@ void REGENERE_PRESTATIONS_SEJOUR(Tables& t, PricingHost& host) {
   t.RESA.rec.ETAT = 2;
   put(t.RESA);
 
-  generateLines(t, host, When::InHouse);
+  HeldWarnings held(host);
+  generateLines(t, held, When::InHouse);
 
   t.COPY_PRE.rec.NUM_RESA = resa;
   walk(t.COPY_PRE, t.COPY_PRE.KeyRESA, [&] { return t.COPY_PRE.rec.NUM_RESA == resa; }, [&] {
@@ -748,6 +773,7 @@ void REGENERE_PRESTATIONS_SEJOUR(Tables& t, PricingHost& host) {
   // The totals are those of every line of the stay, the kept ones included.
   storeStayBalances(t, host);
   flush(t.RESA);
+  held.show();
 }
 
 void EFFACE_PRESTATIONS_RESA(Tables& t) {
@@ -757,8 +783,9 @@ void EFFACE_PRESTATIONS_RESA(Tables& t) {
   flush(t.PRESTATIONS);
 }
 
-void RECALCUL_FORFAIT(Tables& t, PricingHost& host, Card card) {
+void RECALCUL_FORFAIT(Tables& t, PricingHost& cardHost, Card card) {
   RoutineScope scope;
+  HeldWarnings host(cardHost);
   t.PRESTATIONS.stream();
   Pricer pricer(t);
   walkCharges(t, [&] {
@@ -767,6 +794,7 @@ void RECALCUL_FORFAIT(Tables& t, PricingHost& host, Card card) {
     if (write) put(t.PRESTATIONS);
   });
   flush(t.PRESTATIONS);
+  host.show();
   host.refresh();
 }
 

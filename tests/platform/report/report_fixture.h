@@ -10,6 +10,7 @@
 #include "platform/report/report.h"
 #include "platform/tables/declaration.h"
 #include "platform/ui/headless/headless.h"
+#include "platform/ui/memory_rows.h"
 
 #define REPORT_TEST_LINE_FIELDS(F) \
   F(NUM, HF_ULONG)                 \
@@ -21,32 +22,10 @@ namespace reporttest {
 HOTEL_DECLARE_RECORD(Line, REPORT_TEST_LINE_FIELDS)
 
 // Records in the order they were added.
-class LineRows : public platform::ui::RowSource {
+class LineRows : public uitest::MemoryRows<Line> {
  public:
-  explicit LineRows(Line& buffer) : buf_(buffer) {}
-  std::vector<Line> rows;
+  using MemoryRows::MemoryRows;
   long long size() override { return static_cast<long long>(rows.size()); }
-  bool first(int) override {
-    at_ = 0;
-    return true;
-  }
-  bool seek(int order, const platform::ui::Var&, const platform::ui::Value&) override { return first(order); }
-  bool keyLeadsWith(int, const platform::ui::Var&) const override { return false; }
-  bool next() override {
-    if (at_ >= rows.size()) return false;
-    buf_ = rows[at_++];
-    return true;
-  }
-  long long position() const override { return static_cast<long long>(at_); }
-  bool fetch(long long pos) override {
-    if (pos < 1 || pos > static_cast<long long>(rows.size())) return false;
-    buf_ = rows[static_cast<size_t>(pos - 1)];
-    return true;
-  }
-
- private:
-  Line& buf_;
-  size_t at_ = 0;
 };
 
 // A list of lines: a heading with the period, one line per record, the total and the page

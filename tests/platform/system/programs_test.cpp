@@ -37,3 +37,25 @@ TEST(Programs, RunsInItsFolderFoundWithoutLetterCase) {
   EXPECT_NE(missing.error.find("BRUNAX.EXE"), std::string::npos);
   std::filesystem::remove_all(dir);
 }
+
+// A program that cannot start says why in French.
+TEST(Programs, AFailedStartGivesItsReasonInFrench) {
+  auto dir = std::filesystem::temp_directory_path() / ("programs_fr_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "texte.exe") << "pas un programme";
+  std::filesystem::permissions(dir / "texte.exe", std::filesystem::perms::owner_read);
+  struct Case {
+    const char* command;
+    const char* reason;
+  } cases[] = {
+      {"BRUNAX.EXE", "Impossible de lancer « BRUNAX.EXE » : fichier ou dossier introuvable."},
+      {"texte.exe", "Impossible de lancer « texte.exe » : permission refusée."},
+  };
+  for (const auto& c : cases) {
+    ProgramResult r = runProgram(c.command, dir.string(), false);
+    EXPECT_FALSE(r.started) << c.command;
+    EXPECT_EQ(r.error, c.reason);
+    EXPECT_EQ(r.error.find("No such"), std::string::npos);
+  }
+  std::filesystem::remove_all(dir);
+}

@@ -39,7 +39,7 @@ class ConversionTest : public TablesTest {
 TEST_F(ConversionTest, OlderFileIsConvertedOnOpenKeepingRecordsAndPositions) {
   writeOld();
   New t(kV2, reg);
-  ASSERT_TRUE(t.open()) << platform::core::errorText();
+  ASSERT_TRUE(t.open(Access::Shared, true)) << platform::core::errorText();  // as the managers open
   EXPECT_TRUE(std::filesystem::exists(file("OLDV.tps.v1.bak")));
   EXPECT_EQ(t.records(), 5);
   std::vector<long long> positions;
@@ -74,15 +74,15 @@ TEST_F(ConversionTest, OlderFileIsConvertedOnOpenKeepingRecordsAndPositions) {
 TEST_F(ConversionTest, FailedOrRefusedConversionLeavesTheFileAsItWas) {
   writeOld(true);  // two records numbered 5: the new unique key cannot hold them
   New t(kV2, reg);
-  EXPECT_FALSE(t.open());
+  EXPECT_FALSE(t.open(Access::Shared, true));
   EXPECT_EQ(err(), 48);
-  EXPECT_FALSE(t.open(Access::Shared, false));  // no conversion on this path
+  EXPECT_FALSE(t.open());  // the direct shared open converts nothing
   EXPECT_EQ(err(), 46);
 
   FileRegistry other(testOptions(dir));
   Old station(kV1, other);
   ASSERT_TRUE(station.open());
-  EXPECT_FALSE(t.open());
+  EXPECT_FALSE(t.open(Access::Shared, true));
   EXPECT_EQ(err(), 5);  // conversion needs the file to itself
   station.close();
 

@@ -63,7 +63,7 @@ TEST_F(CryptoTest, ClearFileOfAnEncryptedTableIsSealedOnOpenLeavingNoClearCopy) 
   }
   ASSERT_NE(allBytes("SETTINGS").find("Vieux Port"), std::string::npos);
   Settings s(kSettings, reg);
-  ASSERT_TRUE(s.open()) << platform::core::errorText();
+  ASSERT_TRUE(s.open(Access::Shared, true)) << platform::core::errorText();
   s.setStart(-1);
   ASSERT_TRUE(s.next());
   EXPECT_EQ(s->NAME.str(), "Relais du Vieux Port");

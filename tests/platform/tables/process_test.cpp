@@ -7,9 +7,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "platform/tables/buffers.h"
+#include "platform/tables/managers.h"
 #include "platform/tables/transaction.h"
 #include "test_support.h"
 
@@ -268,6 +271,104 @@ TEST_F(ProcessTest, ProcessKilledInACascadeLeavesTheChildrenAllChangedOrAllUncha
     }
   }
   EXPECT_GT(midTransaction, 0) << "no kill landed inside a cascade";
+}
+
+// Station A holds record 3, the highest; station B deletes it and adds another: the new record
+// gets a number of its own, and A's watched update of its stale copy is refused as a change.
+TEST_F(ProcessTest, ARecordDeletedAndReplacedElsewhereIsNeverOverwritten) {
+  Item t(kItem, reg);
+  TableFileManager files(t);
+  TableRelationManager relations(files);
+  ASSERT_TRUE(relations.open());
+  for (int n : {1, 2, 3}) {
+    t->NUM = n;
+    ASSERT_TRUE(t.add());
+  }
+  t->NUM = 3;
+  ASSERT_TRUE(t.get(kNum));
+  ASSERT_EQ(t.position(), 3);
+  EXPECT_EQ(Station({"replace", dir, "3", "9"}).ready(), 0);
+
+  t->NAME = "changé sur le poste A";
+  EXPECT_FALSE(relations.update(true));
+  EXPECT_EQ(err(), 89);
+  Item check(kItem, reg);
+  ASSERT_TRUE(check.open());
+  check->NUM = 9;
+  ASSERT_TRUE(check.get(kNum));
+  EXPECT_EQ(check.position(), 4);
+  EXPECT_TRUE(check->NAME.empty());
+  EXPECT_FALSE(check.getPosition(3));
+}
+
+// The commit that unlock() makes fails while another station reads: the failure is the
+// caller's to see, nothing is lost, and the stream's flush commits every record once the
+// reader is gone.
+TEST_F(ProcessTest, UnlockWhoseCommitFailsReportsItAndTheFlushKeepsEveryRecord) {
+  auto o = testOptions(dir);
+  o.busyTimeoutMs = 150;
+  FileRegistry quick(o);
+  Item t(kItem, quick);
+  ASSERT_TRUE(t.open());
+  Station reader({"read", dir});
+  ASSERT_EQ(reader.ready(), 0);
+
+  t.stream();
+  ASSERT_TRUE(t.lock(0));
+  for (int n = 1; n <= 5; ++n) {
+    t->NUM = n;
+    ASSERT_TRUE(t.add());
+  }
+  EXPECT_FALSE(t.unlock());
+  EXPECT_EQ(err(), 50);
+  EXPECT_NE(platform::core::errorText().find("Fichier occupé par un autre poste"), std::string::npos)
+      << platform::core::errorText();
+  reader.release();
+  EXPECT_TRUE(t.flush()) << platform::core::errorText();
+  EXPECT_EQ(t.records(), 5);
+  EXPECT_EQ(Station({"has", dir, "5"}).ready(), 0);
+
+  // Writes a failed commit did roll back are never reported as written.
+  Station again({"read", dir});
+  ASSERT_EQ(again.ready(), 0);
+  t.stream();
+  t->NUM = 6;
+  ASSERT_TRUE(t.add());
+  EXPECT_FALSE(t.flush());
+  EXPECT_EQ(err(), 50);
+  again.release();
+  EXPECT_TRUE(t.flush());
+  EXPECT_EQ(t.records(), 5);
+}
+
+// The owner password is wiped from the process's own environment block (what /proc shows) and
+// neither it nor the name of its file reaches a program started afterwards.
+TEST_F(ProcessTest, TheOwnerPasswordLeavesNoTraceInTheEnvironments) {
+  std::string secretFile = file("owner-password");
+  std::ofstream(secretFile) << "mot-de-passe-du-fichier\n";
+  struct Case {
+    const char* variable;
+    std::string value;
+    std::string secret;
+  } cases[] = {
+      {"HOTEL_OWNER_PASSWORD", "mot-de-passe-en-clair", "mot-de-passe-en-clair"},
+      {"HOTEL_OWNER_PASSWORD_FILE", secretFile, "mot-de-passe-du-fichier"},
+  };
+  auto slurp = [](const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  for (const auto& c : cases) {
+    setenv(c.variable, c.value.c_str(), 1);
+    Station s({"environ", dir, file("self.env"), file("child.env")});
+    unsetenv(c.variable);
+    ASSERT_EQ(s.ready(), 0) << c.variable;
+    std::string self = slurp(file("self.env")), child = slurp(file("child.env"));
+    EXPECT_NE(child.find("PATH="), std::string::npos) << "the child's environment was not read";
+    EXPECT_EQ(self.find(c.secret), std::string::npos) << c.variable;
+    EXPECT_EQ(child.find(c.secret), std::string::npos) << c.variable;
+    EXPECT_EQ(child.find("HOTEL_OWNER_PASSWORD"), std::string::npos) << c.variable;
+  }
 }
 
 }  // namespace

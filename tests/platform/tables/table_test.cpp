@@ -151,7 +151,12 @@ TEST_F(TableTest, PositionsAreStableRecordNumbers) {
   std::vector<long long> seen;
   for (Table& r : walk(t, -1)) seen.push_back(r.position());
   EXPECT_EQ(seen, (std::vector<long long>{1, 3, 4, 5}));
-  // After empty() numbering starts again at 1.
+  // A deleted number is not given again, even at the top; an emptied file (held exclusively)
+  // is numbered from 1 again.
+  ASSERT_TRUE(t.getPosition(5));
+  ASSERT_TRUE(t.remove());
+  addItem(t, 8, "Q");
+  EXPECT_EQ(t.position(), 6);
   ASSERT_TRUE(t.empty());
   EXPECT_EQ(t.records(), 0);
   addItem(t, 9, "Q");

@@ -4,6 +4,12 @@
 //   add <dir> <num>               add ITEM <num>; prints the error number
 //   has <dir> <num>               read ITEM <num> by its key; prints the error number
 //   cascade <dir>                 change PARENT 1's number again and again through its relations
+//   replace <dir> <num> <new>     delete ITEM <num> and add ITEM <new>
+//   read <dir>                    read ITEM inside a read scope, kept until stdin closes
+//   environ <dir> <self> <child>  take the owner password with the environment scrubbed, then
+//                                 copy its own /proc/self/environ to <self> and start
+//                                 "dumpenv <child>" as a program of its own
+//   dumpenv <out>                 copy its /proc/self/environ to <out>
 // Every command prints "ready <error number>" once it stands where the test wants it.
 
 #include <cstdio>
@@ -13,6 +19,8 @@
 #include <unistd.h>
 
 #include "platform/core/errors.h"
+#include "platform/system/programs.h"
+#include "platform/tables/file_registry.h"
 #include "platform/tables/managers.h"
 #include "test_layouts.h"
 
@@ -24,6 +32,17 @@ void ready() {
   std::printf("ready %d\n", platform::core::errorNumber());
   std::fflush(stdout);
 }
+// /proc files tell no size: read to the end.
+bool copyFile(const char* from, const char* to) {
+  std::FILE* in = std::fopen(from, "rb");
+  std::FILE* out = std::fopen(to, "wb");
+  if (!in || !out) return false;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) std::fwrite(buf, 1, n, out);
+  std::fclose(in);
+  return std::fclose(out) == 0;
+}
 void waitForStdinClose() {
   char c;
   while (read(0, &c, 1) > 0) {
@@ -34,6 +53,9 @@ void waitForStdinClose() {
 int main(int argc, char** argv) {
   if (argc < 3) return 2;
   std::string cmd = argv[1];
+  if (cmd == "dumpenv") {
+    return copyFile("/proc/self/environ", argv[2]) ? 0 : 1;
+  }
   FileRegistry reg(testOptions(argv[2]));
   if (cmd == "hold") {
     Item t(kItem, reg);
@@ -59,6 +81,28 @@ int main(int argc, char** argv) {
       t->NUM = std::atoi(argv[3]);
       t.get(kNum);
     }
+    ready();
+  } else if (cmd == "replace" && argc > 4) {
+    Item t(kItem, reg);
+    if (t.open()) {
+      t->NUM = std::atoi(argv[3]);
+      if (t.get(kNum) && t.remove()) {
+        t->NUM = std::atoi(argv[4]);
+        t.add();
+      }
+    }
+    ready();
+  } else if (cmd == "read") {
+    Item t(kItem, reg);
+    ReadScope scope(reg);
+    if (t.open()) t.records();
+    ready();
+    waitForStdinClose();
+  } else if (cmd == "environ" && argc > 4) {
+    reg.loadOwnerPassword(true);
+    if (!copyFile("/proc/self/environ", argv[3])) return 1;
+    auto r = platform::system::runProgram({argv[0], "dumpenv", argv[4]}, argv[2], true);
+    if (!r.started || r.exitCode != 0) return 1;
     ready();
   } else if (cmd == "cascade") {
     Parent p(kParent, reg);

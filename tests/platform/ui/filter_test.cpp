@@ -124,10 +124,22 @@ TEST_F(FilterTest, TodayFollowsTheClock) {
 
 TEST_F(FilterTest, MalformedFiltersAreRejected) {
   struct Case {
-    const char* text;
+    std::string text;
     const char* message;  // part of the error
   };
+  auto repeat = [](std::string_view s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
   const Case cases[] = {
+      // Nested beyond reason: refused before the parser or the test of a record runs out of stack.
+      {repeat("(", 5000) + "1" + repeat(")", 5000), "filtre trop imbriqué"},
+      {repeat("NOT ", 5000) + "1", "filtre trop imbriqué"},
+      {repeat("-", 5000) + "1", "filtre trop imbriqué"},
+      {repeat("1 AND ", 5000) + "1", "filtre trop imbriqué"},
+      {repeat("RES:ETAT + ", 5000) + "1 = 2", "filtre trop imbriqué"},
+      {repeat("INRANGE(", 3000) + "1" + repeat(",1,1)", 3000), "filtre trop imbriqué"},
       {"RES:ETATX = 3", "nom inconnu « RES:ETATX »"},
       {"RES:ETAT = ", "valeur attendue"},
       {"(RES:ETAT = 3", "« ) » attendu"},
@@ -144,11 +156,17 @@ TEST_F(FilterTest, MalformedFiltersAreRejected) {
   };
   for (const auto& c : cases) {
     Filter f;
-    EXPECT_FALSE(f.compile(c.text, names)) << c.text;
-    EXPECT_NE(f.error().find(c.message), std::string::npos) << c.text << " -> " << f.error();
+    EXPECT_FALSE(f.compile(c.text, names)) << c.text.substr(0, 80);
+    EXPECT_NE(f.error().find(c.message), std::string::npos) << c.text.substr(0, 80) << " -> " << f.error().substr(0, 200);
     EXPECT_NE(f.error().find("Filtre incorrect"), std::string::npos);
     EXPECT_TRUE(f.empty());
   }
+}
+
+TEST_F(FilterTest, NestingWithinTheLimitStillCompiles) {
+  std::string deep = std::string(60, '(') + "RES:ETAT = 3" + std::string(60, ')');
+  for (int i = 0; i < 30; ++i) deep += " AND NOT NOT RES:ETAT = 3";
+  EXPECT_TRUE(test(deep.c_str()));
 }
 
 TEST_F(FilterTest, EmptyFilterLetsEverythingThrough) {

@@ -5,6 +5,10 @@
 #include <filesystem>
 
 #include "platform/ini/ini_manager.h"
+#include "platform/tables/file_registry.h"
+#include "platform/tables/table.h"
+#include "platform/tables/transaction.h"
+#include "test_records.h"
 #include "ui_fixture.h"
 
 namespace platform::ui {
@@ -222,6 +226,46 @@ TEST(Headless, MessageBoxesAreAnsweredByTheScript) {
   }
   ASSERT_EQ(f.ui.messages().size(), 2u);
   EXPECT_EQ(f.ui.messages()[1].message.title, "No Records");
+}
+
+// No window may wait for the user while this process has a stream, a framed change or a file
+// lock open: a debug build (the one the suite runs) stops where it happens, saying so.
+TEST(ProcedureDeathTest, AWindowOpenedInsideAStreamStopsADebugBuild) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "the check is made in debug builds";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::string dir = (std::filesystem::temp_directory_path() / "hotel-ui-XXXXXX").string();
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  tables::FileRegistry files({.baseFolder = dir});
+  const tables::TableDecl decl{"RESA", "RES", &uitest::Resa::layout, 1, tables::Folder::Travail, "RESA.tps"};
+  tables::TableOf<uitest::Resa> resa(decl, files);
+  ASSERT_TRUE(resa.open());
+  uitest::UiFixture f;
+
+  EXPECT_EQ(tables::writeHoldsInProcess(), 0);
+  resa.stream();
+  EXPECT_EQ(tables::writeHoldsInProcess(), 1);
+  EXPECT_DEATH(f.rt.message("Enregistrement refusé"), "s'ouvre alors que 1 écriture");
+  resa.rec.NUM_RESA = 1;
+  ASSERT_TRUE(resa.add());
+  EXPECT_DEATH(WindowLoop(f.rt, "FICHE", formWindow()).run(), "FICHE.*s'ouvre alors que 1 écriture");
+  ASSERT_TRUE(resa.flush());
+  EXPECT_EQ(tables::writeHoldsInProcess(), 0);
+
+  ASSERT_TRUE(resa.lock(0));
+  EXPECT_DEATH(f.rt.message("Verrou"), "s'ouvre alors que 1 écriture");
+  ASSERT_TRUE(resa.unlock());
+  {
+    tables::Transaction tx({&resa});
+    ASSERT_TRUE(tx.started());
+    EXPECT_EQ(tables::writeHoldsInProcess(), 1);
+    ASSERT_TRUE(tx.commit());
+  }
+  EXPECT_EQ(tables::writeHoldsInProcess(), 0);
+  resa.close();
+  std::filesystem::remove_all(dir);
+#endif
 }
 
 }  // namespace

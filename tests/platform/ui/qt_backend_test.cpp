@@ -3,17 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QToolBar>
+#include <QTreeWidget>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
 #include "platform/core/calendar.h"
 #include "platform/core/error_manager.h"
+#include "platform/core/text.h"
+#include "platform/ui/browse.h"
+#include "platform/ui/toolbar.h"
 #include "platform/ui/procedure.h"
 #include "platform/ui/qt/qt_backend.h"
 #include "platform/ui/qt/qt_window.h"
 #include "event_text.h"
+#include "memory_rows.h"
 #include "qt_test_app.h"
 
 namespace platform::ui {
@@ -187,6 +196,139 @@ TEST(QtBackend, RepaintShowsChangedTextsAndColours) {
     w.input().closeBox();
   });
   r.run();
+}
+
+namespace cards {
+
+struct Rec {
+  tables::ULong num;
+  tables::StringField<20> name;
+  tables::StringField<5> type;
+};
+
+using MemoryRows = uitest::MemoryRows<Rec>;
+
+Rec rec(unsigned n, const char* name, const char* type) {
+  Rec r{};
+  r.num = n;
+  r.name = name;
+  r.type = type;
+  return r;
+}
+
+}  // namespace cards
+
+// The card's controls as real Qt widgets (a tab bar, combo boxes, a tree with item delegates
+// for its cell editors, a tool bar), raising the same events as the scripted driver.
+TEST(QtBackend, CardControlsAreQtWidgets) {
+  using cards::Rec;
+  QtFixture f;
+  Rec buf{}, pick{};
+  tables::StringField<5> type{}, combo{};
+  cards::MemoryRows guests(buf), types(pick);
+  guests.rows = {cards::rec(1, "MARTIN", "DBL"), cards::rec(2, "DURAND", "SGL")};
+  types.rows = {cards::rec(1, "DBL", ""), cards::rec(2, "SGL", ""), cards::rec(3, "TPL", "")};
+  WindowDesc d;
+  d.rect = {0, 0, 320, 220};
+  d.controls = {sheet(10, {0, 16, 320, 120}), tab(11, 10, "Réservation"), tab(12, 10, "Groupe"),
+                list(30, {5, 36, 300, 90}).withParent(12),
+                dropList(20, {5, 140, 60, 12}, "LOCAL_TYPE"), dropCombo(21, {70, 140, 60, 12}, "LOCAL_COMBO", "s5"),
+                button(22, {250, 200, 60, 14}, "Fin").withAction(StdAction::Close)};
+  Recorder r(f.rt, "CARTE", d);
+  r.bindLocal("LOCAL_TYPE", type);
+  r.bindLocal("LOCAL_COMBO", combo);
+  BrowseList typeList(r, 20, types);
+  typeList.addColumn("Type", Var::of(pick.name));
+  typeList.setValueField(Var::of(pick.name));
+  typeList.refresh();
+  BrowseList comboList(r, 21, types);
+  comboList.addColumn("Type", Var::of(pick.name));
+  comboList.setValueField(Var::of(pick.name));
+  comboList.refresh();
+  BrowseList rooming(r, 30, guests);
+  DropCellEditor typeCell;
+  typeCell.setEntries(typeList.data());
+  rooming.addColumn("N°", Var::of(buf.num), "n3_");
+  rooming.addColumn("Client", Var::of(buf.name));
+  rooming.addColumn("Type", Var::of(buf.type));
+  rooming.setCentred(0);
+  rooming.setCellEditor(0, nullptr);
+  rooming.setCellEditor(2, &typeCell);
+  rooming.setEditInPlace();
+  r.window().create(button(31, {5, 128, 40, 8}, "Changer").withParent(12));
+  rooming.setButtons(0, 31, 0);
+  rooming.refresh();
+  Toolbar bar(r, 40, {0, 0, 200, 14}, 41);
+  bar.addTarget(rooming);
+
+  f.steps.push_back([&](Window& w) {
+    auto* tabs = qobject_cast<QTabBar*>(f.backend.target(w, 12));
+    ASSERT_NE(tabs, nullptr);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, f.backend.centre(w, 12));
+  });
+  f.steps.push_back([&](Window& w) {
+    auto* box = qobject_cast<QComboBox*>(f.backend.target(w, 20));
+    ASSERT_NE(box, nullptr);
+    box->showPopup();  // the list reads its rows again before the user chooses one
+    box->hidePopup();
+  });
+  f.steps.push_back([&](Window& w) {
+    QTest::keyClick(f.backend.target(w, 20), Qt::Key_Down);  // from no choice to the first row
+  });
+  f.steps.push_back([&](Window& w) {
+    auto* box = qobject_cast<QComboBox*>(f.backend.target(w, 21));
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isEditable());
+    QTest::keyClicks(box->lineEdit(), "FAM");
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+  });
+  f.steps.push_back([&](Window& w) {
+    auto* tree = qobject_cast<QTreeWidget*>(f.backend.target(w, 30));
+    ASSERT_NE(tree, nullptr);
+    QRect row = tree->visualItemRect(tree->topLevelItem(0));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, row.center());  // a double click's first half
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, row.center());
+  });
+  f.steps.push_back([&](Window& w) {
+    auto* tree = qobject_cast<QTreeWidget*>(f.backend.target(w, 30));
+    auto* name = qobject_cast<QLineEdit*>(tree->indexWidget(tree->model()->index(0, 1)));
+    ASSERT_NE(name, nullptr);  // the delegate's editor over the "Client" cell
+    EXPECT_EQ(name->text(), "MARTIN");
+    if (QDir().mkpath(QString(HOTEL_BINARY_DIR) + "/test-output"))
+      f.backend.widget(w)->grab().save(QString(HOTEL_BINARY_DIR) + "/test-output/card-controls.png");
+    EXPECT_EQ(tree->topLevelItem(0)->foreground(0).color(), tree->palette().color(QPalette::Disabled, QPalette::Text));
+    EXPECT_EQ(tree->topLevelItem(0)->textAlignment(0), Qt::AlignCenter);
+    name->selectAll();
+    QTest::keyClicks(name, "MARTINE");
+    QTest::keyClick(name, Qt::Key_Tab);
+  });
+  f.steps.push_back([&](Window& w) {
+    auto* tree = qobject_cast<QTreeWidget*>(f.backend.target(w, 30));
+    auto* cell = qobject_cast<QComboBox*>(tree->indexWidget(tree->model()->index(0, 2)));
+    ASSERT_NE(cell, nullptr);  // the drop-down cell editor
+    EXPECT_EQ(cell->count(), 3);
+    EXPECT_EQ(cell->currentText(), "DBL");
+    QTest::keyClick(cell, Qt::Key_Down);
+    QTest::keyClick(cell, Qt::Key_Return);
+  });
+  f.steps.push_back([&](Window& w) {
+    auto* tools = qobject_cast<QToolBar*>(f.backend.target(w, 40));
+    ASSERT_NE(tools, nullptr);
+    QWidget* next = f.backend.target(w, bar.button(Tool::Down));
+    ASSERT_NE(next, tools);  // the tool button of the action
+    QTest::mouseClick(next, Qt::LeftButton, {}, f.backend.centre(w, bar.button(Tool::Down)));
+  });
+  f.steps.push_back([&](Window& w) { QTest::mouseClick(f.backend.target(w, 22), Qt::LeftButton, {}, f.backend.centre(w, 22)); });
+  r.run();
+  std::vector<std::string> want = {"NewSelection 10", "DropDown 20", "NewSelection 20", "Accepted 20",
+                                   "Accepted 21",     "Accepted 30", "Accepted 31",     "Key 30",  "Key 30",
+                                   "Accepted 44",     "NewSelection 30", "Accepted 22"};
+  EXPECT_EQ(r.seen, want);
+  EXPECT_EQ(core::trim(type.view()), "DBL");
+  EXPECT_EQ(core::trim(combo.view()), "FAM");
+  EXPECT_EQ(core::trim(guests.rows[0].name.view()), "MARTINE");
+  EXPECT_EQ(core::trim(guests.rows[0].type.view()), "SGL");
+  EXPECT_EQ(rooming.selected(), 1);
 }
 
 }  // namespace

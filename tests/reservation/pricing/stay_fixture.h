@@ -42,7 +42,11 @@ struct Line {
 class RecordingCard : public reservation::PricingHost {
  public:
   explicit RecordingCard(data::Tables& t) : t_(t) {}
-  void warn(std::string_view text) override { warnings.emplace_back(text); }
+  // A warning is a message box: no stream or lock of the routine may be open while it waits.
+  void warn(std::string_view text) override {
+    EXPECT_EQ(platform::tables::writeHoldsInProcess(), 0) << "« " << text << " » shown inside a stream";
+    warnings.emplace_back(text);
+  }
   void refresh() override { ++refreshes; }
   reservation::StayBalances balances() override;
   void scrollChargesToEnd() override { ++scrolls; }

@@ -17,12 +17,13 @@ struct Played {
   std::string out, err;
 };
 
-Played play(const std::string& script, const std::string& options) {
+// Runs hotel-play on the script, started in `from` when given.
+Played play(const std::string& script, const std::string& options, const fs::path& from = {}) {
   fs::path dir = fs::path(HOTEL_BINARY_DIR) / "test-output" / "hotel-play" /
                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
   fs::create_directories(dir);
   std::ofstream(dir / "script.play") << script;
-  std::string cmd = std::string(HOTEL_PLAY) + " " + options + " " + (dir / "script.play").string() + " > " +
+  std::string cmd = (from.empty() ? std::string() : "cd " + from.string() + " && ") + std::string(HOTEL_PLAY) + " " + options + " " + (dir / "script.play").string() + " > " +
                     (dir / "out.txt").string() + " 2> " + (dir / "err.txt").string();
   int status = std::system(cmd.c_str());
   auto slurp = [](const fs::path& p) {
@@ -93,4 +94,39 @@ TEST(HotelPlay, RunsTheApplicationOnItsDataFolder) {
   EXPECT_NE(r.out.find("#2 text DATE_DU_JOUR \"21 déc. 2026\""), std::string::npos) << r.out.substr(0, 2000);
   EXPECT_TRUE(fs::exists(data / "RESA.tps"));
   EXPECT_TRUE(fs::exists(data / "HOTEL.ini"));
+}
+
+// --run NAME for a procedure of the application: it runs with the tables of the data folder.
+TEST(HotelPlay, RunsAProcedureOfTheApplicationOnItsDataFolder) {
+  fs::path data = fs::path(HOTEL_BINARY_DIR) / "test-output" / "hotel-play" / "rooms";
+  fs::remove_all(data);
+  fs::create_directories(data);
+  setenv("HOTEL_OWNER_PASSWORD", "essai-play", 1);
+  Played r = play("window LISTE_CHAMBRE\nset NUM_AJOUT_DEB 101\nset NUM_AJOUT_FIN 103\n"
+                  "press \"Ajouter une ou plusieurs chambres\"\nshow\npress #45\n",
+                  "--data " + data.string() + " --run LISTE_CHAMBRE");
+  EXPECT_EQ(r.code, 0) << r.err << r.out.substr(0, 2000);
+  EXPECT_NE(r.out.find("| 103 |  | 0 |  | 103 |"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("closed LISTE_CHAMBRE"), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::exists(data / "CHAMBRES.tps"));
+  EXPECT_EQ(play("", "--data " + data.string() + " --run Update_inconnu").code, 2);
+}
+
+// A relative data folder is the one under the folder the tool starts in, however it is written.
+TEST(HotelPlay, ARelativeDataFolderIsTakenFromTheCurrentFolder) {
+  fs::path base = fs::path(HOTEL_BINARY_DIR) / "test-output" / "hotel-play" / "relative";
+  setenv("HOTEL_OWNER_PASSWORD", "essai-play", 1);
+  struct Case {
+    const char* from;  // under base
+    const char* data;  // as given to --data
+  } cases[] = {{"hotel", "."}, {"", "hotel"}, {"hotel", "../hotel/"}};
+  for (const auto& c : cases) {
+    fs::remove_all(base);
+    fs::create_directories(base / "hotel");
+    Played r = play("window Planning1024\npress BUTTON13\nwindow CONFIRMER\npress Continuer\n",
+                    std::string("--data ") + c.data + " --date 21/12/2026 --time 10:00 --screen 1024x768", base / c.from);
+    EXPECT_EQ(r.code, 0) << c.data << ": " << r.err;
+    EXPECT_TRUE(fs::exists(base / "hotel" / "RESA.tps")) << c.data;
+    EXPECT_TRUE(fs::exists(base / "hotel" / "HOTEL.ini")) << c.data;
+  }
 }

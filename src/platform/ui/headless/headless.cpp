@@ -1,5 +1,6 @@
 #include "platform/ui/headless/headless.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -79,6 +80,8 @@ std::string shownValue(const Window& w, const Control& c) {
     case Kind::Progress: return std::to_string(c.value);
     case Kind::List:
     case Kind::DropList: {
+      if (c.combo) return c.text;
+      if (c.list && c.list->editing()) return c.list->edit.texts[static_cast<size_t>(c.list->edit.column)];
       const Row* r = c.list ? c.list->current() : nullptr;
       return r && !r->cells.empty() ? std::string(core::trim(r->cells[0].text)) : std::string();
     }
@@ -96,6 +99,7 @@ std::string describe(const Window& w) {
   for (const auto& c : w.controls()) {
     if (!w.shown(c) && c.kind != Kind::Tab) continue;
     if (c.kind == Kind::Region && c.tooltip.empty()) continue;
+    if (c.kind == Kind::Toolbar) continue;  // its buttons are listed with their tips
     if (c.kind == Kind::Text && c.text.empty() && c.background == kDefaultColor) continue;
     o << "  #" << c.number << " " << kindName(c.kind);
     if (!c.name.empty()) o << " " << c.name;
@@ -119,7 +123,8 @@ std::string describe(const Window& w) {
         if (!c.text.empty()) o << " " << quoted(oneLine(c.text));
         break;
     }
-    if (!c.icon.empty()) o << " icon=" << c.icon;
+    if (c.kind == Kind::ToolButton) o << " " << quoted(c.tooltip);
+    else if (!c.icon.empty()) o << " icon=" << c.icon;
     if (c.disabled) o << " disabled";
     if (c.readOnly) o << " read-only";
     if (c.kind == Kind::Tab && !w.shown(c)) o << " hidden";
@@ -132,9 +137,18 @@ std::string describe(const Window& w) {
     if (w.focus() == c.number) o << " (focus)";
     o << "\n";
     if ((c.kind == Kind::List || c.kind == Kind::DropList) && c.list) {
-      for (size_t i = 0; i < c.list->rows.size(); ++i) {
-        o << "    " << (static_cast<int>(i) == c.list->selected ? ">" : " ");
-        for (const auto& cell : c.list->rows[i].cells) o << " | " << core::trim(cell.text);
+      const ListData& d = *c.list;
+      for (size_t i = 0; i < d.rows.size(); ++i) {
+        o << "    " << (static_cast<int>(i) == d.selected ? ">" : " ");
+        if (static_cast<int>(i) == d.edit.row) {  // the row edited in place: [cell], {cell with the caret}
+          for (size_t k = 0; k < d.edit.texts.size(); ++k) {
+            bool editable = k < d.columns.size() && d.columns[k].edit != CellKind::ReadOnly;
+            const std::string& t = d.edit.texts[k];
+            o << " | " << (static_cast<int>(k) == d.edit.column ? "{" + t + "}" : editable ? "[" + t + "]" : t);
+          }
+        } else {
+          for (const auto& cell : d.rows[i].cells) o << " | " << core::trim(cell.text);
+        }
         o << " |\n";
       }
     }
@@ -253,7 +267,7 @@ void HeadlessBackend::play(const Line& l, Window& w) {
   } else if (verb == "set" || verb == "type") {
     Control& c = control(l, w, 1);
     std::string text = rest(l.words, 2);
-    if (c.kind == Kind::DropList) {
+    if (c.kind == Kind::DropList && !c.combo) {
       if (!c.list) fail(l, "drop list without rows", &w);
       for (size_t i = 0; i < c.list->rows.size(); ++i) {
         const Row& r = c.list->rows[i];
@@ -292,7 +306,46 @@ void HeadlessBackend::play(const Line& l, Window& w) {
   } else if (verb == "tab") {
     Control& c = control(l, w, 1, false);
     if (c.kind != Kind::Tab) fail(l, quoted(l.words[1]) + " is not a tab", &w);
+    if (const Control* s = w.find(c.parent); s && s->headerless)
+      fail(l, "the sheet of " + quoted(l.words[1]) + " shows no tab headers", &w);
     in.activate(c.number, key::MouseLeft);
+  } else if (verb == "drop") {
+    Control& c = control(l, w, 1);
+    if (c.kind != Kind::DropList) fail(l, quoted(l.words[1]) + " is not a drop list", &w);
+    in.dropDown(c.number);
+    if (l.words.size() > 2) {  // the row is chosen once the list has shown its rows again
+      Line follow{l.number, {"choose", l.words[1]}, nullptr};
+      follow.words.insert(follow.words.end(), l.words.begin() + 2, l.words.end());
+      lines_.insert(lines_.begin() + static_cast<long>(next_), std::move(follow));
+    }
+  } else if (verb == "edit") {
+    Control& c = control(l, w, 1);
+    if (!c.list || !c.list->editing()) fail(l, "no row of " + quoted(l.words[1]) + " is being edited", &w);
+    if (l.words.size() < 3) fail(l, "edit LIST COLUMN TEXT", &w);
+    const ListData& d = *c.list;
+    int col = -1;
+    for (size_t k = 0; k < d.columns.size() && col < 0; ++k)
+      if (sameCaption(d.columns[k].heading, l.words[2])) col = static_cast<int>(k);
+    if (col < 0) {
+      col = number(l, 2, &w) - 1;
+      if (col < 0 || col >= static_cast<int>(d.columns.size())) fail(l, "no column " + quoted(l.words[2]), &w);
+    }
+    const Column& column = d.columns[static_cast<size_t>(col)];
+    std::string text = rest(l.words, 3);
+    if (column.edit == CellKind::ReadOnly) fail(l, "column " + quoted(l.words[2]) + " is read-only", &w);
+    if (column.edit == CellKind::Drop &&
+        std::none_of(column.choices.begin(), column.choices.end(), [&](const std::string& e) { return sameCaption(e, text); }))
+      fail(l, "the drop-down cell " + quoted(l.words[2]) + " offers no " + quoted(text), &w);
+    in.editCell(c.number, col, text);
+  } else if (verb == "toolbar") {
+    if (l.words.size() < 2) fail(l, "toolbar needs the button's tip", &w);
+    std::string tip = rest(l.words, 1);
+    Control* b = nullptr;
+    for (auto& c : w.controls())
+      if (c.kind == Kind::ToolButton && sameCaption(c.tooltip, tip)) b = &c;
+    if (!b) fail(l, "no toolbar button " + quoted(tip), &w);
+    if (!w.active(*b)) fail(l, "toolbar button " + quoted(tip) + " is disabled", &w);
+    in.clickControl(b->number);
   } else if (verb == "key") {
     int k = l.words.size() > 1 ? key::parse(l.words[1]) : 0;
     if (!k) fail(l, "unknown key " + (l.words.size() > 1 ? quoted(l.words[1]) : std::string()), &w);

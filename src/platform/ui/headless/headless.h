@@ -5,11 +5,18 @@
 // Script lines (words separated by blanks; "double quotes" hold blanks, \" a quote):
 //   window NAME            the window waiting for input must be NAME (procedure name)
 //   press CTRL             left click on a control       rightclick CTRL   dblclick CTRL
-//   set CTRL TEXT          type into an editor and accept it
+//   set CTRL TEXT          type into an editor (or a drop combo) and accept it; on a drop
+//                          list, choose the row of that value or caption
 //   type CTRL TEXT         type without accepting        accept CTRL       focus CTRL
 //   choose CTRL ROW        highlight row ROW (from 1) of a list, or the row showing ROW
 //   spin CTRL N            a spin box's arrows to N       tab CTRL          choose a sheet's tab
-//   key KEY                Esc, Enter, Tab, PgUp, PgDn, Up, Down, Left, Right, F1, Ctrl+A, a
+//   drop CTRL [ROW]        open a drop list or combo (it reads its rows again), then choose ROW
+//   edit LIST COLUMN TEXT  type TEXT into a cell of the row edited in place (COLUMN: heading or
+//                          number from 1), or choose TEXT in a drop-down cell
+//   toolbar TIP            press the toolbar button with that tip ("Ajouter", "Suivant"...)
+//   key KEY                Esc, Enter, Tab, PgUp, PgDn, Up, Down, Left, Right, F1, Ctrl+A, a,
+//                          Insert, Delete, Ctrl+Enter (an alerted key raises AlertKey; a row
+//                          edited in place takes every key)
 //   mouse down|move|up X Y [right]     click X Y [right]     drag X1 Y1 X2 Y2 [STEPS]
 //   close                  the window's close box
 //   tick [N]               N ticks of the window's timer

@@ -118,19 +118,12 @@ QWidget* QtBackend::widget(const Window& w) const { return find(w); }
 
 QWidget* QtBackend::target(const Window& w, int control) const {
   QtWindow* q = find(w);
-  if (!q) return nullptr;
-  if (QWidget* e = q->editor(control)) return e;
-  return q->canvasWidget();
+  return q ? q->locate(control).first : nullptr;
 }
 
 QPoint QtBackend::centre(const Window& w, int control) const {
   QtWindow* q = find(w);
-  const Control* c = w.find(control);
-  if (!q || !c) return {};
-  if (QWidget* e = q->editor(control)) return e->rect().center();
-  if (c->kind == Kind::Tab)
-    if (const Control* s = w.find(c->parent)) return q->tabHeader(*s, *c).center();
-  return q->toPixels(c->rect).center();
+  return q ? q->locate(control).second : QPoint();
 }
 
 int QtDesktop::screenWidth() const {

@@ -19,6 +19,12 @@ QStyle::StandardPixmap standardFor(const QString& upper, bool& found) {
       {"~SMCLOSE.ICO", QStyle::SP_DirClosedIcon},     {"DIRPREV.ICO", QStyle::SP_FileDialogToParent},
       {"CALENDAR.ICO", QStyle::SP_FileDialogDetailedView}, {"MULT.ICO", QStyle::SP_FileDialogListView},
       {"LOCKFAC.ICO", QStyle::SP_BrowserStop},        {"NEXT.ICO", QStyle::SP_ArrowRight},
+      // The toolbar's buttons.
+      {"~TBFIRST.ICO", QStyle::SP_MediaSkipBackward}, {"~TBPGUP.ICO", QStyle::SP_MediaSeekBackward},
+      {"~TBUP.ICO", QStyle::SP_ArrowUp},              {"~TBDOWN.ICO", QStyle::SP_ArrowDown},
+      {"~TBPGDN.ICO", QStyle::SP_MediaSeekForward},   {"~TBLAST.ICO", QStyle::SP_MediaSkipForward},
+      {"~TBINSERT.ICO", QStyle::SP_FileDialogNewFolder}, {"~TBCHANGE.ICO", QStyle::SP_FileDialogContentsView},
+      {"~TBDELETE.ICO", QStyle::SP_TrashIcon},        {"~TBSELECT.ICO", QStyle::SP_DialogApplyButton},
   };
   auto it = kStandard.find(upper);
   found = it != kStandard.end();

@@ -12,6 +12,9 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOption>
+#include <QStyledItemDelegate>
+#include <QTabBar>
+#include <QToolBar>
 #include <QToolTip>
 #include <QTreeWidget>
 #include <cmath>
@@ -42,6 +45,23 @@ QColor qcolor(Color c, const QPalette& pal, QPalette::ColorRole fallback) {
 bool isEditor(Kind k) {
   return k == Kind::Entry || k == Kind::Spin || k == Kind::TextBox || k == Kind::List || k == Kind::DropList;
 }
+
+// Controls shown by a widget of their own: the editors, the tab bar of a sheet (whose frame the
+// canvas draws) and the toolbar.
+bool hasWidget(Kind k) { return isEditor(k) || k == Kind::Sheet || k == Kind::Toolbar; }
+
+// A combo box that tells the model when its rows are about to drop down.
+class DropBox : public QComboBox {
+ public:
+  DropBox(QWidget* parent, std::function<void()> dropping) : QComboBox(parent), dropping_(std::move(dropping)) {}
+  void showPopup() override {
+    dropping_();
+    QComboBox::showPopup();
+  }
+
+ private:
+  std::function<void()> dropping_;
+};
 
 QString qstr(const std::string& s) { return QString::fromStdString(s); }
 
@@ -114,7 +134,6 @@ class Canvas : public QWidget {
   void paint(QPainter& p, Window& w, const Control& c);
   void paintButton(QPainter& p, Window& w, const Control& c, const QRect& r);
   void paintSheet(QPainter& p, Window& w, const Control& c, const QRect& r);
-  bool pressTab(Window& w, QPoint px);
   // A control's text as Qt's string, converted again only when the text changed.
   const QString& textOf(const Control& c);
   // The palette of a button with its own colours: the same object for the same colours, so
@@ -299,49 +318,18 @@ void Canvas::paintButton(QPainter& p, Window& w, const Control& c, const QRect& 
   }
 }
 
-void Canvas::paintSheet(QPainter& p, Window& w, const Control& c, const QRect& r) {
-  QFont f = win_.fontOf(c);
-  p.setFont(f);
-  int header = 0;
-  for (const Control& t : w.controls()) {
-    if (t.kind != Kind::Tab || t.parent != c.number || t.hidden) continue;
-    QStyleOptionTab opt;
-    opt.initFrom(this);
-    opt.rect = win_.tabHeader(c, t);
-    header = opt.rect.height();
-    opt.text = qstr(t.text);
-    opt.fontMetrics = QFontMetrics(f);
-    opt.shape = QTabBar::RoundedNorth;
-    if (c.value == t.number) opt.state |= QStyle::State_Selected;
-    if (!w.active(t)) opt.state &= ~QStyle::State_Enabled;
-    style()->drawControl(QStyle::CE_TabBarTab, &opt, &p, this);
-  }
+void Canvas::paintSheet(QPainter& p, Window&, const Control& c, const QRect& r) {
+  // The headers are the sheet's tab bar; the canvas draws the page's frame below them.
   QStyleOptionTabWidgetFrame frame;
   frame.initFrom(this);
-  frame.rect = r.adjusted(0, header, 0, 0);
+  frame.rect = r.adjusted(0, win_.headerHeight(c), 0, 0);
   style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &p, this);
-}
-
-bool Canvas::pressTab(Window& w, QPoint px) {
-  for (auto it = w.controls().rbegin(); it != w.controls().rend(); ++it) {
-    if (it->kind != Kind::Sheet || !w.active(*it)) continue;
-    for (const Control& t : w.controls())
-      if (t.kind == Kind::Tab && t.parent == it->number && w.active(t) && win_.tabHeader(*it, t).contains(px)) {
-        w.input().activate(t.number, key::MouseLeft);
-        return true;
-      }
-  }
-  return false;
 }
 
 void Canvas::mousePressEvent(QMouseEvent* e) {
   Window* w = win_.model();
   if (!w) return;
   QPoint u = win_.toUnits(e->position().toPoint());
-  if (e->button() == Qt::LeftButton && pressTab(*w, e->position().toPoint())) {
-    win_.notify();
-    return;
-  }
   if (Control* c = w->hitTest(u.x(), u.y()); c && e->button() == Qt::LeftButton) pressed_ = c->number;
   setFocus(Qt::MouseFocusReason);
   w->input().press(u.x(), u.y(), button(e));
@@ -405,6 +393,67 @@ bool Canvas::event(QEvent* e) {
   return QWidget::event(e);
 }
 
+// ------------------------------------------------------------------------------------ CellDelegate
+
+// The cell editors of a list edited in place, made by its tree as the item delegate: a line edit
+// or a combo box of the column's choices over the cell. What is typed or chosen goes to the
+// model's row edit at once; the model saves the row.
+class CellDelegate : public QStyledItemDelegate {
+ public:
+  CellDelegate(QtWindow& win, int control, QObject* parent) : QStyledItemDelegate(parent), win_(win), n_(control) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    Window* m = win_.model();
+    const Control* c = m ? m->find(n_) : nullptr;
+    if (!c || !c->list || !c->list->editing()) return nullptr;
+    const ListData& d = *c->list;
+    const int col = index.column();
+    if (col < 0 || col >= static_cast<int>(d.columns.size()) || col >= static_cast<int>(d.edit.texts.size()))
+      return nullptr;
+    const Column& column = d.columns[static_cast<size_t>(col)];
+    const QString text = qstr(d.edit.texts[static_cast<size_t>(col)]);
+    QWidget* e = nullptr;
+    QtWindow& win = win_;
+    const int n = n_;
+    if (column.edit == CellKind::Entry) {
+      auto* line = new QLineEdit(parent);
+      line->setText(text);
+      QObject::connect(line, &QLineEdit::textEdited, line, [&win, n, col](const QString& t) {
+        if (!win.syncing_ && win.model()) win.model()->input().editCell(n, col, t.toStdString());
+      });
+      e = line;
+    } else if (column.edit == CellKind::Drop) {
+      auto* box = new QComboBox(parent);
+      std::vector<std::string> choices = column.choices;
+      for (const auto& choice : choices) box->addItem(qstr(choice));
+      box->setCurrentIndex(box->findText(text));
+      QObject::connect(box, &QComboBox::currentIndexChanged, box, [&win, n, col, choices](int i) {
+        if (win.syncing_ || !win.model() || i < 0 || i >= static_cast<int>(choices.size())) return;
+        win.model()->input().editCell(n, col, choices[static_cast<size_t>(i)]);
+      });
+      e = box;
+    } else {
+      return nullptr;
+    }
+    e->setProperty("hotelControl", n_);
+    e->setProperty("hotelCell", true);
+    e->installEventFilter(&win_);
+    return e;
+  }
+  // The model holds the edit: the editor is given its text when made and keeps nothing back.
+  void setEditorData(QWidget*, const QModelIndex&) const override {}
+  void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
+
+ protected:
+  // The keys and the loss of focus of an editor are the model's to act on (through the
+  // window's filter), not the view's own commit-and-close.
+  bool eventFilter(QObject*, QEvent*) override { return false; }
+
+ private:
+  QtWindow& win_;
+  int n_;
+};
+
 // ---------------------------------------------------------------------------------------- QtWindow
 
 QtWindow::QtWindow(QtBackend& backend, Window& model) : QWidget(nullptr), backend_(backend), model_(&model) {
@@ -451,17 +500,45 @@ QFont QtWindow::fontOf(const Control& c) const {
 }
 
 QRect QtWindow::tabHeader(const Control& sheet, const Control& tab) const {
-  QRect r = toPixels(sheet.rect);
-  QFontMetrics fm(fontOf(sheet));
-  int h = fm.height() + 8, x = r.x();
-  if (!model_) return {};
-  for (const Control& t : model_->controls()) {
-    if (t.kind != Kind::Tab || t.parent != sheet.number || t.hidden) continue;
-    int w = fm.horizontalAdvance(qstr(t.text)) + 16;
-    if (t.number == tab.number) return QRect(x, r.y(), w, h);
-    x += w;
-  }
+  auto it = editors_.find(sheet.number);
+  if (it == editors_.end()) return {};
+  auto* bar = static_cast<QTabBar*>(it->second.widget);
+  const auto& tabs = it->second.items;
+  for (size_t i = 0; i < tabs.size(); ++i)
+    if (tabs[i] == tab.number) return bar->tabRect(static_cast<int>(i)).translated(bar->pos());
   return {};
+}
+
+int QtWindow::headerHeight(const Control& sheet) const {
+  if (sheet.headerless) return 0;
+  auto it = editors_.find(sheet.number);
+  if (it != editors_.end() && it->second.widget->isVisible()) return it->second.widget->height();
+  return QFontMetrics(fontOf(sheet)).height() + 8;
+}
+
+std::pair<QWidget*, QPoint> QtWindow::locate(int control) const {
+  const Control* c = model_ ? model_->find(control) : nullptr;
+  if (!c) return {canvas_, {}};
+  if (QWidget* e = editor(control)) return {e, e->rect().center()};
+  if (c->kind == Kind::Tab) {
+    auto it = editors_.find(c->parent);
+    if (it != editors_.end()) {
+      auto* bar = static_cast<QTabBar*>(it->second.widget);
+      const auto& tabs = it->second.items;
+      for (size_t i = 0; i < tabs.size(); ++i)
+        if (tabs[i] == control) return {bar, bar->tabRect(static_cast<int>(i)).center()};
+    }
+  }
+  if (c->kind == Kind::ToolButton) {
+    auto it = editors_.find(c->parent);
+    if (it != editors_.end()) {
+      auto* bar = static_cast<QToolBar*>(it->second.widget);
+      for (QAction* a : bar->actions())
+        if (a->data().toInt() == control)
+          if (QWidget* b = bar->widgetForAction(a)) return {b, b->rect().center()};
+    }
+  }
+  return {canvas_, toPixels(c->rect).center()};
 }
 
 QWidget* QtWindow::canvasWidget() const { return canvas_; }
@@ -561,6 +638,8 @@ QWidget* QtWindow::makeEditor(const Control& c) {
       l->setRootIsDecorated(false);
       l->setUniformRowHeights(true);
       l->setSelectionMode(QAbstractItemView::SingleSelection);
+      l->setEditTriggers(QAbstractItemView::NoEditTriggers);  // the model starts and ends the edits
+      l->setItemDelegate(new CellDelegate(*this, n, l));
       QObject::connect(l, &QTreeWidget::currentItemChanged, l, [this, n, l](QTreeWidgetItem* cur) {
         if (syncing_ || !model_ || !cur) return;
         model_->input().choose(n, l->indexOfTopLevelItem(cur));
@@ -575,14 +654,51 @@ QWidget* QtWindow::makeEditor(const Control& c) {
       break;
     }
     case Kind::DropList: {
-      auto* b = new QComboBox(canvas_);
+      auto* b = new DropBox(canvas_, [this, n] {
+        if (syncing_ || !model_) return;
+        model_->input().dropDown(n);
+        notify();
+      });
       QObject::connect(b, &QComboBox::activated, b, [this, n](int i) {
         if (syncing_ || !model_) return;
         model_->input().choose(n, i);
         notify();
       });
+      if (c.combo) {  // a drop combo: its line edit types into the model as an entry does
+        b->setEditable(true);
+        b->setInsertPolicy(QComboBox::NoInsert);
+        QLineEdit* line = b->lineEdit();
+        QObject::connect(line, &QLineEdit::textEdited, line, [this, n](const QString& t) {
+          if (!syncing_ && model_) model_->input().type(n, t.toStdString());
+        });
+        line->setProperty("hotelControl", n);
+        line->installEventFilter(this);
+      }
       w = b;
       break;
+    }
+    case Kind::Sheet: {
+      auto* t = new QTabBar(canvas_);
+      t->setFocusPolicy(Qt::NoFocus);
+      t->setDrawBase(false);
+      t->setExpanding(false);
+      QObject::connect(t, &QTabBar::currentChanged, t, [this, n](int i) {
+        if (syncing_ || !model_) return;
+        auto it = editors_.find(n);
+        if (it == editors_.end() || i < 0 || i >= static_cast<int>(it->second.items.size())) return;
+        model_->input().activate(it->second.items[static_cast<size_t>(i)], key::MouseLeft);
+        notify();
+      });
+      t->setProperty("hotelControl", n);
+      return t;
+    }
+    case Kind::Toolbar: {
+      auto* t = new QToolBar(canvas_);
+      t->setFocusPolicy(Qt::NoFocus);
+      t->setToolButtonStyle(Qt::ToolButtonIconOnly);
+      t->setMovable(false);
+      t->setProperty("hotelControl", n);
+      return t;
     }
     default:
       return nullptr;
@@ -608,7 +724,15 @@ bool QtWindow::eventFilter(QObject* o, QEvent* e) {
   if (!code) return false;
   const Control* c = model_->find(n);
   Kind kind = c ? c->kind : Kind::Entry;
+  if (o->property("hotelCell").toBool()) {  // a cell editor: the keys that save, abandon and move
+    bool move = (code == key::Up || code == key::Down) && !qobject_cast<QComboBox*>(o);
+    if (!move && code != key::Enter && code != key::Esc && (code & ~key::Shift) != key::Tab) return false;
+    model_->input().key(code);
+    notify();
+    return true;
+  }
   bool take = model_->alerts(code);
+  if (kind == Kind::List && c->list && c->list->editing()) take = true;  // the row edit takes every key
   int bare = code & ~(key::Shift);
   if (bare == key::Tab || code == key::Esc) take = true;
   if (code == key::Enter && kind != Kind::TextBox) take = true;
@@ -624,6 +748,8 @@ bool QtWindow::eventFilter(QObject* o, QEvent* e) {
 }
 
 void QtWindow::syncEditor(Editor& ed, const Control& c) {
+  if (c.kind == Kind::Sheet) return syncSheet(ed, c);
+  if (c.kind == Kind::Toolbar) return syncToolbar(ed, c);
   QWidget* w = ed.widget;
   w->setGeometry(toPixels(c.rect));
   w->setVisible(model_->shown(c));
@@ -678,24 +804,30 @@ void QtWindow::syncEditor(Editor& ed, const Control& c) {
         for (size_t i = 0; i < d.columns.size(); ++i)
           l->setColumnWidth(static_cast<int>(i), toPixels(Rect{0, 0, d.columns[i].width, 0}).width());
         QList<QTreeWidgetItem*> items;
-        for (const auto& row : d.rows) {
+        for (size_t r = 0; r < d.rows.size(); ++r) {
+          const Row& row = d.rows[r];
           auto* it = new QTreeWidgetItem;
           for (size_t k = 0; k < row.cells.size(); ++k) {
             const Cell& cell = row.cells[k];
             int col = static_cast<int>(k);
             it->setText(col, qstr(cell.text));
             if (k < d.columns.size() && d.columns[k].right) it->setTextAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
+            if (k < d.columns.size() && d.columns[k].centred) it->setTextAlignment(col, Qt::AlignCenter);
             if (cell.icon > 0 && cell.icon <= static_cast<int>(d.icons.size()))
               it->setIcon(col, backend_.pictures().icon(d.icons[static_cast<size_t>(cell.icon - 1)]));
             if (cell.textColor != kDefaultColor) it->setForeground(col, qcolor(cell.textColor, pal, QPalette::Text));
             if (cell.background != kDefaultColor) it->setBackground(col, qcolor(cell.background, pal, QPalette::Base));
+            if (static_cast<int>(r) == d.edit.row && k < d.columns.size() && d.columns[k].edit == CellKind::ReadOnly)
+              it->setForeground(col, pal.color(QPalette::Disabled, QPalette::Text));  // not typed into
           }
           items << it;
         }
         l->addTopLevelItems(items);
+        ed.editRow = ed.editColumn = -1;  // the editors went with the old items
       }
       QTreeWidgetItem* want = d.selected >= 0 ? l->topLevelItem(d.selected) : nullptr;
       if (l->currentItem() != want) l->setCurrentItem(want);
+      syncCellEdit(ed, c);
       break;
     }
     case Kind::DropList: {
@@ -714,11 +846,82 @@ void QtWindow::syncEditor(Editor& ed, const Control& c) {
         }
       }
       if (b->currentIndex() != d.selected) b->setCurrentIndex(d.selected);
+      if (c.combo && !c.edited && b->currentText() != qstr(c.text)) b->setEditText(qstr(c.text));
       break;
     }
     default:
       break;
   }
+}
+
+void QtWindow::syncCellEdit(Editor& ed, const Control& c) {
+  auto* l = static_cast<QTreeWidget*>(ed.widget);
+  const ListData& d = *c.list;
+  int row = d.editing() ? d.edit.row : -1, col = d.editing() ? d.edit.column : -1;
+  if (row == ed.editRow && col == ed.editColumn) return;
+  if (ed.editRow >= 0)
+    if (QTreeWidgetItem* it = l->topLevelItem(ed.editRow)) l->closePersistentEditor(it, ed.editColumn);
+  ed.editRow = row;
+  ed.editColumn = col;
+  if (row < 0) return;
+  if (QTreeWidgetItem* it = l->topLevelItem(row)) {
+    l->scrollToItem(it);
+    l->openPersistentEditor(it, col);
+  }
+}
+
+void QtWindow::syncSheet(Editor& ed, const Control& c) {
+  auto* bar = static_cast<QTabBar*>(ed.widget);
+  std::vector<int> tabs;
+  for (const Control& t : model_->controls())
+    if (t.kind == Kind::Tab && t.parent == c.number && !t.hidden) tabs.push_back(t.number);
+  bool same = tabs == ed.items && bar->count() == static_cast<int>(tabs.size());
+  for (size_t i = 0; same && i < tabs.size(); ++i) same = bar->tabText(static_cast<int>(i)) == qstr(model_->at(tabs[i]).text);
+  if (!same) {
+    while (bar->count()) bar->removeTab(0);
+    for (int t : tabs) bar->addTab(qstr(model_->at(t).text));
+    ed.items = tabs;
+  }
+  for (size_t i = 0; i < tabs.size(); ++i) {
+    const Control* t = model_->find(tabs[i]);
+    bar->setTabEnabled(static_cast<int>(i), t && model_->active(*t));
+    if (tabs[i] == c.value && bar->currentIndex() != static_cast<int>(i)) bar->setCurrentIndex(static_cast<int>(i));
+  }
+  bar->setFont(fontOf(c));
+  QRect r = toPixels(c.rect);
+  QSize hint = bar->sizeHint();
+  bar->setGeometry(r.x(), r.y(), std::min(r.width(), hint.width()), hint.height());
+  bar->setVisible(!c.headerless && model_->shown(c));
+  bar->setEnabled(model_->active(c));
+}
+
+void QtWindow::syncToolbar(Editor& ed, const Control& c) {
+  auto* bar = static_cast<QToolBar*>(ed.widget);
+  std::vector<int> buttons;
+  for (const Control& b : model_->controls())
+    if (b.kind == Kind::ToolButton && b.parent == c.number && !b.hidden) buttons.push_back(b.number);
+  if (buttons != ed.items) {
+    bar->clear();
+    for (int b : buttons) {
+      const Control& tool = model_->at(b);
+      QAction* a = bar->addAction(backend_.pictures().icon(tool.icon), qstr(tool.tooltip));
+      a->setToolTip(tipText(tool.tooltip));
+      a->setData(b);
+      QObject::connect(a, &QAction::triggered, bar, [this, b] {
+        if (syncing_ || !model_) return;
+        model_->input().activate(b, key::MouseLeft);
+        notify();
+      });
+    }
+    ed.items = buttons;
+  }
+  for (QAction* a : bar->actions())
+    if (const Control* b = model_->find(a->data().toInt())) a->setEnabled(model_->active(*b));
+  QRect r = toPixels(c.rect);
+  int side = std::max(8, r.height() - 6);
+  bar->setIconSize(QSize(side, side));
+  bar->setGeometry(r);
+  bar->setVisible(model_->shown(c));
 }
 
 void QtWindow::sync() {
@@ -744,7 +947,7 @@ void QtWindow::sync() {
     }
   }
   for (const Control& c : model_->controls()) {
-    if (!isEditor(c.kind)) continue;
+    if (!hasWidget(c.kind)) continue;
     auto it = editors_.find(c.number);
     if (it == editors_.end()) {
       Editor e;
@@ -757,6 +960,11 @@ void QtWindow::sync() {
   // Focus: on the focused control's editor, else on the canvas.
   if (isVisible()) {
     QWidget* f = editor(model_->focus());
+    if (auto* tree = qobject_cast<QTreeWidget*>(f)) {  // a row edited in place: its cell editor
+      auto it = editors_.find(model_->focus());
+      if (it->second.editRow >= 0)
+        if (QWidget* cell = tree->indexWidget(tree->model()->index(it->second.editRow, it->second.editColumn))) f = cell;
+    }
     QWidget* want = f && f->isVisible() && f->isEnabled() ? f : canvas_;
     if (QApplication::focusWidget() != want) want->setFocus(Qt::OtherFocusReason);
   }

@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/window.h"
 
@@ -38,8 +40,13 @@ class QtWindow : public QWidget {
   QtBackend& backend() { return backend_; }
   // The font of a control (its own, else the window's).
   QFont fontOf(const Control& c) const;
-  // Where a sheet draws the header of a tab.
+  // Where a sheet shows the header of a tab (its place on the sheet's tab bar).
   QRect tabHeader(const Control& sheet, const Control& tab) const;
+  // The height of a sheet's tab headers: 0 for a sheet without them.
+  int headerHeight(const Control& sheet) const;
+  // The widget that takes a control's input and the point of the control in it: an editor, a
+  // sheet's tab bar for a tab, a toolbar's button, else the canvas.
+  std::pair<QWidget*, QPoint> locate(int control) const;
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -52,9 +59,15 @@ class QtWindow : public QWidget {
     QWidget* widget = nullptr;
     Kind kind = Kind::Entry;
     int listRevision = -1;
+    int editRow = -1, editColumn = -1;  // the cell edited in place, as shown
+    std::vector<int> items;  // a sheet's tabs or a toolbar's buttons, as shown
   };
   QWidget* makeEditor(const Control& c);
   void syncEditor(Editor& e, const Control& c);
+  void syncCellEdit(Editor& e, const Control& c);
+  void syncSheet(Editor& e, const Control& c);
+  void syncToolbar(Editor& e, const Control& c);
+  friend class CellDelegate;
   void placeWindow();
 
   QtBackend& backend_;

@@ -1,0 +1,125 @@
+#include "settings/rules/rooms.h"
+
+#include <vector>
+
+#include "platform/core/errors.h"
+#include "platform/tables/buffers.h"
+#include "platform/tables/transaction.h"
+#include "platform/core/text.h"
+
+namespace settings {
+
+namespace tables = platform::tables;
+using platform::core::Err;
+
+int createRooms(data::Tables::T<data::ChambresRecord>& rooms, uint32_t from, uint32_t to, const NewRoom& room,
+                const std::function<void(uint32_t, bool)>& failed) {
+  if (from == 0) return 0;
+  const bool alone = to == 0;
+  if (!alone && from >= to) return 0;
+  const uint32_t last = alone ? from : to;
+  int created = 0;
+  for (uint32_t n = from;; ++n) {
+    auto& r = rooms.rec;
+    r.NUM_CHAMBRE = n;
+    r.AFF_CHAMBRE = std::to_string(n);
+    r.TYPE_CHAMBRE = room.type;
+    r.DISPO_CHAMBRE = 0;
+    r.ETAGE = room.floor;
+    r.ICONE1 = platform::core::trimRight(room.icon1);
+    r.ICONE2 = platform::core::trimRight(room.icon2);
+    if (rooms.add()) ++created;
+    else if (failed) failed(n, alone);
+    if (n == last) break;
+  }
+  return created;
+}
+
+bool toggleOutOfService(data::Tables::T<data::ChambresRecord>& rooms, uint32_t number) {
+  rooms.rec.NUM_CHAMBRE = number;
+  if (!rooms.get(rooms.KeyNUM_CHAMBRE)) return false;
+  const uint8_t d = rooms.rec.DISPO_CHAMBRE;
+  rooms.rec.DISPO_CHAMBRE = (d == 0 || d == 2) ? 1 : 0;
+  return rooms.put();
+}
+
+namespace {
+
+// Opens a file for this workstation alone; on refusal it is opened shared again.
+bool takeAlone(tables::Table& t) {
+  const bool wasOpen = t.isOpen();
+  t.close();
+  if (t.open(tables::Access::Exclusive, true)) return true;
+  const Err e = platform::core::errorCode();
+  const std::string detail = platform::core::errorDetail(), file = platform::core::errorFile();
+  if (wasOpen) t.open(tables::Access::Shared, true);
+  platform::core::setError(e, detail, file);
+  return false;
+}
+
+void giveBack(tables::Table& t) {
+  t.close();
+  t.open(tables::Access::Shared, true);
+}
+
+RebuildResult refused(tables::Table& t) {
+  RebuildResult r;
+  r.error = platform::core::errorText();
+  if (platform::core::errorCode() == Err::AccessDenied) r.busyFile = std::string(t.label());
+  return r;
+}
+
+}  // namespace
+
+RebuildResult rebuildRooms(tables::TableFileManager& roomsManager, tables::TableFileManager& copyManager) {
+  tables::Table& rooms = roomsManager.table();
+  tables::Table& copy = copyManager.table();
+  if (!takeAlone(rooms)) return refused(rooms);
+  if (!takeAlone(copy)) {
+    RebuildResult r = refused(copy);
+    giveBack(rooms);
+    return r;
+  }
+  RebuildResult result;
+  bool ok = true;
+  auto fail = [&](tables::Table& t) {
+    ok = false;
+    result = refused(t);
+    result.busyFile.clear();
+  };
+  const auto& layout = rooms.layout();
+  const auto& icon1 = layout.field("ICONE1");
+  const auto& icon2 = layout.field("ICONE2");
+  // Every room into the copy, in record order.
+  copy.stream();
+  if (!copy.empty()) fail(copy);
+  if (ok && rooms.setStart(-1)) {
+    while (ok && rooms.next()) {
+      if (tables::access::isEmpty(rooms.buffer(), icon1)) tables::access::setText(rooms.buffer(), icon1, kNoIcon);
+      if (tables::access::isEmpty(rooms.buffer(), icon2)) tables::access::setText(rooms.buffer(), icon2, kNoIcon);
+      tables::copyByName(rooms, copy);
+      if (!copy.add()) fail(copy);
+    }
+  }
+  if (!copy.flush() && ok) fail(copy);
+  // The rooms emptied and filled again from the copy: one transaction.
+  if (ok) {
+    tables::Transaction tx({&rooms});
+    if (!tx.started()) fail(rooms);
+    if (ok && !rooms.empty()) fail(rooms);
+    if (ok && copy.setStart(-1)) {
+      while (ok && copy.next()) {
+        tables::copyByName(copy, rooms);
+        if (!rooms.add()) fail(rooms);
+      }
+    }
+    if (!ok) tx.rollback();  // every room stays as it was
+    else if (!tx.commit()) fail(rooms);
+  }
+  giveBack(rooms);
+  giveBack(copy);
+  result.done = ok;
+  return result;
+}
+
+}  // namespace settings

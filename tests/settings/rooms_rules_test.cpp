@@ -1,0 +1,190 @@
+// The rooms rules: creation by ranges, the out-of-service switch, and the rebuild of the rooms
+// file, alone and while another workstation (a real process) holds it open.
+
+#include <gtest/gtest.h>
+
+
+#include <vector>
+
+#include "data/table_managers.h"
+#include "planning/hotel_fixture.h"
+#include "platform/core/errors.h"
+#include "settings/rules/rooms.h"
+#include "station.h"
+
+namespace settings {
+namespace {
+
+using planning::testing::FixtureHotel;
+using testing::Station;
+
+struct NoReports : platform::tables::ErrorSink {
+  void fileError(int, std::string_view) override {}
+};
+
+struct Rooms : ::testing::Test {
+  FixtureHotel hotel{"rooms_rules"};
+  NoReports sink;
+  data::TableManagers managers{hotel.t(), &sink};
+  data::Tables& t = hotel.t();
+
+  void SetUp() override {
+    managers.init();
+    ASSERT_TRUE(t.CHAMBRES.open());
+    ASSERT_TRUE(t.CHCOPY.open());
+  }
+  void TearDown() override {
+    hotel.closeAll();
+    managers.kill();
+  }
+
+  // (position, number, label, icon1) of every room in record order.
+  struct Row {
+    long long position;
+    uint32_t number;
+    std::string label, icon1, icon2;
+    bool operator==(const Row&) const = default;
+  };
+  std::vector<Row> rows() {
+    std::vector<Row> out;
+    t.CHAMBRES.setStart(-1);
+    while (t.CHAMBRES.next())
+      out.push_back({t.CHAMBRES.position(), t.CHAMBRES.rec.NUM_CHAMBRE, t.CHAMBRES.rec.AFF_CHAMBRE.str(),
+                     t.CHAMBRES.rec.ICONE1.str(), t.CHAMBRES.rec.ICONE2.str()});
+    return out;
+  }
+  std::vector<uint32_t> numbers() {
+    std::vector<uint32_t> out;
+    for (const auto& r : rows()) out.push_back(r.number);
+    return out;
+  }
+  RebuildResult rebuild() { return rebuildRooms(*managers.files(t.CHAMBRES), *managers.files(t.CHCOPY)); }
+};
+
+TEST_F(Rooms, RangesCreateTheirRoomsAndReportEachNumberTaken) {
+  struct Case {
+    uint32_t from, to;
+    std::vector<uint32_t> existing, expected, failed;
+  };
+  const Case cases[] = {
+      {5, 0, {}, {5}, {}},
+      {5, 8, {6}, {6, 5, 7, 8}, {6}},
+      {5, 5, {}, {}, {}},
+      {8, 5, {}, {}, {}},
+      {0, 9, {}, {}, {}},
+      {5, 0, {5}, {5}, {5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
+    t.CHCOPY.close();
+    t.CHAMBRES.close();
+    ASSERT_TRUE(managers.files(t.CHAMBRES)->emptyExclusive());
+    for (uint32_t n : c.existing) hotel.addRoom(n, "EX");
+    std::vector<uint32_t> failed;
+    std::vector<bool> alone;
+    const int created = createRooms(t.CHAMBRES, c.from, c.to, NewRoom{"DBL", 0, "nord.ico ", ""},
+                                    [&](uint32_t n, bool a) { failed.push_back(n), alone.push_back(a); });
+    EXPECT_EQ(numbers(), c.expected);
+    EXPECT_EQ(failed, c.failed);
+    EXPECT_EQ(created, static_cast<int>(c.expected.size() - c.existing.size()));
+    for (bool a : alone) EXPECT_EQ(a, c.to == 0);
+  }
+  // A created room: its number as label, the current type, clean, the default icons trimmed.
+  t.CHAMBRES.rec.NUM_CHAMBRE = 5;
+  ASSERT_TRUE(t.CHAMBRES.get(t.CHAMBRES.key("KeyNUM_CHAMBRE")));
+  EXPECT_EQ(t.CHAMBRES.rec.TYPE_CHAMBRE.str(), "EX");  // the room that was there
+  t.CHAMBRES.rec.NUM_CHAMBRE = 7;
+  createRooms(t.CHAMBRES, 7, 0, NewRoom{"DBL", 0, "nord.ico ", ""}, nullptr);
+  t.CHAMBRES.rec.NUM_CHAMBRE = 7;
+  ASSERT_TRUE(t.CHAMBRES.get(t.CHAMBRES.key("KeyNUM_CHAMBRE")));
+  EXPECT_EQ(t.CHAMBRES.rec.AFF_CHAMBRE.str(), "7");
+  EXPECT_EQ(t.CHAMBRES.rec.TYPE_CHAMBRE.str(), "DBL");
+  EXPECT_EQ(t.CHAMBRES.rec.ICONE1.str(), "nord.ico");
+  EXPECT_EQ(t.CHAMBRES.rec.DISPO_CHAMBRE.v, 0);
+}
+
+TEST_F(Rooms, OutOfServiceAndBackToClean) {
+  hotel.addRoom(3, "DBL", 2);
+  hotel.addRoom(4, "DBL", 0);
+  auto state = [&](uint32_t n) {
+    t.CHAMBRES.rec.NUM_CHAMBRE = n;
+    t.CHAMBRES.get(t.CHAMBRES.key("KeyNUM_CHAMBRE"));
+    return static_cast<int>(t.CHAMBRES.rec.DISPO_CHAMBRE.v);
+  };
+  ASSERT_TRUE(toggleOutOfService(t.CHAMBRES, 3));
+  EXPECT_EQ(state(3), 1);
+  ASSERT_TRUE(toggleOutOfService(t.CHAMBRES, 3));
+  EXPECT_EQ(state(3), 0);  // clean, not to be cleaned
+  ASSERT_TRUE(toggleOutOfService(t.CHAMBRES, 4));
+  EXPECT_EQ(state(4), 1);
+  EXPECT_FALSE(toggleOutOfService(t.CHAMBRES, 99));
+}
+
+TEST_F(Rooms, RebuildLeavesNoGapAndKeepsTheRecordOrder) {
+  createRooms(t.CHAMBRES, 1, 10, NewRoom{"DBL", 0, "", "vue.ico"}, nullptr);
+  t.CHAMBRES.rec.NUM_CHAMBRE = 4;
+  ASSERT_TRUE(t.CHAMBRES.get(t.CHAMBRES.key("KeyNUM_CHAMBRE")));
+  ASSERT_TRUE(t.CHAMBRES.remove());
+  hotel.addRoom(20, "SGL");
+  hotel.addRoom(15, "SGL", 1, "Suite", "sud.ico");
+  RebuildResult r = rebuild();
+  ASSERT_TRUE(r.done) << r.error;
+  const auto after = rows();
+  ASSERT_EQ(after.size(), 11u);
+  const std::vector<uint32_t> order{1, 2, 3, 5, 6, 7, 8, 9, 10, 20, 15};
+  for (size_t i = 0; i < after.size(); ++i) {
+    EXPECT_EQ(after[i].position, static_cast<long long>(i + 1));
+    EXPECT_EQ(after[i].number, order[i]);
+  }
+  EXPECT_EQ(after[0].icon1, kNoIcon);  // a room without an icon
+  EXPECT_EQ(after[0].icon2, "vue.ico");
+  EXPECT_EQ(after[10], (Row{11, 15, "Suite", "sud.ico", kNoIcon}));
+  // Both files stay open shared, usable at once.
+  EXPECT_FALSE(t.CHAMBRES.isExclusive());
+  EXPECT_FALSE(t.CHCOPY.isExclusive());
+  hotel.addRoom(30, "SGL");
+  EXPECT_EQ(rows().size(), 12u);
+}
+
+TEST_F(Rooms, RebuildRefusedWhileAnotherStationHasTheRoomsOpenThenDoneAlone) {
+  createRooms(t.CHAMBRES, 1, 6, NewRoom{"DBL", 0, "", ""}, nullptr);
+  t.CHAMBRES.rec.NUM_CHAMBRE = 2;
+  ASSERT_TRUE(t.CHAMBRES.get(t.CHAMBRES.key("KeyNUM_CHAMBRE")));
+  ASSERT_TRUE(t.CHAMBRES.remove());
+  const auto before = rows();
+  {
+    Station other(hotel.dir().string());
+    ASSERT_TRUE(other.ready());
+    RebuildResult r = rebuild();
+    EXPECT_FALSE(r.done);
+    EXPECT_EQ(r.busyFile, "CHAMBRES");
+    // Nothing lost, nothing moved, and the file still in use on this workstation.
+    EXPECT_EQ(rows(), before);
+    EXPECT_TRUE(t.CHAMBRES.isOpen());
+    hotel.addRoom(40, "SGL");
+    t.CHAMBRES.rec.NUM_CHAMBRE = 40;
+    ASSERT_TRUE(t.CHAMBRES.get(t.CHAMBRES.key("KeyNUM_CHAMBRE")));
+    ASSERT_TRUE(t.CHAMBRES.remove());
+    other.release();
+  }
+  RebuildResult r = rebuild();
+  ASSERT_TRUE(r.done) << r.error;
+  EXPECT_EQ(numbers(), (std::vector<uint32_t>{1, 3, 4, 5, 6}));
+  EXPECT_EQ(rows().back().position, 5);
+}
+
+TEST_F(Rooms, RebuildRefusedWhileAnotherStationHasTheWorkCopyOpen) {
+  // Workstations started from one folder share their work copy.
+  createRooms(t.CHAMBRES, 1, 3, NewRoom{"DBL", 0, "", ""}, nullptr);
+  const auto before = rows();
+  Station other(hotel.dir().string(), "CHCOPY");
+  ASSERT_TRUE(other.ready());
+  RebuildResult r = rebuild();
+  EXPECT_FALSE(r.done);
+  EXPECT_EQ(r.busyFile, "CHCOPY");
+  EXPECT_EQ(rows(), before);
+  EXPECT_FALSE(t.CHAMBRES.isExclusive());
+}
+
+}  // namespace
+}  // namespace settings
