@@ -8,6 +8,7 @@
 #include "platform/system/paths.h"
 #include "platform/system/programs.h"
 #include "reservation/availability_window/availability_windows.h"
+#include "reservation/card_window/card_window.h"
 
 namespace app {
 
@@ -66,6 +67,7 @@ Application::Application(StartOptions o) : options_(std::move(o)) {
   context_->passwords = passwords_.get();
   dialogs::defineDialogs(*context_);
   reservation::availability::defineAvailabilityWindows(*context_, *tables_, managers_.get());
+  reservation::card_window::defineCardWindow(*context_, *tables_, managers_.get());
   folders_.map('C', "/");
   context_->folders = &folders_;
   context_->WMAIL = &mailWait_;

@@ -276,9 +276,8 @@ void MAJ_GROUPE(Tables& t, CardState& card, PricingHost& host, GroupRules& group
 
 Opening openCard(Tables& t, data::Globals& g, CardState& card, CardHost& host, GroupRules& group) {
   Opening out;
-  t.HOTEL.clearBuffer();
+  // The settings and the establishment: their first record, when there is one.
   if (t.HOTEL.setStart(-1)) t.HOTEL.next();
-  t.MAGASIN.clearBuffer();
   if (t.MAGASIN.setStart(-1)) t.MAGASIN.next();
   card.CHOIX = 1;
   g.MODE_SUPPLEMENTS = 0;
