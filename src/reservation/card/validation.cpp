@@ -295,7 +295,13 @@ Opening openCard(Tables& t, data::Globals& g, CardState& card, CardHost& host, G
   card.GROUPE_A_MEMBRES = groupHasMembers(t, res.NUM_RESA);
   if (res.NUM_RESA_PRINCIPALE == 0) group.markSupplements(t, card, true);
   if (res.ETAT == 2) arrival::IMPORT_TELEPHONE(t);
-  LISTE_FORFAITS_RESA(t, host);
+  // The package offer's own refresh of the card is left to the forced refresh that follows.
+  struct OfferHost : DeferredWarnings {
+    using DeferredWarnings::DeferredWarnings;
+    void refresh() override {}
+  } offer(host);
+  LISTE_FORFAITS_RESA(t, offer);
+  offer.replay();
   host.refresh();
   return out;
 }

@@ -91,7 +91,7 @@ WindowDesc cardWindow() {
       button(c::kArrival, {430, 346, 60, 14}, "Arrivée").withName("?BUTTON13:4").withTip("Arrivée du client").asDisabled(),
       button(c::kPrincipal, {4, 346, 70, 14}, "R.Principale").withName("?BUTTON10")
           .withTip("Retour vers la réservation principale ").asDisabled(),
-      option(c::kState, {80, 344, 300, 18}, " SITUATION", "RES:ETAT").withName("?RES:ETAT").withTip("Etats de la chambre"),
+      option(c::kState, {80, 337, 300, 25}, " SITUATION", "RES:ETAT").withName("?RES:ETAT").withTip("Etats de la chambre"),
   };
   for (int s = 0; s < 5; ++s) {
     Control r = radio(23 + s, c::kState, {84 + 58 * s, 348, 56, 10}, kStateCaptions[s], std::to_string(s))
@@ -127,7 +127,7 @@ WindowDesc cardWindow() {
       prompt(206, {186, 64, 40, 10}, "Lits sup.", t1),
       field(c::kSuppl, {228, 62, 24, 12}, "RES:NB_SUPPL", "n3", t1),
       prompt(207, {10, 80, 60, 10}, "Type", t1),
-      dropCombo(c::kTypeChambre, {72, 78, 50, 60}, "RES:TYPE_CHAMBRE", "s5").withName("RES:TYPE_CHAMBRE").withParent(t1),
+      dropCombo(c::kTypeChambre, {72, 78, 50, 12}, "RES:TYPE_CHAMBRE", "s5").withName("RES:TYPE_CHAMBRE").withParent(t1),
       prompt(208, {128, 80, 40, 10}, "Chambre", t1),
       field(c::kChambre, {170, 78, 36, 12}, "RES:NUM_CHAMBRE", "n6", t1),
       prompt(209, {212, 80, 60, 10}, "Tarif spécial", t1),
@@ -141,23 +141,23 @@ WindowDesc cardWindow() {
       prompt(211, {10, 100, 60, 10}, "Client", t1),
       field(c::kNumClient, {72, 98, 40, 12}, "RES:NUM_CLIENT", "n7", t1),
       button(c::kChooseClient, {114, 97, 90, 14}, " Choix client principal").withName("?CHOIX_CLIENT").withParent(t1),
-      dropList(c::kTitre, {72, 114, 40, 60}, "TITRE_CLIENT").withName("TITRE_CLIENT").withParent(t1),
+      dropList(c::kTitre, {72, 114, 40, 12}, "TITRE_CLIENT").withName("TITRE_CLIENT").withParent(t1),
       field(c::kNom, {114, 114, 140, 12}, "RES:NOM_CLIENT", "s40", t1),
       field(c::kPrenom, {256, 114, 110, 12}, "PRENOM_CLIENT", "s40", t1),
       prompt(212, {10, 132, 60, 10}, "Type client", t1),
-      dropList(c::kTypeClient, {72, 130, 50, 60}, "TYPE_DE_CLIENT").withName("TYPE_DE_CLIENT").withParent(t1),
+      dropList(c::kTypeClient, {72, 130, 50, 12}, "TYPE_DE_CLIENT").withName("TYPE_DE_CLIENT").withParent(t1),
       prompt(213, {128, 132, 40, 10}, "Forfait", t1),
-      dropList(c::kForfait, {170, 130, 50, 60}, "RES:CODE_FORFAIT").withName("RES:CODE_FORFAIT").withParent(t1),
+      dropList(c::kForfait, {170, 130, 50, 12}, "RES:CODE_FORFAIT").withName("RES:CODE_FORFAIT").withParent(t1),
       button(c::kClearPackage, {222, 129, 14, 14}, "X").withName("?EFFACE_FORFAIT").withParent(t1),
       prompt(214, {240, 132, 30, 10}, "Pays", t1),
-      dropList(c::kPays, {272, 130, 50, 60}, "PAYS_CLIENT").withName("PAYS_CLIENT").withParent(t1),
+      dropList(c::kPays, {272, 130, 50, 12}, "PAYS_CLIENT").withName("PAYS_CLIENT").withParent(t1),
       prompt(215, {10, 148, 60, 10}, "Tél. / Fax", t1),
       field(c::kTel, {72, 146, 90, 12}, "TEL_CLIENT", "s20", t1),
       field(c::kFax, {164, 146, 90, 12}, "FAX_CLIENT", "s20", t1),
       prompt(216, {10, 166, 60, 10}, "Facturation", t1),
       field(c::kNumClientFact, {72, 164, 40, 12}, "RES:NUM_CLIENT_FACT", "n7", t1),
       button(c::kChooseBillingClient, {114, 163, 90, 14}, "Choix client facturation").withName("?CHOIX_CLIENT_FACT").withParent(t1),
-      dropCombo(c::kTitreFact, {206, 164, 40, 60}, "TITRE_CLIENT_FACT", "s5").withName("TITRE_CLIENT_FACT").withParent(t1),
+      dropCombo(c::kTitreFact, {206, 164, 40, 12}, "TITRE_CLIENT_FACT", "s5").withName("TITRE_CLIENT_FACT").withParent(t1),
       field(c::kNomFact, {248, 164, 140, 12}, "RES:NOM_CLIENT_FACT", "s40", t1),
       prompt(217, {10, 184, 60, 10}, "Arrhes", t1),
       field(c::kArrhes, {72, 182, 50, 12}, "RES:MONTANT_ARRHES", "n-10.2", t1),
@@ -175,8 +175,8 @@ WindowDesc cardWindow() {
       button(c::kDelete, {114, 306, 50, 14}, "Supprimer").withName("?DELETE").withParent(t2),
       button(c::kAssign, {180, 306, 50, 14}, "Affecter").withName("?AFFECTER").withParent(t2),
       button(c::kUnassign, {232, 306, 80, 14}, "Annuler Affectation").withName("?ANNULER_AFFECTATION").withParent(t2),
-      dropCombo(c::kGroupPackage, {330, 306, 50, 60}, "FOR:CODE_FORFAIT", "s5").withName("FOR:CODE_FORFAIT").withParent(t2),
-      dropCombo(c::kGroupCountry, {390, 306, 60, 60}, "RES:CODE_PAYS_GROUPE", "s5").withName("RES:CODE_PAYS_GROUPE")
+      dropCombo(c::kGroupPackage, {330, 306, 50, 12}, "FOR:CODE_FORFAIT", "s5").withName("FOR:CODE_FORFAIT").withParent(t2),
+      dropCombo(c::kGroupCountry, {390, 306, 60, 12}, "RES:CODE_PAYS_GROUPE", "s5").withName("RES:CODE_PAYS_GROUPE")
           .withParent(t2),
       textBox(c::kNote2, {10, 30, 536, 290}, "RES:BLOC_NOTE").withParent(c::kTab5),
       prompt(220, {10, 32, 80, 10}, "Option jusqu'au", c::kTab3),
@@ -222,6 +222,11 @@ WindowDesc cardWindow() {
   };
   v.insert(v.end(), fourth.begin(), fourth.end());
   return d;
+}
+
+// An icon column whose text is not to be read: drawn white on white, selected or not.
+void whiteOnWhite(Cell& cell) {
+  cell.textColor = cell.background = cell.selectedText = cell.selectedBackground = 0xFFFFFF;
 }
 
 // A list whose rows make the card's totals in the pass that fills it.
@@ -441,7 +446,10 @@ class Card : public hotel::Procedure, public CardHost {
         : TotallingList(o, n, r, rec, s), card_(card) {}
 
    protected:
-    void decorate(Row& row) override { row.cells[5].icon = rec_.EXTRA == 1 ? 1 : 0; }
+    void decorate(Row& row) override {
+      row.cells[5].icon = rec_.EXTRA == 1 ? 1 : 0;
+      whiteOnWhite(row.cells[5]);
+    }
     Level onKey(const Event& e) override {
       if (e.kind == EventKind::Accepted && e.key == key::MouseDouble && count() > 0 && data().current()) {
         if (rules::toggleExtra(card_.t_, data().current()->position, platform::core::today()))
@@ -465,9 +473,7 @@ class Card : public hotel::Procedure, public CardHost {
       row.cells[0].icon = rec_.SUPPLEMENT == 1 ? 3 : 0;
       row.cells[1].icon = rec_.SANS_TAXE == 1 ? 1 : 0;
       row.cells[2].icon = rec_.GRATUITE == 1 ? 2 : 0;
-      for (Color* colour : {&row.cells[0].textColor, &row.cells[0].background, &row.cells[0].selectedText,
-                            &row.cells[0].selectedBackground})
-        *colour = 0xFFFFFF;
+      whiteOnWhite(row.cells[0]);
     }
     void afterUpdateForm(uint8_t, uint8_t) override {
       rules::seasonForPackage(card_.t_, card_.state_, rec_.CODE_FORFAIT, rec_.TYPE_CHAMBRE);
@@ -482,7 +488,10 @@ class Card : public hotel::Procedure, public CardHost {
     using TotallingList::TotallingList;
 
    protected:
-    void decorate(Row& row) override { row.cells[3].icon = 0; }
+    void decorate(Row& row) override {
+      row.cells[3].icon = 0;
+      whiteOnWhite(row.cells[3]);
+    }
   };
 
   void setUpLists() {
