@@ -2,7 +2,11 @@
 
 #include "reservation/card/validation.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "reservation/card/card_fixture.h"
+#include "reservation/card/overbooking.h"
 
 namespace {
 
@@ -356,6 +360,65 @@ TEST_F(Validating, BackToThePrincipal) {
   data::ResaRecord member{};
   ASSERT_TRUE(stored(6, &member));
   EXPECT_EQ(member.MT_DU.value(), dec("80.00"));
+}
+
+}  // namespace
+
+namespace {
+
+class ValidatingWithTheAvailabilityRules : public Validating {};
+
+// The real overbooking rule: a second stay of the room over the same nights is linked with the
+// first, both ways, by the validation.
+TEST_F(ValidatingWithTheAvailabilityRules, WritesTheOverbookingLinks) {
+  stay(day(2026, 6, 10), 3, 1);
+  resa().NUM_RESA = 7;
+  storeResa();
+  newReservation();  // number 1, the same room and nights
+  g.GLOBAL_NUM_RESA = 1;
+  reservation::card::AvailabilityOverbooking rule;
+  ASSERT_EQ(VALIDATION(t, g, state, host, rule, group).outcome, Validation::Closed);
+  data::ResaRecord first{}, second{};
+  ASSERT_TRUE(stored(1, &first));
+  ASSERT_TRUE(stored(7, &second));
+  EXPECT_EQ(first.SURBOOK, 7u);
+  EXPECT_EQ(second.SURBOOK, 1u);
+}
+
+// Another station holds the reservation file for writing past the validation's wait: nothing
+// of the validation stays, the card says why in French and stays open.
+TEST_F(Validating, AChangeThatCannotBeWrittenLeavesEverythingAsItWas) {
+  newReservation();
+  chargeLine(201, 1, "8.00");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    Station other(*this);
+    if (!other.t.RESA.open()) _exit(3);
+    other.t.RESA.stream();
+    other.t.RESA.clearBuffer();
+    other.t.RESA.rec.NUM_RESA = 900;
+    if (!other.t.RESA.add()) _exit(4);
+    if (write(ready[1], "x", 1) != 1) _exit(5);
+    sleep(3);
+    other.t.RESA.flush();
+    _exit(0);
+  }
+  char c;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  const ValidationAnswer a = validate();
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_EQ(a.outcome, Validation::Failed);
+  EXPECT_FALSE(host.closed);
+  ASSERT_EQ(host.shown.size(), 1u);
+  EXPECT_EQ(host.shown[0].rfind("La validation n'a pas pu être enregistrée : ", 0), 0u) << host.shown[0];
+  data::ResaRecord r{};
+  ASSERT_TRUE(stored(1, &r));
+  EXPECT_TRUE(r.MT_DU.isZero());
+  EXPECT_EQ(r.DATE_DEPART, 0);
+  EXPECT_TRUE(clientStored(kPassThroughClient));
 }
 
 }  // namespace

@@ -199,6 +199,62 @@ TEST_F(CardWindow, ClosedDaysStepBackAndBackToThePrincipal) {
   EXPECT_TRUE(ui.done());
 }
 
+TEST_F(CardWindow, RoomingEditedInPlaceWithItsTotals) {
+  stay(day(2026, 6, 10), 3);
+  resa().NUM_CHAMBRE = 0;
+  storeResa();
+  ctx.g.GLOBAL_NUM_RESA = 1;
+  ui.script("window FICHE_RESA\n"
+            "press Groupe\n"
+            "press ?INSERT\n"
+            "edit ?LIST:2 Client LEGRAND\n"
+            "edit ?LIST:2 Ad. 3\n"
+            "edit ?LIST:2 Type DBL\n"
+            "edit ?LIST:2 Forfait DP\n"
+            "key Enter\n");
+  ui.then([&](Window& w) {
+    const auto& rows = w.at(w.number("?LIST:2")).list->rows;
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(platform::core::trim(rows[0].cells[3].text), "LEGRAND");
+    EXPECT_EQ(platform::core::trim(rows[0].cells[8].text), "DP");
+  });
+  // Validating a principal without a room takes its persons from the rooming list.
+  ui.script("press ?BUTTON1\n");
+  run();
+  EXPECT_TRUE(ui.done());
+  data::ResaRecord r{};
+  ASSERT_TRUE(stored(1, &r));
+  EXPECT_EQ(r.NB_ADULTES, 3);
+}
+
+TEST_F(CardWindow, ExtrasToggleAndAPaymentDeleteBehindTheManagerPassword) {
+  stay(day(2026, 6, 1), 2, 2);
+  storeResa();
+  chargeLine(201, 2, "16.00");
+  payment("10.00");
+  int forms = 0;
+  ctx.define("Update_pre_regl", [&] { ++forms; });
+  ctx.g.GLOBAL_NUM_RESA = 1;
+  password = false;
+  ui.script("window FICHE_RESA\n"
+            "press Facturation\n"
+            "dblclick ?LIST\n"
+            "expect SOLDE_EXTRA 16.00\n"
+            "dblclick ?LIST\n"
+            "expect SOLDE_EXTRA 0.00\n"
+            "expect SOLDE 6.00\n"
+            "press ?DELETE:3\n");
+  ui.then([&](Window&) {
+    EXPECT_EQ(forms, 0);
+    password = true;
+  });
+  ui.script("press ?DELETE:3\n"
+            "close\n");
+  run();
+  EXPECT_TRUE(ui.done());
+  EXPECT_EQ(forms, 1);
+}
+
 TEST_F(CardWindow, ReservedFromTheFreeRoomsList) {
   reservation::availability::defineAvailabilityWindows(ctx, t);
   ui.script("window LISTE_DES_DISPO\n"
