@@ -67,7 +67,6 @@ Application::Application(StartOptions o) : options_(std::move(o)) {
   context_->passwords = passwords_.get();
   dialogs::defineDialogs(*context_);
   reservation::availability::defineAvailabilityWindows(*context_, *tables_, managers_.get());
-  reservation::card_window::defineCardWindow(*context_, *tables_, managers_.get());
   folders_.map('C', "/");
   context_->folders = &folders_;
   context_->WMAIL = &mailWait_;
@@ -86,6 +85,10 @@ Application::Application(StartOptions o) : options_(std::move(o)) {
   confirmation_ = std::make_unique<reservation::confirmation::WindowsContext>(
       reservation::confirmation::WindowsContext{*context_, *tables_, managers_.get(), options_.folder});
   reservation::confirmation::defineConfirmationProcedures(*confirmation_);
+  // The reservation card, with the confirmation windows of the application.
+  reservation::card_window::CardRules cardRules;
+  cardRules.confirmation = confirmation_.get();
+  reservation::card_window::defineCardWindow(*context_, *tables_, managers_.get(), cardRules);
   managerSteps_ = std::make_unique<Managers>(*managers_);
   settings_ = std::make_unique<settings::SettingsContext>(settings::SettingsContext{*context_, *tables_, *managers_});
   settings::defineSettingsProcedures(*settings_);

@@ -7,6 +7,7 @@
 #include "data/table_managers.h"
 #include "data/tables.h"
 #include "dialogs/dialogs.h"
+#include "dialogs/mail_sender.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/ui/browse.h"
@@ -17,6 +18,8 @@
 #include "reservation/card/stay_details.h"
 #include "reservation/card/stay_totals.h"
 #include "reservation/card/validation.h"
+#include "reservation/confirmation/confirmation.h"
+#include "reservation/confirmation_window/confirmation_windows.h"
 #include "reservation/pricing/charges.h"
 
 namespace reservation::card_window {
@@ -44,6 +47,7 @@ enum : int {
   kNote2 = 140,
   // Confirmation tab.
   kOption = 150, kEmail, kTypeConfirmation /* radios 153..156 */, kDateConfirm = 157, kTourOperator,
+  kPrintConfirmation,
   // Billing tab.
   kCharges = 170, kPayments, kPaymentDelete, kTotalDu, kTotalRecu, kSolde, kSoldeBase, kSoldeExtra, kDeparture,
   kInvoicePrint, kChangeBilling, kAddArticle, kTransfer, kSwap, kModify,
@@ -136,8 +140,8 @@ WindowDesc cardWindow() {
       check(c::kVeille, {370, 78, 120, 12}, "Départ la veille", "RES:DEPART_LA_VEILLE").withName("RES:DEPART_LA_VEILLE")
           .withTip("Cocher pour pouvoir facturer la veille la réservation").withParent(t1),
       option(c::kLits, {370, 92, 120, 14}, "", "RES:LIT_SEP_RAP").withName("RES:LIT_SEP_RAP").withParent(t1),
-      radio(c::kLitsSep, c::kLits, {372, 94, 50, 10}, " Sep.", "0").withParent(t1),
-      radio(c::kLitsRap, c::kLits, {424, 94, 50, 10}, " Rap.", "1").withParent(t1),
+      radio(c::kLitsSep, c::kLits, {372, 94, 50, 10}, " Sep.", "0"),  // on the tab through their option
+      radio(c::kLitsRap, c::kLits, {424, 94, 50, 10}, " Rap.", "1"),
       prompt(211, {10, 100, 60, 10}, "Client", t1),
       field(c::kNumClient, {72, 98, 40, 12}, "RES:NUM_CLIENT", "n7", t1),
       button(c::kChooseClient, {114, 97, 90, 14}, " Choix client principal").withName("?CHOIX_CLIENT").withParent(t1),
@@ -187,17 +191,21 @@ WindowDesc cardWindow() {
       field(c::kEmail, {92, 62, 220, 12}, "EMAIL", "s255", c::kTab3),
       prompt(224, {10, 80, 80, 10}, "Code T.O.", c::kTab3),
       field(c::kTourOperator, {92, 78, 140, 12}, "RES:CODE_SEJOUR_TO", "s40", c::kTab3),
-      option(c::kTypeConfirmation, {10, 96, 300, 18}, "Confirmation", "RES:TYPE_CONFIRMATION")
+      option(c::kTypeConfirmation, {10, 96, 170, 20}, {}, "RES:TYPE_CONFIRMATION")
           .withName("RES:TYPE_CONFIRMATION").withParent(c::kTab3),
       field(c::kDateConfirm, {92, 120, 50, 12}, "RES:DATE_CONFIRM", "d6", c::kTab3).asReadOnly(),
+      button(c::kPrintConfirmation, {10, 140, 110, 14}, "Imprimer la confirmation").withName("?IMPRIMER_CONFIRMATION")
+          .withIcon("PRINTER2.ICO")
+          .withParent(c::kTab3),
   };
   v.insert(v.end(), second.begin(), second.end());
-  const char* types[4] = {" Courrier", " Fax", " Téléphone", " E-mail"};
+  // Telephone, fax, e-mail, letter: the values 1 to 4 of RES:TYPE_CONFIRMATION.
+  const char* typeIcons[4] = {"PHONEYEL.ICO", "FAX1.ICO", "email.ICO", "LETTRE.ICO"};
   for (int i = 0; i < 4; ++i)
-    v.push_back(radio(c::kTypeConfirmation + 1 + i, c::kTypeConfirmation, {14 + 72 * i, 100, 70, 10}, types[i],
+    v.push_back(radio(c::kTypeConfirmation + 1 + i, c::kTypeConfirmation, {14 + 40 * i, 100, 36, 14}, {},
                       std::to_string(i + 1))
                     .withName("?RES:TYPE_CONFIRMATION:" + std::to_string(i + 1))
-                    .withParent(c::kTab3));
+                    .withIcon(typeIcons[i]));
 
   const int t4 = c::kTab4;
   const std::vector<Control> fourth = {
@@ -259,6 +267,8 @@ class Card : public hotel::Procedure, public CardHost {
         overbooking_(rules.overbooking ? *rules.overbooking : defaultOverbooking_),
         group_(rules.group ? *rules.group : defaultGroup_),
         clients_(rules.clients ? *rules.clients : defaultClients_),
+        ownConfirmation_{c, t, managers, {}},
+        confirmation_(*this, rules.confirmation ? *rules.confirmation : ownConfirmation_, mail_),
         chargeRows_(t.PRESTATIONS), roomingRows_(t.ROOMING), paymentRows_(t.PRE_REGL), typeRows_(t.TYPE_CHAMBRE),
         packageRows_(t.FORFAIT), countryRows_(t.PAYS), titleRows_(t.TITRE), clientTypeRows_(t.TYPE_CLIENT),
         offerRows_(t.CHFORFAIT),
@@ -416,13 +426,10 @@ class Card : public hotel::Procedure, public CardHost {
       case c::kNom:
       case c::kPrenom: clients_.MAJ_CLIENT_RESA(t_, state_); break;
       case c::kTypeConfirmation:
-        if (!confirm()) {
-          res.TYPE_CONFIRMATION = 0;
-          display(c::kTypeConfirmation);
-          return Level::Stop;
-        }
+        confirmation::chooseConfirmationType(t_, confirmation_, confirmationFields(), res.TYPE_CONFIRMATION);
         state_.GROUPE_A_MEMBRES = rules::groupHasMembers(t_, res.NUM_RESA);
         break;
+      case c::kPrintConfirmation: confirmation::printConfirmation(t_, confirmation_, confirmationFields()); break;
       case c::kValidate:
         pullFields();
         rules::VALIDATION(t_, g, state_, *this, overbooking_, group_);
@@ -576,6 +583,9 @@ class Card : public hotel::Procedure, public CardHost {
     takeFields();
     storeBalances(state_);
   }
+  confirmation::CardFields confirmationFields() const {
+    return {std::string(state_.EMAIL.view()), std::string(state_.TITRE_CLIENT.view())};
+  }
   static Level consumed(bool c) { return c ? Level::Stop : Level::Continue; }
   bool ask(const char* dialog) {
     g.GLOBAL_CONFIRME = 0;
@@ -672,6 +682,30 @@ class Card : public hotel::Procedure, public CardHost {
   rules::OverbookingRule& overbooking_;
   rules::GroupRules& group_;
   rules::ClientRules& clients_;
+  dialogs::MailSender mail_;  // the card's own, from its call to its return
+  confirmation::WindowsContext ownConfirmation_;
+  // The confirmation's host: the application's part, and the card's own controls.
+  class Confirmation : public confirmation::CardConfirmation {
+   public:
+    Confirmation(Card& card, confirmation::WindowsContext& c, dialogs::MailSender& mail)
+        : CardConfirmation(c, mail), card_(card) {}
+    void typeRefused() override { card_.display(c::kTypeConfirmation); }
+    void stateConfirmed() override {
+      card_.at(23).disabled = true;
+      card_.at(24).disabled = false;
+    }
+    void onlyType(uint8_t type) override {
+      for (int i = 0; i < 4; ++i) card_.at(c::kTypeConfirmation + 1 + i).hidden = i + 1 != type;
+    }
+    void enableArrival() override { card_.at(c::kArrival).disabled = false; }
+    void warn(std::string_view text) override { card_.warn(text); }
+    void refresh() override { card_.forcedRefresh(); }
+    StayBalances balances() override { return card_.balances(); }
+    void scrollChargesToEnd() override { card_.scrollChargesToEnd(); }
+
+   private:
+    Card& card_;
+  } confirmation_;
   CardState state_{};
   uint32_t roomShown_ = 0;  // the room the stay's own lines carry
   data::OpenedTables opened_, quiet_;

@@ -20,6 +20,10 @@ class GroupRules;
 class ClientRules;
 }  // namespace reservation::card
 
+namespace reservation::confirmation {
+struct WindowsContext;
+}
+
 namespace reservation::card_window {
 
 // The rules the card calls that other parts of the system provide; the card's own defaults
@@ -29,6 +33,9 @@ struct CardRules {
   card::OverbookingRule* overbooking = nullptr;
   card::GroupRules* group = nullptr;
   card::ClientRules* clients = nullptr;
+  // The application's confirmation windows (letters, fax forms, e-mail); without it the card
+  // builds one over its own context and tables.
+  confirmation::WindowsContext* confirmation = nullptr;
 };
 
 // The tables are opened through their managers when given (and initialised), else directly.

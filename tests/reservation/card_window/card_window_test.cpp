@@ -255,6 +255,43 @@ TEST_F(CardWindow, ExtrasToggleAndAPaymentDeleteBehindTheManagerPassword) {
   EXPECT_EQ(forms, 1);
 }
 
+TEST_F(CardWindow, ConfirmedByTelephone) {
+  // The settings record the confirmation text is kept in.
+  ASSERT_TRUE(t.HOTEL.open());
+  t.HOTEL.rec.MEMO_RESA = "Confirmation pour **NOM**";
+  ASSERT_TRUE(t.HOTEL.add());
+  stay(day(2026, 6, 10), 2);
+  storeResa();
+  ctx.g.GLOBAL_NUM_RESA = 1;
+  confirms = false;
+  ui.script("window FICHE_RESA\n"
+            "press Confirmation\n"
+            "press ?RES:TYPE_CONFIRMATION:1\n");
+  ui.then([&](Window& w) {
+    EXPECT_EQ(resa().TYPE_CONFIRMATION, 0);  // refused
+    EXPECT_EQ(resa().ETAT, 0);
+    EXPECT_TRUE(w.at(w.number("?BUTTON13:4")).disabled);
+    confirms = true;
+  });
+  ui.script("press ?RES:TYPE_CONFIRMATION:1\n");
+  ui.then([&](Window& w) {
+    EXPECT_EQ(resa().TYPE_CONFIRMATION, 1);
+    EXPECT_EQ(resa().ETAT, 1);
+    EXPECT_EQ(resa().DATE_CONFIRM, day(2026, 6, 1));
+    EXPECT_FALSE(w.at(w.number("?RES:ETAT:1")).disabled);
+    EXPECT_FALSE(w.at(w.number("?BUTTON13:4")).disabled);
+    EXPECT_TRUE(w.at(w.number("?RES:TYPE_CONFIRMATION:2")).hidden);
+  });
+  // The confirmed state is stored by the validation.
+  ui.script("press ?BUTTON1\n");
+  run();
+  EXPECT_TRUE(ui.done());
+  data::ResaRecord r{};
+  ASSERT_TRUE(stored(1, &r));
+  EXPECT_EQ(r.ETAT, 1);
+  EXPECT_EQ(r.TYPE_CONFIRMATION, 1);
+}
+
 TEST_F(CardWindow, ReservedFromTheFreeRoomsList) {
   reservation::availability::defineAvailabilityWindows(ctx, t);
   ui.script("window LISTE_DES_DISPO\n"
