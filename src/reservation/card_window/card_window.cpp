@@ -201,11 +201,13 @@ WindowDesc cardWindow() {
   v.insert(v.end(), second.begin(), second.end());
   // Telephone, fax, e-mail, letter: the values 1 to 4 of RES:TYPE_CONFIRMATION.
   const char* typeIcons[4] = {"PHONEYEL.ICO", "FAX1.ICO", "email.ICO", "LETTRE.ICO"};
+  const char* typeTips[4] = {"Téléphone", "Fax", "E-mail", "Courrier"};
   for (int i = 0; i < 4; ++i)
     v.push_back(radio(c::kTypeConfirmation + 1 + i, c::kTypeConfirmation, {14 + 40 * i, 100, 36, 14}, {},
                       std::to_string(i + 1))
                     .withName("?RES:TYPE_CONFIRMATION:" + std::to_string(i + 1))
-                    .withIcon(typeIcons[i]));
+                    .withIcon(typeIcons[i])
+                    .withTip(typeTips[i]));
 
   const int t4 = c::kTab4;
   const std::vector<Control> fourth = {
