@@ -54,6 +54,17 @@ bool hasPayments(Tables& t, uint32_t resa) {
   return prg.get(prg.KeyNUM_RESA);
 }
 
+// The reservation or one of the members deleted with it holds payment rows.
+bool holdsPayments(Tables& t, uint32_t resa) {
+  if (hasPayments(t, resa)) return true;
+  bool found = false;
+  walkRows(t.RESA2, t.RESA2.KeyNUM_RESA_PRINCIPALE, &data::ResaRecord::NUM_RESA_PRINCIPALE, resa, [&] {
+    found = hasPayments(t, t.RESA2.rec.NUM_RESA);
+    return !found;
+  });
+  return found;
+}
+
 // Deletes every row of `table` whose field equals `value`.
 template <class T, class K, class Field>
 bool removeRows(T& table, K key, Field field, uint32_t value) {
@@ -219,7 +230,7 @@ struct Steps {
     }
     if (!removePassThroughClient(t)) return false;
     if (res.DATE_DEBUT == 0 || res.DATE_FIN == 0) {
-      if (hasPayments(t, res.NUM_RESA)) {
+      if (holdsPayments(t, res.NUM_RESA)) {
         answer.outcome = Validation::KeptPayments;
         return rebuildPassThroughClient(t);
       }
@@ -364,7 +375,7 @@ StepBack RETOUR_ETAT(Tables& t, CardHost& host) {
   const uint8_t state = res.ETAT;
   if (state == 0) {
     if (!host.confirm()) return StepBack::Refused;
-    if (hasPayments(t, res.NUM_RESA)) {
+    if (holdsPayments(t, res.NUM_RESA)) {
       host.message(kKeptPayments);
       return StepBack::KeptPayments;
     }

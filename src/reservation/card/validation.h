@@ -80,7 +80,7 @@ enum class Validation : uint8_t {
   ClosedDays,    // a closed day in the stay
   MissingField,  // `field` is the first mandatory field missing
   Overbooked,    // the overbooking rule refused the room
-  KeptPayments,  // a reservation without dates holds payments: nothing deleted
+  KeptPayments,  // a reservation without dates (or a member of it) holds payments: nothing deleted
   Failed,        // the change could not be written: nothing of it stays
 };
 struct ValidationAnswer {
@@ -108,7 +108,7 @@ enum class StepBack : uint8_t {
   Deleted,       // the reserved reservation is deleted with its rows; the card closes
   Stepped,       // the state went one step back
   Transferred,   // a billed stay already transferred: nothing to do
-  KeptPayments,  // a reserved reservation holding payments: nothing deleted
+  KeptPayments,  // a reserved reservation (or a member of it) holding payments: nothing deleted
   Failed,        // the change could not be written: nothing of it stays
 };
 

@@ -54,6 +54,7 @@ enum : int {
 };
 }  // namespace c
 
+constexpr uint8_t kViewRequest = 6;
 constexpr Color kStateColours[5] = {0x8080FF, 0xFF8080, 0xB7C596, 0x8CC6FF, 0xC0C0C0};
 constexpr const char* kStateCaptions[5] = {" Réservée", " Confirmée", " Occupée", " Facturée", " Annulée"};
 // The tab of each ?CHOIX value.
@@ -341,6 +342,11 @@ class Card : public hotel::Procedure, public CardHost {
   // ---- The procedure
   Level init() override {
     openTables();
+    // A card called for viewing offers no update of its lists.
+    if (request() == kViewRequest) {
+      rooming_.setButtons(0, 0, 0);
+      payments_.setButtons(0, 0, 0);
+    }
     return Procedure::init();
   }
   void kill() override {

@@ -324,7 +324,15 @@ TEST_F(SteppingBack, AReservedReservationIsDeletedWithItsRowsUnlessItHoldsPaymen
   EXPECT_TRUE(stored(2));
   EXPECT_EQ(records().size(), 1u);
   EXPECT_FALSE(host.closed);
+  t.PRE_REGL.remove();
 
+  // A member's payment keeps the group as well.
+  t.PRE_REGL.clearBuffer();
+  t.PRE_REGL.rec.NUM_RESA = 2;
+  t.PRE_REGL.rec.MONTANT_RECU = dec("20.00");
+  ASSERT_TRUE(t.PRE_REGL.add());
+  EXPECT_EQ(RETOUR_ETAT(t, host), StepBack::KeptPayments);
+  EXPECT_TRUE(stored(2));
   t.PRE_REGL.remove();
   EXPECT_EQ(RETOUR_ETAT(t, host), StepBack::Deleted);
   EXPECT_TRUE(host.closed);
