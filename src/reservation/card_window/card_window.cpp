@@ -407,6 +407,28 @@ class Card : public hotel::Procedure, public CardHost {
         }
         break;
       case c::kEnfants: rules::childrenAccepted(res); break;
+      case c::kChildren:
+        // The children's detail edits its three globals in place; it has no cancel.
+        pullFields();
+        g.NB_ENF_GR = res.NB_ENF_GRATUIT.v;
+        g.NB_ENF_AG1 = res.NB_ENF_AGE1.v;
+        g.NB_ENF_AGE2 = res.NB_ENF_AGE2.v;
+        ctx.call("DETAIL_ENFANTS");
+        rules::childrenFromBands(res, g.NB_ENF_GR, g.NB_ENF_AG1, g.NB_ENF_AGE2);
+        break;
+      case c::kAssign:
+        // The reservation handed to the assignment window.
+        g.GLOBAL_NUM_RESA = res.NUM_RESA.v;
+        g.GLOBAL_NUM_CLI = res.NUM_CLIENT.v;
+        g.GLOBAL_NOM_CLIENT = res.NOM_CLIENT;
+        g.GLOBAL_ETAT_RESA = res.ETAT.v;
+        g.GLOBAL_CODE_FORFAIT = res.CODE_FORFAIT;
+        g.GLOBAL_SEJOUR_DEBUT = res.DATE_DEBUT.v;
+        g.GLOBAL_SEJOUR_FIN = res.DATE_FIN.v;
+        forcedRefresh();
+        ctx.call("AFFECTATION");
+        forcedRefresh();
+        break;
       case c::kTypeChambre:
         rules::roomTypeAccepted(t_, *this);
         window().caption = rules::cardTitle(t_);

@@ -292,6 +292,38 @@ TEST_F(CardWindow, ConfirmedByTelephone) {
   EXPECT_EQ(r.TYPE_CONFIRMATION, 1);
 }
 
+TEST_F(CardWindow, ChildrenDetailAndTheAssignmentHandOver) {
+  stay(day(2026, 6, 10), 3);
+  resa().CODE_FORFAIT = "DP";
+  storeResa();
+  ctx.g.GLOBAL_NUM_RESA = 1;
+  std::vector<uint8_t> handedBands;
+  ctx.define("DETAIL_ENFANTS", [&] {
+    handedBands = {ctx.g.NB_ENF_GR, ctx.g.NB_ENF_AG1, ctx.g.NB_ENF_AGE2};
+    ctx.g.NB_ENF_GR = 1;
+    ctx.g.NB_ENF_AG1 = 1;
+  });
+  std::string handedPackage;
+  uint32_t handedClient = 0;
+  ctx.define("AFFECTATION", [&] {
+    handedPackage = ctx.g.GLOBAL_CODE_FORFAIT.str();
+    handedClient = ctx.g.GLOBAL_NUM_CLI;
+  });
+  ui.script("window FICHE_RESA\n"
+            "set RES:NB_ENFANTS 3\n"
+            "press ?BUTTON37\n"
+            "expect RES:NB_ENFANTS 2\n"
+            "press Groupe\n"
+            "press ?AFFECTER\n"
+            "close\n");
+  run();
+  EXPECT_TRUE(ui.done());
+  EXPECT_EQ(handedBands, (std::vector<uint8_t>{0, 0, 0}));  // typing the children cleared the bands
+  EXPECT_EQ(handedPackage, "DP");
+  EXPECT_EQ(handedClient, 500u);
+  EXPECT_EQ(resa().NB_ENF_GRATUIT, 1);
+}
+
 TEST_F(CardWindow, ReservedFromTheFreeRoomsList) {
   reservation::availability::defineAvailabilityWindows(ctx, t);
   ui.script("window LISTE_DES_DISPO\n"
