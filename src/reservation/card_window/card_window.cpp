@@ -13,6 +13,7 @@
 #include "platform/ui/browse.h"
 #include "platform/ui/table_rows.h"
 #include "platform/ui/toolbar.h"
+#include "reservation/arrival/arrival.h"
 #include "reservation/card/card_rules.h"
 #include "reservation/card/overbooking.h"
 #include "reservation/card/stay_details.h"
@@ -465,6 +466,7 @@ class Card : public hotel::Procedure, public CardHost {
         rules::VALIDATION(t_, g, state_, *this, overbooking_, group_);
         break;
       case c::kStepBack: stepBack(); break;
+      case c::kArrival: return arrive();
       case c::kPrincipal: backToPrincipal(); break;
       default: break;
     }
@@ -657,6 +659,34 @@ class Card : public hotel::Procedure, public CardHost {
         break;
       default: window().selectTab(tabOf(state_.CHOIX)); break;
     }
+    return Level::Continue;
+  }
+
+  // "Arrivée": the arrival rules' checks, the question, the stay in house with its charges in one
+  // change, the room's calls, the controls of a stay in house.
+  Level arrive() {
+    pullFields();
+    const arrival::ArrivalVerdict verdict = arrival::checkArrival(
+        t_.RESA.rec,
+        {std::string(state_.TITRE_CLIENT.view()), std::string(state_.TYPE_DE_CLIENT.view()),
+         std::string(state_.PAYS_CLIENT.view())},
+        platform::core::today());
+    switch (verdict.check) {
+      case arrival::ArrivalCheck::MissingField: markMissing(verdict.field); return Level::Stop;
+      case arrival::ArrivalCheck::TooEarly: warn(arrival::kTooEarly); return Level::Stop;
+      case arrival::ArrivalCheck::DepositNotReceived: beep(); return Level::Stop;
+      case arrival::ArrivalCheck::Ok: break;
+    }
+    if (!confirm()) return Level::Stop;
+    if (!arrival::ARRIVEE(t_, *this)) {
+      message("L'arrivée n'a pas pu être enregistrée : " + platform::core::errorText());
+      return Level::Stop;
+    }
+    applyControls(rules::ControlPass::AfterStep);
+    at(c::kRooming).disabled = true;
+    arrival::IMPORT_TELEPHONE(t_);
+    at(c::kArrival).disabled = true;
+    forcedRefresh();
     return Level::Continue;
   }
 

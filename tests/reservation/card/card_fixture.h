@@ -77,6 +77,14 @@ class CardFixture : public pricing_test::StayFixture {
     t.TYPE_CHAMBRE.rec.NB_LIT_2_PLACE = twin;
     ASSERT_TRUE(t.TYPE_CHAMBRE.put());
   }
+  // Client 500 "MARTIN" of the hotel changed by `change`, then written.
+  template <class Change>
+  void changeClient500(Change change) {
+    t.CLIENTS.rec.NUM_CLI = 500;
+    ASSERT_TRUE(t.CLIENTS.get(t.CLIENTS.KeyNUM_CLI));
+    change(t.CLIENTS.rec);
+    ASSERT_TRUE(t.CLIENTS.put());
+  }
   // Client types "IND" without a package and "GRP" with the package "DP".
   void clientTypes() {
     t.TYPE_CLIENT.clearBuffer();

@@ -135,13 +135,12 @@ TEST_F(Opening, FillsABlankRoomTypeFromTheRoomAndKeepsTheAdults) {
 }
 
 TEST_F(Opening, LoadsBothClientsAndTheGroupFlag) {
-  t.CLIENTS.rec.NUM_CLI = 500;
-  ASSERT_TRUE(t.CLIENTS.get(t.CLIENTS.KeyNUM_CLI));
-  t.CLIENTS.rec.TITRE = "M.";
-  t.CLIENTS.rec.NOM2_CLI = "PAUL";
-  t.CLIENTS.rec.CODE_PAYS = "BE";
-  t.CLIENTS.rec.EMAIL = "paul@example.org";
-  ASSERT_TRUE(t.CLIENTS.put());
+  changeClient500([](auto& c) {
+    c.TITRE = "M.";
+    c.NOM2_CLI = "PAUL";
+    c.CODE_PAYS = "BE";
+    c.EMAIL = "paul@example.org";
+  });
   client(600, "SOCIETE DURAND", true);
   stay(day(2026, 6, 10), 2);
   resa().NOM_CLIENT = "ANCIEN NOM";

@@ -41,12 +41,11 @@ class CardQt : public card_test::CardFixture {};
 TEST_F(CardQt, EachTabOfAFilledCard) {
   application();
   const bool onScreen = QGuiApplication::platformName() == "xcb";
-  t.CLIENTS.rec.NUM_CLI = 500;
-  ASSERT_TRUE(t.CLIENTS.get(t.CLIENTS.KeyNUM_CLI));
-  t.CLIENTS.rec.TITRE = "M.";
-  t.CLIENTS.rec.NOM2_CLI = "PAUL";
-  t.CLIENTS.rec.TEL = "01 02 03 04 05";
-  ASSERT_TRUE(t.CLIENTS.put());
+  changeClient500([](auto& c) {
+    c.TITRE = "M.";
+    c.NOM2_CLI = "PAUL";
+    c.TEL = "01 02 03 04 05";
+  });
   stay(day(2026, 6, 1), 3, 2);
   resa().BLOC_NOTE = "Arrivée tardive, chambre calme.";
   storeResa();

@@ -324,6 +324,37 @@ TEST_F(CardWindow, ChildrenDetailAndTheAssignmentHandOver) {
   EXPECT_EQ(resa().NB_ENF_GRATUIT, 1);
 }
 
+TEST_F(CardWindow, ArrivalOfAConfirmedStay) {
+  changeClient500([](auto& c) {
+    c.TITRE = "M.";
+    c.TYPE_TARIF = "IND";
+    c.CODE_PAYS = "FR";
+  });
+  stay(day(2026, 6, 2), 2, 1);
+  storeResa();
+  ctx.g.GLOBAL_NUM_RESA = 1;
+  ui.script("window FICHE_RESA\n"
+            "press ?BUTTON13:4\n"
+            "message OK ATTENTION ! Arrivée impossible à cette date.\n"
+            "clock 02/06/2026\n"
+            "press ?BUTTON13:4\n");
+  ui.then([&](Window& w) {
+    EXPECT_EQ(t.RESA.rec.ETAT, 2);
+    EXPECT_TRUE(w.at(w.number("?BUTTON13:4")).disabled);
+    EXPECT_TRUE(w.at(w.number("RES:DATE_DEBUT")).readOnly);
+    EXPECT_FALSE(w.at(w.number("?CHOIX:5")).disabled);
+  });
+  ui.script("press Facturation\n"
+            "expect TOTAL_DU 160.00\n"
+            "close\n");
+  run();
+  EXPECT_TRUE(ui.done());
+  data::ResaRecord r{};
+  ASSERT_TRUE(stored(1, &r));
+  EXPECT_EQ(r.ETAT, 2);
+  EXPECT_EQ(r.MT_DU.value(), dec("160.00"));
+}
+
 TEST_F(CardWindow, ReservedFromTheFreeRoomsList) {
   reservation::availability::defineAvailabilityWindows(ctx, t);
   ui.script("window LISTE_DES_DISPO\n"
