@@ -8,6 +8,7 @@
 #include "platform/system/paths.h"
 #include "platform/system/programs.h"
 #include "reservation/availability_window/availability_windows.h"
+#include "reservation/card_window/card_window.h"
 
 namespace app {
 
@@ -84,6 +85,10 @@ Application::Application(StartOptions o) : options_(std::move(o)) {
   confirmation_ = std::make_unique<reservation::confirmation::WindowsContext>(
       reservation::confirmation::WindowsContext{*context_, *tables_, managers_.get(), options_.folder});
   reservation::confirmation::defineConfirmationProcedures(*confirmation_);
+  // The reservation card, with the confirmation windows of the application.
+  reservation::card_window::CardRules cardRules;
+  cardRules.confirmation = confirmation_.get();
+  reservation::card_window::defineCardWindow(*context_, *tables_, managers_.get(), cardRules);
   managerSteps_ = std::make_unique<Managers>(*managers_);
   settings_ = std::make_unique<settings::SettingsContext>(settings::SettingsContext{*context_, *tables_, *managers_});
   settings::defineSettingsProcedures(*settings_);

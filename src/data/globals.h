@@ -43,7 +43,12 @@
   F(MODE_SUPPLEMENTS, HF_BYTE)              \
   F(REP_GESTION, HF_STRING(255))            \
   F(REP_CAISSE, HF_STRING(255))             \
-  F(REP_TRAVAIL, HF_STRING(255))
+  F(REP_TRAVAIL, HF_STRING(255))           \
+  F(GLOBAL_ETAT_RESA, HF_BYTE)              \
+  F(GLOBAL_CODE_FORFAIT, HF_STRING(5))      \
+  F(NB_ENF_GR, HF_BYTE)                     \
+  F(NB_ENF_AG1, HF_BYTE)                    \
+  F(NB_ENF_AGE2, HF_BYTE)
 
 namespace data {
 

@@ -39,7 +39,7 @@ std::string chars(std::string_view s, size_t from, size_t n) {
 
 }  // namespace
 
-ArrivalVerdict checkArrival(const data::ResaRecord& res, const CardClientFields& card, DayNumber today) {
+std::string firstMissingField(const data::ResaRecord& res, const CardClientFields& card) {
   const std::pair<bool, const char*> mandatory[] = {
       {res.DATE_DEBUT != 0, "RES:DATE_DEBUT"},
       {res.DATE_FIN != 0, "RES:DATE_FIN"},
@@ -50,7 +50,12 @@ ArrivalVerdict checkArrival(const data::ResaRecord& res, const CardClientFields&
       {!blank(card.country), "PAYS_CLIENT"},
   };
   for (const auto& [present, field] : mandatory)
-    if (!present) return {ArrivalCheck::MissingField, field};
+    if (!present) return field;
+  return {};
+}
+
+ArrivalVerdict checkArrival(const data::ResaRecord& res, const CardClientFields& card, DayNumber today) {
+  if (std::string field = firstMissingField(res, card); !field.empty()) return {ArrivalCheck::MissingField, field};
   if (today < res.DATE_DEBUT) return {ArrivalCheck::TooEarly, {}};
   if (!res.MONTANT_ARRHES.isZero() && res.ARRHES_RECU == 0) return {ArrivalCheck::DepositNotReceived, {}};
   return {};

@@ -50,6 +50,11 @@ inline constexpr std::string_view kTooEarly = "ATTENTION ! Arriv√©e impossible √
 
 ArrivalVerdict checkArrival(const data::ResaRecord& res, const CardClientFields& card, DayNumber today);
 
+// The first of the stay's mandatory fields that is missing ("RES:DATE_DEBUT", "TITRE_CLIENT"),
+// empty when none: the dates, the adults, the client's title, name, tariff type and country.
+// The card's validation of a new reservation asks the same.
+std::string firstMissingField(const data::ResaRecord& res, const CardClientFields& card);
+
 // The arrival once confirmed: RES:ETAT := 2; the in-house charge lines generated when the stay
 // has none of the generated lines (room nights, package, composition, children), whatever else
 // it holds; the card refreshed and its totals copied into RES:MT_DU, MT_RECU and MT_SOLDE. All

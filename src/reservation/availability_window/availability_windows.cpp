@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "data/opened_tables.h"
 #include "data/table_managers.h"
 #include "data/tables.h"
 #include "dialogs/dialogs.h"
@@ -138,29 +139,11 @@ class RoomPicker : public hotel::Procedure {
     return {&t_.CHAMBRES, &t_.CHAMBRES2, &t_.RESA2, &t_.TYPE_CHAMBRE};
   }
   void openTables() {
-    for (platform::tables::Table* table : tables()) {
-      if (managers_ && managers_->initialized()) {
-        if (auto* f = managers_->files(*table); f && f->open()) opened_.push_back(table);  // failures reported by the manager
-        continue;
-      }
-      if (table->isOpen()) continue;
-      if (table->open())
-        opened_.push_back(table);
-      else
-        ctx.message("Le fichier " + table->fileName() + " ne peut pas être ouvert.|" + platform::core::errorText(),
-                    "Erreur", MessageIcon::Exclamation);
-    }
+    opened_.open(managers_, tables());
+    for (const auto& f : opened_.failures)
+      ctx.message("Le fichier " + f.file + " ne peut pas être ouvert.|" + f.error, "Erreur", MessageIcon::Exclamation);
   }
-  void closeTables() {
-    for (platform::tables::Table* table : opened_) {
-      if (managers_ && managers_->initialized()) {
-        if (auto* f = managers_->files(*table)) f->close();
-      } else {
-        table->close();
-      }
-    }
-    opened_.clear();
-  }
+  void closeTables() { opened_.close(); }
 
   data::TableManagers* managers_;
   Picker picker_;
@@ -168,7 +151,7 @@ class RoomPicker : public hotel::Procedure {
   WindowHost host_;
   RoomMarks marks_;
   TableRows roomRows_, typeRows_;
-  std::vector<platform::tables::Table*> opened_;
+  data::OpenedTables opened_;
 
  protected:
   MarkedRooms rooms_;

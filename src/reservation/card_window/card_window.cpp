@@ -1,0 +1,792 @@
+#include "reservation/card_window/card_window.h"
+
+#include <string>
+#include <vector>
+
+#include "data/opened_tables.h"
+#include "data/table_managers.h"
+#include "data/tables.h"
+#include "dialogs/dialogs.h"
+#include "dialogs/mail_sender.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+#include "platform/ui/browse.h"
+#include "platform/ui/table_rows.h"
+#include "platform/ui/toolbar.h"
+#include "reservation/arrival/arrival.h"
+#include "reservation/card/card_rules.h"
+#include "reservation/card/overbooking.h"
+#include "reservation/card/stay_details.h"
+#include "reservation/card/stay_totals.h"
+#include "reservation/card/validation.h"
+#include "reservation/confirmation/confirmation.h"
+#include "reservation/confirmation_window/confirmation_windows.h"
+#include "reservation/pricing/charges.h"
+
+namespace reservation::card_window {
+
+using namespace platform::ui;
+namespace rules = reservation::card;
+
+namespace {
+
+// Control numbers of the card.
+namespace c {
+enum : int {
+  kChoix = 1,  // radios 2..6
+  kSheet = 10, kTab1 = 11, kTab2 = 12, kTab5 = 13, kTab3 = 14, kTab4 = 15,
+  kArrival = 20, kPrincipal = 21, kState = 22 /* radios 23..27 */, kStepBack = 28, kValidate = 29, kToolbar = 30,
+  // First tab.
+  kDateResa = 50, kHeureResa, kInitiales, kDateDebut, kArrivalCalendar, kHeureAr, kNuits, kDateFin,
+  kDepartureCalendar, kAdultes, kEnfants, kChildren, kSuppl, kTypeChambre, kChambre, kTarifSpecial,
+  kVeille, kLits, kLitsSep, kLitsRap, kNumClient, kTitre, kTypeClient, kForfait, kClearPackage, kPays, kNom,
+  kPrenom, kTel, kFax, kNumClientFact, kTitreFact, kNomFact, kArrhes, kLimiteArrhes, kCarte, kNote,
+  kChooseClient, kChooseBillingClient,
+  // Second tab.
+  kRooming = 120, kInsert, kChange, kDelete, kAssign, kUnassign, kGroupPackage, kGroupCountry,
+  // Information tab.
+  kNote2 = 140,
+  // Confirmation tab.
+  kOption = 150, kEmail, kTypeConfirmation /* radios 153..156 */, kDateConfirm = 157, kTourOperator,
+  kPrintConfirmation,
+  // Billing tab.
+  kCharges = 170, kPayments, kPaymentDelete, kTotalDu, kTotalRecu, kSolde, kSoldeBase, kSoldeExtra, kDeparture,
+  kInvoicePrint, kChangeBilling, kAddArticle, kTransfer, kSwap, kModify,
+};
+}  // namespace c
+
+constexpr uint8_t kViewRequest = 6;
+constexpr Color kStateColours[5] = {0x8080FF, 0xFF8080, 0xB7C596, 0x8CC6FF, 0xC0C0C0};
+constexpr const char* kStateCaptions[5] = {" Réservée", " Confirmée", " Occupée", " Facturée", " Annulée"};
+// The tab of each ?CHOIX value.
+int tabOf(int choice) {
+  switch (choice) {
+    case 2: return c::kTab2;
+    case 3: return c::kTab3;
+    case 4: return c::kTab4;
+    case 5: return c::kTab5;
+    default: return c::kTab1;
+  }
+}
+
+Control field(int n, Rect r, const char* use, const char* picture, int tab) {
+  return entry(n, r, use, picture).withName(use).withParent(tab);
+}
+Control prompt(int n, Rect r, const char* caption, int tab) { return text(n, r, caption).withParent(tab); }
+
+WindowDesc cardWindow() {
+  WindowDesc d;
+  d.caption = "RESERVATION";
+  d.background = "Fond1.bmp";
+  d.rect = {0, 0, 560, 380};
+  auto& v = d.controls;
+  v = {
+      option(c::kChoix, {4, 4, 420, 18}, "", "CHOIX").withName("?CHOIX"),
+      radio(2, c::kChoix, {8, 8, 70, 10}, "Réservation", "1").withName("?CHOIX:1").withTip("Détail de la réservation"),
+      radio(3, c::kChoix, {80, 8, 60, 10}, "Groupe", "2").withName("?CHOIX:2").withTip("Détail du groupe (rooming)"),
+      radio(4, c::kChoix, {142, 8, 20, 10}, "", "5").withName("?CHOIX:3").withTip("Informations sur la réservation"),
+      radio(5, c::kChoix, {164, 8, 80, 10}, "Confirmation", "3").withName("?CHOIX:4").withTip("Confirmer une réservation"),
+      radio(6, c::kChoix, {246, 8, 80, 10}, "Facturation", "4").withName("?CHOIX:5")
+          .withTip("Détail de la facturation et départ"),
+      sheet(c::kSheet, {4, 24, 552, 318}).asHeaderless().withName("?SHEET"),
+      tab(c::kTab1, c::kSheet, "Réservation").withName("?TAB1").withIcon("Fond0.bmp"),
+      tab(c::kTab2, c::kSheet, "Groupe").withName("?TAB2"),
+      tab(c::kTab5, c::kSheet, "Informations").withName("?TAB5"),
+      tab(c::kTab3, c::kSheet, "Confirmation").withName("?TAB3"),
+      tab(c::kTab4, c::kSheet, "Facturation").withName("?TAB4"),
+      button(c::kArrival, {430, 346, 60, 14}, "Arrivée").withName("?BUTTON13:4").withTip("Arrivée du client").asDisabled(),
+      button(c::kPrincipal, {4, 346, 70, 14}, "R.Principale").withName("?BUTTON10")
+          .withTip("Retour vers la réservation principale ").asDisabled(),
+      option(c::kState, {80, 337, 300, 25}, " SITUATION", "RES:ETAT").withName("?RES:ETAT").withTip("Etats de la chambre"),
+  };
+  for (int s = 0; s < 5; ++s) {
+    Control r = radio(23 + s, c::kState, {84 + 58 * s, 348, 56, 10}, kStateCaptions[s], std::to_string(s))
+                    .withName("?RES:ETAT:" + std::to_string(s))
+                    .withColors(kDefaultColor, kStateColours[s]);
+    if (s != 0) r.asDisabled();
+    v.push_back(r);
+  }
+  v.push_back(button(c::kStepBack, {494, 346, 28, 14}, "<<").withName("?BUTTON1:2")
+                  .withTip("Retour à l'etat précédent de la réservation"));
+  v.push_back(button(c::kValidate, {524, 346, 32, 14}, "OK").withName("?BUTTON1").withTip("Validation et fermeture"));
+
+  const int t1 = c::kTab1;
+  const std::vector<Control> first = {
+      prompt(200, {10, 32, 60, 10}, "Réservée le", t1),
+      field(c::kDateResa, {72, 30, 50, 12}, "RES:DATE_RESA", "d6", t1).asReadOnly(),
+      field(c::kHeureResa, {124, 30, 30, 12}, "RES:HEURE_RESA", "t1", t1).asReadOnly(),
+      field(c::kInitiales, {160, 30, 24, 12}, "RES:INITIALES", "s3", t1).withTip("Initiales du réceptioniste"),
+      prompt(201, {10, 48, 60, 10}, "Arrivée", t1),
+      field(c::kDateDebut, {72, 46, 50, 12}, "RES:DATE_DEBUT", "d6", t1),
+      button(c::kArrivalCalendar, {124, 45, 14, 14}, {}).withName("?DATEBUTTON").withIcon("Calendrier.ico").withParent(t1),
+      field(c::kHeureAr, {140, 46, 30, 12}, "RES:HEURE_AR", "t1", t1),
+      prompt(202, {176, 48, 30, 10}, "Nuits", t1),
+      field(c::kNuits, {208, 46, 30, 12}, "RES:NOMBRE_NUIT", "n4", t1),
+      prompt(203, {244, 48, 40, 10}, "Départ", t1),
+      field(c::kDateFin, {286, 46, 50, 12}, "RES:DATE_FIN", "d6", t1),
+      button(c::kDepartureCalendar, {338, 45, 14, 14}, {}).withName("?DATEBUTTON:2").withIcon("Calendrier.ico").withParent(t1),
+      prompt(204, {10, 64, 60, 10}, "Adultes", t1),
+      field(c::kAdultes, {72, 62, 24, 12}, "RES:NB_ADULTES", "n3", t1),
+      prompt(205, {100, 64, 40, 10}, "Enfants", t1),
+      field(c::kEnfants, {142, 62, 24, 12}, "RES:NB_ENFANTS", "n3", t1),
+      button(c::kChildren, {168, 61, 14, 14}, {}).withName("?BUTTON37").withIcon("EDIT.ICO").withParent(t1),
+      prompt(206, {186, 64, 40, 10}, "Lits sup.", t1),
+      field(c::kSuppl, {228, 62, 24, 12}, "RES:NB_SUPPL", "n3", t1),
+      prompt(207, {10, 80, 60, 10}, "Type", t1),
+      dropCombo(c::kTypeChambre, {72, 78, 50, 12}, "RES:TYPE_CHAMBRE", "s5").withName("RES:TYPE_CHAMBRE").withParent(t1),
+      prompt(208, {128, 80, 40, 10}, "Chambre", t1),
+      field(c::kChambre, {170, 78, 36, 12}, "RES:NUM_CHAMBRE", "n6", t1),
+      prompt(209, {212, 80, 60, 10}, "Tarif spécial", t1),
+      field(c::kTarifSpecial, {274, 78, 50, 12}, "RES:TARIF_SPECIAL", "n-10.2", t1),
+      prompt(210, {326, 80, 40, 10}, "par/jour", t1),
+      check(c::kVeille, {370, 78, 120, 12}, "Départ la veille", "RES:DEPART_LA_VEILLE").withName("RES:DEPART_LA_VEILLE")
+          .withTip("Cocher pour pouvoir facturer la veille la réservation").withParent(t1),
+      option(c::kLits, {370, 92, 120, 14}, "", "RES:LIT_SEP_RAP").withName("RES:LIT_SEP_RAP").withParent(t1),
+      radio(c::kLitsSep, c::kLits, {372, 94, 50, 10}, " Sep.", "0"),  // on the tab through their option
+      radio(c::kLitsRap, c::kLits, {424, 94, 50, 10}, " Rap.", "1"),
+      prompt(211, {10, 100, 60, 10}, "Client", t1),
+      field(c::kNumClient, {72, 98, 40, 12}, "RES:NUM_CLIENT", "n7", t1),
+      button(c::kChooseClient, {114, 97, 90, 14}, " Choix client principal").withName("?CHOIX_CLIENT").withParent(t1),
+      dropList(c::kTitre, {72, 114, 40, 12}, "TITRE_CLIENT").withName("TITRE_CLIENT").withParent(t1),
+      field(c::kNom, {114, 114, 140, 12}, "RES:NOM_CLIENT", "s40", t1),
+      field(c::kPrenom, {256, 114, 110, 12}, "PRENOM_CLIENT", "s40", t1),
+      prompt(212, {10, 132, 60, 10}, "Type client", t1),
+      dropList(c::kTypeClient, {72, 130, 50, 12}, "TYPE_DE_CLIENT").withName("TYPE_DE_CLIENT").withParent(t1),
+      prompt(213, {128, 132, 40, 10}, "Forfait", t1),
+      dropList(c::kForfait, {170, 130, 50, 12}, "RES:CODE_FORFAIT").withName("RES:CODE_FORFAIT").withParent(t1),
+      button(c::kClearPackage, {222, 129, 14, 14}, "X").withName("?EFFACE_FORFAIT").withParent(t1),
+      prompt(214, {240, 132, 30, 10}, "Pays", t1),
+      dropList(c::kPays, {272, 130, 50, 12}, "PAYS_CLIENT").withName("PAYS_CLIENT").withParent(t1),
+      prompt(215, {10, 148, 60, 10}, "Tél. / Fax", t1),
+      field(c::kTel, {72, 146, 90, 12}, "TEL_CLIENT", "s20", t1),
+      field(c::kFax, {164, 146, 90, 12}, "FAX_CLIENT", "s20", t1),
+      prompt(216, {10, 166, 60, 10}, "Facturation", t1),
+      field(c::kNumClientFact, {72, 164, 40, 12}, "RES:NUM_CLIENT_FACT", "n7", t1),
+      button(c::kChooseBillingClient, {114, 163, 90, 14}, "Choix client facturation").withName("?CHOIX_CLIENT_FACT").withParent(t1),
+      dropCombo(c::kTitreFact, {206, 164, 40, 12}, "TITRE_CLIENT_FACT", "s5").withName("TITRE_CLIENT_FACT").withParent(t1),
+      field(c::kNomFact, {248, 164, 140, 12}, "RES:NOM_CLIENT_FACT", "s40", t1),
+      prompt(217, {10, 184, 60, 10}, "Arrhes", t1),
+      field(c::kArrhes, {72, 182, 50, 12}, "RES:MONTANT_ARRHES", "n-10.2", t1),
+      field(c::kLimiteArrhes, {124, 182, 50, 12}, "RES:DATE_LIMITE_ARRHES", "d6", t1),
+      field(c::kCarte, {176, 182, 110, 12}, "RES:NUM_CARTE_BLEUE", "s25", t1),
+      textBox(c::kNote, {10, 200, 536, 130}, "RES:BLOC_NOTE").withName("RES:BLOC_NOTE").withParent(t1),
+  };
+  v.insert(v.end(), first.begin(), first.end());
+
+  const int t2 = c::kTab2;
+  const std::vector<Control> second = {
+      list(c::kRooming, {10, 30, 536, 270}).withName("?LIST:2").withParent(t2),
+      button(c::kInsert, {10, 306, 50, 14}, "Ajouter").withName("?INSERT").withParent(t2),
+      button(c::kChange, {62, 306, 50, 14}, "Modifier").withName("?CHANGE").withParent(t2),
+      button(c::kDelete, {114, 306, 50, 14}, "Supprimer").withName("?DELETE").withParent(t2),
+      button(c::kAssign, {180, 306, 50, 14}, "Affecter").withName("?AFFECTER").withParent(t2),
+      button(c::kUnassign, {232, 306, 80, 14}, "Annuler Affectation").withName("?ANNULER_AFFECTATION").withParent(t2),
+      dropCombo(c::kGroupPackage, {330, 306, 50, 12}, "FOR:CODE_FORFAIT", "s5").withName("FOR:CODE_FORFAIT").withParent(t2),
+      dropCombo(c::kGroupCountry, {390, 306, 60, 12}, "RES:CODE_PAYS_GROUPE", "s5").withName("RES:CODE_PAYS_GROUPE")
+          .withParent(t2),
+      textBox(c::kNote2, {10, 30, 536, 290}, "RES:BLOC_NOTE").withParent(c::kTab5),
+      prompt(220, {10, 32, 80, 10}, "Option jusqu'au", c::kTab3),
+      field(c::kOption, {92, 30, 50, 12}, "RES:DATE_OPTION", "d6", c::kTab3),
+      prompt(221, {10, 48, 80, 10}, "Nom", c::kTab3),
+      entry(222, {92, 46, 140, 12}, "RES:NOM_CLIENT", "s40").withParent(c::kTab3),
+      prompt(223, {10, 64, 80, 10}, "E-mail", c::kTab3),
+      field(c::kEmail, {92, 62, 220, 12}, "EMAIL", "s255", c::kTab3),
+      prompt(224, {10, 80, 80, 10}, "Code T.O.", c::kTab3),
+      field(c::kTourOperator, {92, 78, 140, 12}, "RES:CODE_SEJOUR_TO", "s40", c::kTab3),
+      option(c::kTypeConfirmation, {10, 96, 170, 20}, {}, "RES:TYPE_CONFIRMATION")
+          .withName("RES:TYPE_CONFIRMATION").withParent(c::kTab3),
+      field(c::kDateConfirm, {92, 120, 50, 12}, "RES:DATE_CONFIRM", "d6", c::kTab3).asReadOnly(),
+      button(c::kPrintConfirmation, {10, 140, 110, 14}, "Imprimer la confirmation").withName("?IMPRIMER_CONFIRMATION")
+          .withIcon("PRINTER2.ICO")
+          .withParent(c::kTab3),
+  };
+  v.insert(v.end(), second.begin(), second.end());
+  // Telephone, fax, e-mail, letter: the values 1 to 4 of RES:TYPE_CONFIRMATION.
+  const char* typeIcons[4] = {"PHONEYEL.ICO", "FAX1.ICO", "email.ICO", "LETTRE.ICO"};
+  const char* typeTips[4] = {"Téléphone", "Fax", "E-mail", "Courrier"};
+  for (int i = 0; i < 4; ++i)
+    v.push_back(radio(c::kTypeConfirmation + 1 + i, c::kTypeConfirmation, {14 + 40 * i, 100, 36, 14}, {},
+                      std::to_string(i + 1))
+                    .withName("?RES:TYPE_CONFIRMATION:" + std::to_string(i + 1))
+                    .withIcon(typeIcons[i])
+                    .withTip(typeTips[i]));
+
+  const int t4 = c::kTab4;
+  const std::vector<Control> fourth = {
+      list(c::kCharges, {10, 30, 536, 170}).withName("?LIST").withParent(t4),
+      list(c::kPayments, {10, 206, 300, 90}).withName("?LIST:3").withParent(t4),
+      button(c::kPaymentDelete, {10, 300, 60, 14}, "Supprimer").withName("?DELETE:3").withParent(t4),
+      prompt(230, {320, 208, 60, 10}, "Total dû", t4),
+      entry(c::kTotalDu, {390, 206, 60, 12}, "TOTAL_DU", "n-12.2").withName("TOTAL_DU").withParent(t4).asReadOnly(),
+      prompt(231, {320, 222, 60, 10}, "Total reçu", t4),
+      entry(c::kTotalRecu, {390, 220, 60, 12}, "TOTAL_RECU", "n-12.2").withName("TOTAL_RECU").withParent(t4).asReadOnly(),
+      prompt(232, {320, 236, 60, 10}, "Solde", t4),
+      entry(c::kSolde, {390, 234, 60, 12}, "SOLDE", "n-12.2").withName("SOLDE").withParent(t4).asReadOnly(),
+      entry(c::kSoldeBase, {456, 234, 44, 12}, "SOLDE_BASE", "n-12.2").withName("SOLDE_BASE").withParent(t4).asReadOnly(),
+      entry(c::kSoldeExtra, {502, 234, 44, 12}, "SOLDE_EXTRA", "n-12.2").withName("SOLDE_EXTRA").withParent(t4).asReadOnly(),
+      button(c::kDeparture, {320, 254, 60, 14}, "Départ").withName("?BUTTON14").withParent(t4),
+      button(c::kInvoicePrint, {384, 254, 60, 14}, "Facture").withName("?BUTTON14:4").withParent(t4).asDisabled(),
+      button(c::kChangeBilling, {448, 254, 98, 14}, "Modifier la facturation").withName("?GFACMODIF").withParent(t4),
+      button(c::kAddArticle, {320, 272, 80, 14}, "Ajouter un article").withName("?BUTTON11").withParent(t4),
+      button(c::kTransfer, {404, 272, 44, 14}, "Transfert").withName("?BUTTON13").withParent(t4).asDisabled(),
+      button(c::kSwap, {452, 272, 44, 14}, "Permuter").withName("?PERMUTER").withParent(t4).asDisabled(),
+      button(c::kModify, {500, 272, 46, 14}, "Modifier").withName("?MODIFIER").withParent(t4).asDisabled(),
+  };
+  v.insert(v.end(), fourth.begin(), fourth.end());
+  return d;
+}
+
+// An icon column whose text is not to be read: drawn white on white, selected or not.
+void whiteOnWhite(Cell& cell) {
+  cell.textColor = cell.background = cell.selectedText = cell.selectedBackground = 0xFFFFFF;
+}
+
+// A list whose rows make the card's totals in the pass that fills it.
+template <class Totals, class Rec>
+class TotallingList : public BrowseList {
+ public:
+  TotallingList(ProcedureWindow& owner, int control, RowSource& rows, const Rec& rec, CardState& state)
+      : BrowseList(owner, control, rows), rec_(rec), state_(state) {}
+
+ protected:
+  void beforeRefill() override { totals_ = {}; }
+  void fillRow(Row& row) override {
+    totals_.add(rec_);
+    decorate(row);
+  }
+  void afterRefill() override { totals_.storeInto(state_); }
+  virtual void decorate(Row&) {}
+
+  const Rec& rec_;
+  CardState& state_;
+  Totals totals_;
+};
+
+class Card : public hotel::Procedure, public CardHost {
+ public:
+  Card(hotel::Context& c, data::Tables& t, data::TableManagers* managers, CardRules rules)
+      : Procedure(c, "FICHE_RESA", cardWindow()),
+        t_(t),
+        managers_(managers),
+        overbooking_(rules.overbooking ? *rules.overbooking : defaultOverbooking_),
+        group_(rules.group ? *rules.group : defaultGroup_),
+        clients_(rules.clients ? *rules.clients : defaultClients_),
+        ownConfirmation_{c, t, managers, {}},
+        confirmation_(*this, rules.confirmation ? *rules.confirmation : ownConfirmation_, mail_),
+        chargeRows_(t.PRESTATIONS), roomingRows_(t.ROOMING), paymentRows_(t.PRE_REGL), typeRows_(t.TYPE_CHAMBRE),
+        packageRows_(t.FORFAIT), countryRows_(t.PAYS), titleRows_(t.TITRE), clientTypeRows_(t.TYPE_CLIENT),
+        offerRows_(t.CHFORFAIT),
+        charges_(*this, c::kCharges, chargeRows_, t.PRESTATIONS.rec, state_, *this),
+        rooming_(*this, c::kRooming, roomingRows_, t.ROOMING.rec, state_, *this),
+        payments_(*this, c::kPayments, paymentRows_, t.PRE_REGL.rec, state_),
+        roomTypes_(*this, c::kTypeChambre, typeRows_),
+        groupPackages_(*this, c::kGroupPackage, packageRows_),
+        groupCountries_(*this, c::kGroupCountry, countryRows_),
+        billingTitles_(*this, c::kTitreFact, titleRows_),
+        offers_(*this, c::kForfait, offerRows_),
+        countries_(*this, c::kPays, countryRows_),
+        clientTypes_(*this, c::kTypeClient, clientTypeRows_),
+        titles_(*this, c::kTitre, titleRows_),
+        toolbar_(*this, c::kToolbar, {430, 4, 126, 16}, 31) {
+    auto& names = window().names();
+    names.bindRecord("RES", t.RESA.rec);
+    names.bindRecord("PRE", t.PRESTATIONS.rec);
+    names.bindRecord("ROO", t.ROOMING.rec);
+    names.bindRecord("PRG", t.PRE_REGL.rec);
+    names.bindRecord("TCH", t.TYPE_CHAMBRE.rec);
+    names.bindRecord("FOR", t.FORFAIT.rec);
+    names.bindRecord("PAY", t.PAYS.rec);
+    names.bindRecord("TIT", t.TITRE.rec);
+    names.bindRecord("TCL", t.TYPE_CLIENT.rec);
+    names.bindRecord("CHF", t.CHFORFAIT.rec);
+    bindLocal("TITRE_CLIENT", state_.TITRE_CLIENT);
+    bindLocal("TITRE_CLIENT_FACT", state_.TITRE_CLIENT_FACT);
+    bindLocal("TYPE_DE_CLIENT", state_.TYPE_DE_CLIENT);
+    bindLocal("PAYS_CLIENT", state_.PAYS_CLIENT);
+    bindLocal("PRENOM_CLIENT", state_.PRENOM_CLIENT);
+    bindLocal("TEL_CLIENT", state_.TEL_CLIENT);
+    bindLocal("FAX_CLIENT", state_.FAX_CLIENT);
+    bindLocal("EMAIL", state_.EMAIL);
+    bindLocal("CHOIX", state_.CHOIX);
+    bindLocal("TOTAL_DU", state_.TOTAL_DU);
+    bindLocal("TOTAL_RECU", state_.TOTAL_RECU);
+    bindLocal("SOLDE", state_.SOLDE);
+    bindLocal("SOLDE_BASE", state_.SOLDE_BASE);
+    bindLocal("SOLDE_EXTRA", state_.SOLDE_EXTRA);
+    setUpLists();
+  }
+
+  // ---- CardHost
+  void warn(std::string_view text) override {
+    Procedure::beep();
+    ctx.message(std::string(text));
+  }
+  void refresh() override { forcedRefresh(); }
+  StayBalances balances() override { return balancesOf(state_); }
+  void scrollChargesToEnd() override {
+    if (charges_.count() > 0) charges_.select(charges_.count() - 1);
+  }
+  void beep() override { Procedure::beep(); }
+  void message(std::string_view text) override { ctx.message(std::string(text)); }
+  bool confirm() override { return ask("CONFIRMER"); }
+  bool confirmManagerPassword() override { return ask("CONFIRMER_PASSE_MANAGER"); }
+  void markMissing(std::string_view field) override {
+    if (const int n = control(field)) markRequired(n);
+  }
+  void showTab(int choice) override {
+    state_.CHOIX = static_cast<uint8_t>(choice);
+    window().selectTab(tabOf(choice));
+    display(c::kChoix);
+  }
+  void close() override { Procedure::close(); }
+
+  // ---- The procedure
+  Level init() override {
+    openTables();
+    // A card called for viewing offers no update of its lists.
+    if (request() == kViewRequest) {
+      rooming_.setButtons(0, 0, 0);
+      payments_.setButtons(0, 0, 0);
+    }
+    return Procedure::init();
+  }
+  void kill() override {
+    Procedure::kill();
+    closeTables();
+  }
+
+  Level onWindowEvent(const Event& e) override {
+    const Level l = Procedure::onWindowEvent(e);
+    if (e.kind != EventKind::OpenWindow) return l;
+    const rules::Opening opened = rules::openCard(t_, g, state_, *this, group_);
+    if (!opened.found) {
+      Procedure::close();
+      return l;
+    }
+    if (g.GLOBAL_NUM_RESA == 0 && !opened.creation.added) ctx.message(opened.creation.error);
+    window().caption = rules::cardTitle(t_);
+    applyControls(rules::ControlPass::Opening);
+    roomShown_ = t_.RESA.rec.NUM_CHAMBRE;
+    showTab(1);
+    forcedRefresh();
+    if (opened.creation.focusPackage) select(c::kForfait);
+    return l;
+  }
+
+  Level onAccepted(const Event& e) override {
+    if (e.control == c::kPaymentDelete && !confirmManagerPassword()) return Level::Stop;
+    const Level l = Procedure::onAccepted(e);
+    if (l != Level::Continue) return l;
+    const Level handled = handle(e.control);
+    display();
+    return handled == Level::Continue ? l : handled;
+  }
+
+  // The card's handler of an accepted control, after the standard handling: Stop when it
+  // consumed the event.
+  Level handle(int control) {
+    auto& res = t_.RESA.rec;
+    switch (control) {
+      case c::kChoix: return chooseTab();
+      case c::kNuits: return consumed(rules::nightsAccepted(t_, *this));
+      case c::kDateDebut: return consumed(rules::arrivalAccepted(t_, *this));
+      case c::kArrivalCalendar:
+        pullFields();
+        dialogs::CALENDAR(ctx, res.DATE_DEBUT);
+        display(c::kDateDebut);
+        return consumed(rules::arrivalAccepted(t_, *this));
+      case c::kDateFin: return consumed(rules::departureAccepted(t_, *this));
+      case c::kDepartureCalendar:
+        pullFields();
+        dialogs::CALENDAR(ctx, res.DATE_FIN);
+        display(c::kDateFin);
+        return consumed(rules::departureAccepted(t_, *this));
+      case c::kAdultes:
+        if (rules::adultsAccepted(t_, *this)) {
+          markRequired(c::kAdultes);
+          return Level::Stop;
+        }
+        break;
+      case c::kEnfants: rules::childrenAccepted(res); break;
+      case c::kChildren:
+        // The children's detail edits its three globals in place; it has no cancel.
+        pullFields();
+        g.NB_ENF_GR = res.NB_ENF_GRATUIT.v;
+        g.NB_ENF_AG1 = res.NB_ENF_AGE1.v;
+        g.NB_ENF_AGE2 = res.NB_ENF_AGE2.v;
+        ctx.call("DETAIL_ENFANTS");
+        rules::childrenFromBands(res, g.NB_ENF_GR, g.NB_ENF_AG1, g.NB_ENF_AGE2);
+        break;
+      case c::kAssign:
+        // The reservation handed to the assignment window.
+        g.GLOBAL_NUM_RESA = res.NUM_RESA.v;
+        g.GLOBAL_NUM_CLI = res.NUM_CLIENT.v;
+        g.GLOBAL_NOM_CLIENT = res.NOM_CLIENT;
+        g.GLOBAL_ETAT_RESA = res.ETAT.v;
+        g.GLOBAL_CODE_FORFAIT = res.CODE_FORFAIT;
+        g.GLOBAL_SEJOUR_DEBUT = res.DATE_DEBUT.v;
+        g.GLOBAL_SEJOUR_FIN = res.DATE_FIN.v;
+        forcedRefresh();
+        ctx.call("AFFECTATION");
+        forcedRefresh();
+        break;
+      case c::kTypeChambre:
+        rules::roomTypeAccepted(t_, *this);
+        window().caption = rules::cardTitle(t_);
+        break;
+      case c::kChambre:
+        if (!rules::roomAccepted(t_, roomShown_)) message("Les lignes de la chambre n'ont pas pu suivre : " +
+                                                           platform::core::errorText());
+        else roomShown_ = res.NUM_CHAMBRE;
+        forcedRefresh();
+        break;
+      case c::kTypeClient:
+        if (rules::clientTypeAccepted(t_, state_, *this, clients_)) select(c::kForfait);
+        applyControls(rules::ControlPass::Opening);
+        break;
+      case c::kForfait:
+        rules::packageAccepted(t_, state_, *this, clients_);
+        at(c::kTarifSpecial).disabled = true;
+        break;
+      case c::kClearPackage:
+        res.CODE_FORFAIT = "";
+        at(c::kTarifSpecial).disabled = res.NUM_RESA_PRINCIPALE != 0;
+        break;
+      case c::kTitre:
+      case c::kPays:
+      case c::kNom:
+      case c::kPrenom: clients_.MAJ_CLIENT_RESA(t_, state_); break;
+      case c::kTypeConfirmation:
+        confirmation::chooseConfirmationType(t_, confirmation_, confirmationFields(), res.TYPE_CONFIRMATION);
+        state_.GROUPE_A_MEMBRES = rules::groupHasMembers(t_, res.NUM_RESA);
+        break;
+      case c::kPrintConfirmation: confirmation::printConfirmation(t_, confirmation_, confirmationFields()); break;
+      case c::kValidate:
+        pullFields();
+        rules::VALIDATION(t_, g, state_, *this, overbooking_, group_);
+        break;
+      case c::kStepBack: stepBack(); break;
+      case c::kArrival: return arrive();
+      case c::kPrincipal: backToPrincipal(); break;
+      default: break;
+    }
+    return Level::Continue;
+  }
+
+  void updateForm(int form) override {
+    if (form == 2) ctx.call("Update_pre_regl");
+  }
+
+ private:
+  // ---- Lists
+  class Charges : public TotallingList<ChargeTotals, data::PrestationsRecord> {
+   public:
+    Charges(ProcedureWindow& o, int n, RowSource& r, const data::PrestationsRecord& rec, CardState& s, Card& card)
+        : TotallingList(o, n, r, rec, s), card_(card) {}
+
+   protected:
+    void decorate(Row& row) override {
+      row.cells[5].icon = rec_.EXTRA == 1 ? 1 : 0;
+      whiteOnWhite(row.cells[5]);
+    }
+    Level onKey(const Event& e) override {
+      if (e.kind == EventKind::Accepted && e.key == key::MouseDouble && count() > 0 && data().current()) {
+        if (rules::toggleExtra(card_.t_, data().current()->position, platform::core::today()))
+          card_.forcedRefresh();
+        else
+          card_.beep();
+      }
+      return BrowseList::onKey(e);
+    }
+
+   private:
+    Card& card_;
+  };
+  class Rooming : public TotallingList<RoomingTotals, data::RoomingRecord> {
+   public:
+    Rooming(ProcedureWindow& o, int n, RowSource& r, const data::RoomingRecord& rec, CardState& s, Card& card)
+        : TotallingList(o, n, r, rec, s), card_(card) {}
+
+   protected:
+    void decorate(Row& row) override {
+      row.cells[0].icon = rec_.SUPPLEMENT == 1 ? 3 : 0;
+      row.cells[1].icon = rec_.SANS_TAXE == 1 ? 1 : 0;
+      row.cells[2].icon = rec_.GRATUITE == 1 ? 2 : 0;
+      whiteOnWhite(row.cells[0]);
+    }
+    void afterUpdateForm(uint8_t, uint8_t) override {
+      rules::seasonForPackage(card_.t_, card_.state_, rec_.CODE_FORFAIT, rec_.TYPE_CHAMBRE);
+      card_.forcedRefresh();
+    }
+
+   private:
+    Card& card_;
+  };
+  class Payments : public TotallingList<PaymentTotals, data::PreReglRecord> {
+   public:
+    using TotallingList::TotallingList;
+
+   protected:
+    void decorate(Row& row) override {
+      row.cells[3].icon = 0;
+      whiteOnWhite(row.cells[3]);
+    }
+  };
+
+  void setUpLists() {
+    auto& pre = t_.PRESTATIONS.rec;
+    auto& res = t_.RESA.rec;
+    charges_.addOrder(t_.PRESTATIONS.key("KeyRESA"));
+    charges_.setRange(Var::of(pre.NUM_RESA), Var::of(res.NUM_RESA));
+    charges_.addColumn("Chambre", Var::of(pre.NUM_CHAMBRE), "n6");
+    charges_.addColumn("Date", Var::of(pre.DATE), "d6");
+    charges_.addColumn("Article", Var::of(pre.DESI_ARTICLE), {}, 160);
+    charges_.addColumn("Qté", Var::of(pre.QT_ARTICLE), "n5");
+    charges_.setCentred(3);
+    charges_.addColumn("Total TTC", Var::of(pre.MONTANT_ARTICLE), "n-12.2");
+    charges_.addColumn("Extra", Var::of(pre.EXTRA), "n1", 20);
+    charges_.data().icons = {"~selyes.ico"};
+
+    auto& roo = t_.ROOMING.rec;
+    rooming_.addOrder(t_.ROOMING.key("KeyNUM_RESA"), {Var::of(roo.NOM_CLIENT)});
+    rooming_.setRange(Var::of(roo.NUM_RESA), Var::of(res.NUM_RESA));
+    rooming_.addColumn("Sp", Var::of(roo.SUPPLEMENT), "n1", 14);
+    rooming_.addColumn("St", Var::of(roo.SANS_TAXE), "n1", 14);
+    rooming_.addColumn("Gr", Var::of(roo.GRATUITE), "n1", 14);
+    rooming_.addColumn("Client", Var::of(roo.NOM_CLIENT), {}, 140);
+    rooming_.addColumn("Ad.", Var::of(roo.NB_ADULTE), "n3", 24);
+    rooming_.addColumn("Enf.", Var::of(roo.NB_ENFANT), "n3", 24);
+    rooming_.addColumn("N° Ch.", Var::of(roo.NUM_CHAMBRE), "n6");
+    rooming_.addColumn("Type", Var::of(roo.TYPE_CHAMBRE));
+    rooming_.addColumn("Forfait", Var::of(roo.CODE_FORFAIT));
+    rooming_.addColumn("Tarif", Var::of(roo.TARIF), "n-12.2");
+    rooming_.data().icons = {"~Annul.ico", "~Famille1.ico", "~selyes.ico"};
+    rooming_.setLocator(3);
+    rooming_.setEditInPlace();
+    for (int col : {0, 1, 2, 6}) rooming_.setCellEditor(col, nullptr);
+    rooming_.setCellEditor(7, &roomingTypeCell_);
+    rooming_.setCellEditor(8, &roomingPackageCell_);
+    rooming_.setButtons(c::kInsert, c::kChange, c::kDelete);
+
+    auto& prg = t_.PRE_REGL.rec;
+    payments_.addOrder(t_.PRE_REGL.key("KeyNUM_RESA"));
+    payments_.setRange(Var::of(prg.NUM_RESA), Var::of(res.NUM_RESA));
+    payments_.addColumn("Date", Var::of(prg.DATE), "d6");
+    payments_.addColumn("Règlement", Var::of(prg.DESI_REG), {}, 120);
+    payments_.addColumn("Montant", Var::of(prg.MONTANT_RECU), "n-12.2");
+    payments_.addColumn("Extra", Var::of(prg.EXTRA), "n1", 20);
+    payments_.setButtons(0, 0, c::kPaymentDelete);
+    payments_.setForm(2);
+
+    auto drop = [](BrowseList& l, int key, Var shown, Var copied) {
+      l.addOrder(key);
+      l.addColumn({}, shown);
+      l.setValueField(copied);
+    };
+    drop(roomTypes_, t_.TYPE_CHAMBRE.key("KeyCODE_TCH"), Var::of(t_.TYPE_CHAMBRE.rec.CODE), Var::of(t_.TYPE_CHAMBRE.rec.CODE));
+    drop(groupPackages_, t_.FORFAIT.key("KeyCODE"), Var::of(t_.FORFAIT.rec.CODE_FORFAIT),
+         Var::of(t_.FORFAIT.rec.CODE_FORFAIT));
+    drop(groupCountries_, t_.PAYS.key("KeyCODE_PAYS"), Var::of(t_.PAYS.rec.CODE), Var::of(t_.PAYS.rec.CODE));
+    groupCountries_.addColumn({}, Var::of(t_.PAYS.rec.LIBELLE), {}, 80);
+    drop(billingTitles_, -1, Var::of(t_.TITRE.rec.TITRE), Var::of(t_.TITRE.rec.TITRE));
+    drop(offers_, t_.CHFORFAIT.key("KeyResa"), Var::of(t_.CHFORFAIT.rec.CODE_FORFAIT),
+         Var::of(t_.CHFORFAIT.rec.CODE_FORFAIT));
+    offers_.setFilter("CHF:NUM_RESA = RES:NUM_RESA");
+    drop(countries_, t_.PAYS.key("KeyCODE_PAYS"), Var::of(t_.PAYS.rec.CODE), Var::of(t_.PAYS.rec.CODE));
+    drop(clientTypes_, t_.TYPE_CLIENT.key("KeyCODE_TCL"), Var::of(t_.TYPE_CLIENT.rec.CODE),
+         Var::of(t_.TYPE_CLIENT.rec.CODE));
+    drop(titles_, -1, Var::of(t_.TITRE.rec.TITRE), Var::of(t_.TITRE.rec.TITRE));
+    toolbar_.addTarget(charges_);
+    toolbar_.addTarget(rooming_);
+    toolbar_.addTarget(payments_);
+    window().alertKeys = {key::Insert, key::Delete, key::Enter | key::Ctrl};
+  }
+
+  // FICHE_RESA.Refresh: the lists read again with their totals, the balances, every field shown.
+  void forcedRefresh() {
+    refreshLists(true);
+    roomingTypeCell_.setEntries(roomTypes_.data());
+    roomingPackageCell_.setEntries(groupPackages_.data());
+    storeBalances(state_);
+    display();
+  }
+  // FICHE_RESA.PullFields: the window's values into the buffers, then the balances.
+  void pullFields() {
+    takeFields();
+    storeBalances(state_);
+  }
+  confirmation::CardFields confirmationFields() const {
+    return {std::string(state_.EMAIL.view()), std::string(state_.TITRE_CLIENT.view())};
+  }
+  static Level consumed(bool c) { return c ? Level::Stop : Level::Continue; }
+  bool ask(const char* dialog) {
+    g.GLOBAL_CONFIRME = 0;
+    ctx.call(dialog);
+    return g.GLOBAL_CONFIRME == 1;
+  }
+
+  void applyControls(rules::ControlPass pass) {
+    const rules::CardControls controls = rules::cardControls(t_.RESA.rec, pass);
+    for (const rules::ControlAccess& a : controls.controls) {
+      Control* ctl = window().find(a.control);
+      if (!ctl) continue;
+      ctl->disabled = a.access == rules::Access::Disabled;
+      ctl->readOnly = a.access == rules::Access::ReadOnly;
+    }
+    for (int s = 0; s < 5; ++s) at(23 + s).disabled = !controls.stateChoices[s];
+    for (int i = 0; i < 4; ++i) at(c::kTypeConfirmation + 1 + i).hidden = !controls.confirmationTypes[i];
+    ++window().revision;
+  }
+
+  Level chooseTab() {
+    switch (state_.CHOIX) {
+      case 3: {
+        window().selectTab(c::kTab3);
+        const rules::TabChoice choice = rules::chooseConfirmationTab(t_, state_);
+        if (choice.answer == rules::TabAnswer::BackNameMissing) {
+          showTab(1);
+          markRequired(c::kNom);
+        } else if (choice.answer == rules::TabAnswer::BackRentalPeriod) {
+          warn(choice.message);
+          showTab(1);
+          return Level::Stop;
+        }
+        break;
+      }
+      case 4:
+        RECALCUL_FORFAIT(t_, *this);
+        window().selectTab(c::kTab4);
+        break;
+      default: window().selectTab(tabOf(state_.CHOIX)); break;
+    }
+    return Level::Continue;
+  }
+
+  // "Arrivée": the arrival rules' checks, the question, the stay in house with its charges in one
+  // change, the room's calls, the controls of a stay in house.
+  Level arrive() {
+    pullFields();
+    const arrival::ArrivalVerdict verdict = arrival::checkArrival(
+        t_.RESA.rec,
+        {std::string(state_.TITRE_CLIENT.view()), std::string(state_.TYPE_DE_CLIENT.view()),
+         std::string(state_.PAYS_CLIENT.view())},
+        platform::core::today());
+    switch (verdict.check) {
+      case arrival::ArrivalCheck::MissingField: markMissing(verdict.field); return Level::Stop;
+      case arrival::ArrivalCheck::TooEarly: warn(arrival::kTooEarly); return Level::Stop;
+      case arrival::ArrivalCheck::DepositNotReceived: beep(); return Level::Stop;
+      case arrival::ArrivalCheck::Ok: break;
+    }
+    if (!confirm()) return Level::Stop;
+    if (!arrival::ARRIVEE(t_, *this)) {
+      message("L'arrivée n'a pas pu être enregistrée : " + platform::core::errorText());
+      return Level::Stop;
+    }
+    applyControls(rules::ControlPass::AfterStep);
+    at(c::kRooming).disabled = true;
+    arrival::IMPORT_TELEPHONE(t_);
+    at(c::kArrival).disabled = true;
+    forcedRefresh();
+    return Level::Continue;
+  }
+
+  void stepBack() {
+    pullFields();
+    const uint8_t state = t_.RESA.rec.ETAT;
+    const rules::StepBack answer = rules::RETOUR_ETAT(t_, *this);
+    if (answer == rules::StepBack::Deleted || (answer == rules::StepBack::Refused && state == 0)) return;
+    window().caption = rules::cardTitle(t_, rules::TitleRoom::Number);
+    applyControls(rules::ControlPass::AfterStep);
+    forcedRefresh();
+  }
+
+  void backToPrincipal() {
+    pullFields();
+    const rules::BackToPrincipal back = rules::RETOUR_PRINCIPALE(t_, g, state_, group_);
+    if (!back.found) {
+      beep();
+      return;
+    }
+    window().caption = rules::cardTitle(t_, rules::TitleRoom::Number);
+    applyControls(rules::ControlPass::AfterStep);
+    roomShown_ = t_.RESA.rec.NUM_CHAMBRE;
+    forcedRefresh();
+    if (back.showGroupTab) showTab(2);
+    forcedRefresh();
+  }
+
+  // ---- Tables
+  std::vector<platform::tables::Table*> tables() {
+    return {&t_.ARTCOMP,   &t_.ARTICLES,  &t_.CHAMBRES,     &t_.CHFORFAIT,     &t_.CLIENTS,     &t_.FERME,
+            &t_.FORFAIT,   &t_.LG_FORFAIT, &t_.LG_TYPE_CLIENT, &t_.PAYS,       &t_.PERIODE,     &t_.PRESTATIONS,
+            &t_.PRESTATIONS2, &t_.PRE_REGL, &t_.PRE_REGL2,  &t_.RESA,          &t_.RESA2,       &t_.RESA3,
+            &t_.ROOMING,   &t_.ROOMING2,  &t_.STANDARD,     &t_.TITRE,         &t_.TYPE_CHAMBRE, &t_.TYPE_CLIENT};
+  }
+  void openTables() {
+    // The settings and the establishment are read when they can be; a missing file is no fault.
+    quiet_.open(nullptr, {&t_.HOTEL, &t_.MAGASIN});
+    opened_.open(managers_, tables());
+    for (const auto& f : opened_.failures)
+      ctx.message("Le fichier " + f.file + " ne peut pas être ouvert.|" + f.error, "Erreur", MessageIcon::Exclamation);
+  }
+  void closeTables() {
+    opened_.close();
+    quiet_.close();
+  }
+
+  data::Tables& t_;
+  data::TableManagers* managers_;
+  rules::AvailabilityOverbooking defaultOverbooking_;
+  rules::GroupRules defaultGroup_;
+  rules::ClientRules defaultClients_;
+  rules::OverbookingRule& overbooking_;
+  rules::GroupRules& group_;
+  rules::ClientRules& clients_;
+  dialogs::MailSender mail_;  // the card's own, from its call to its return
+  confirmation::WindowsContext ownConfirmation_;
+  // The confirmation's host: the application's part, and the card's own controls.
+  class Confirmation : public confirmation::CardConfirmation {
+   public:
+    Confirmation(Card& card, confirmation::WindowsContext& c, dialogs::MailSender& mail)
+        : CardConfirmation(c, mail), card_(card) {}
+    void typeRefused() override { card_.display(c::kTypeConfirmation); }
+    void stateConfirmed() override {
+      card_.at(23).disabled = true;
+      card_.at(24).disabled = false;
+    }
+    void onlyType(uint8_t type) override {
+      for (int i = 0; i < 4; ++i) card_.at(c::kTypeConfirmation + 1 + i).hidden = i + 1 != type;
+    }
+    void enableArrival() override { card_.at(c::kArrival).disabled = false; }
+    void warn(std::string_view text) override { card_.warn(text); }
+    void refresh() override { card_.forcedRefresh(); }
+    StayBalances balances() override { return card_.balances(); }
+    void scrollChargesToEnd() override { card_.scrollChargesToEnd(); }
+
+   private:
+    Card& card_;
+  } confirmation_;
+  CardState state_{};
+  uint32_t roomShown_ = 0;  // the room the stay's own lines carry
+  data::OpenedTables opened_, quiet_;
+  TableRows chargeRows_, roomingRows_, paymentRows_, typeRows_, packageRows_, countryRows_, titleRows_,
+      clientTypeRows_, offerRows_;
+  DropCellEditor roomingTypeCell_, roomingPackageCell_;
+  Charges charges_;
+  Rooming rooming_;
+  Payments payments_;
+  BrowseList roomTypes_, groupPackages_, groupCountries_, billingTitles_, offers_, countries_, clientTypes_, titles_;
+  Toolbar toolbar_;
+};
+
+}  // namespace
+
+void FICHE_RESA(hotel::Context& ctx, data::Tables& t, data::TableManagers* managers, CardRules rules) {
+  Card(ctx, t, managers, rules).run();
+}
+
+void defineCardWindow(hotel::Context& ctx, data::Tables& t, data::TableManagers* managers, CardRules rules) {
+  ctx.define("FICHE_RESA", [&ctx, &t, managers, rules] { FICHE_RESA(ctx, t, managers, rules); });
+}
+
+}  // namespace reservation::card_window

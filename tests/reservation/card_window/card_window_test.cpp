@@ -1,0 +1,374 @@
+// The reservation card walked through the headless driver over the small hotel of the stay tests.
+
+#include "reservation/card_window/card_window.h"
+
+#include <gtest/gtest.h>
+
+#include "data/globals.h"
+#include "platform/core/error_manager.h"
+#include "platform/core/text.h"
+#include "platform/ui/headless/headless.h"
+#include "reservation/availability_window/availability_windows.h"
+#include "reservation/card/card_fixture.h"
+#include "reservation/card/validation.h"
+#include "reservation/pricing/charges.h"
+
+namespace {
+
+using card_test::day;
+using card_test::dec;
+using card_test::DayNumber;
+using platform::ui::Window;
+
+std::string dateText(DayNumber d) {
+  const auto c = platform::core::civil(d);
+  char s[16];
+  std::snprintf(s, sizeof s, "%02d/%02d/%04d", c.day, c.month, c.year);
+  return s;
+}
+
+class CardWindow : public card_test::CardFixture {
+ protected:
+  CardWindow() : ctx(ui, errors, clock_) {
+    errors.initialize();
+    beds("DBL", 0, 1);
+    for (const char* title : {"M.", "MME"}) {
+      t.TITRE.clearBuffer();
+      t.TITRE.rec.TITRE = title;
+      EXPECT_TRUE(t.TITRE.add());
+    }
+    clientTypes();
+    t.PAYS.clearBuffer();
+    t.PAYS.rec.CODE = "FR";
+    t.PAYS.rec.LIBELLE = "FRANCE";
+    EXPECT_TRUE(t.PAYS.add());
+    packageLine("DP", 101, {"90", "100", "110", "120", "130"});
+    reservation::card_window::defineCardWindow(ctx, t, nullptr, {&overbooking, &group, nullptr});
+    ctx.define("CONFIRMER", [this] { ctx.g.GLOBAL_CONFIRME = confirms ? 1 : 0; });
+    ctx.define("CONFIRMER_PASSE_MANAGER", [this] { ctx.g.GLOBAL_CONFIRME = password ? 1 : 0; });
+  }
+  void run() { ctx.call("FICHE_RESA"); }
+  // The total of the charges list as the card shows it.
+  static std::string shown(Window& w, const char* control) {
+    return std::string(platform::core::trim(w.at(w.number(control)).text));
+  }
+  static bool tabShown(Window& w, const char* tab) { return w.shown(w.at(w.number(tab))); }
+
+  platform::core::ErrorManager errors;
+  platform::ui::headless::HeadlessBackend ui{&clock_};
+  hotel::Context ctx;
+  bool confirms = true;
+  bool password = true;
+};
+
+TEST_F(CardWindow, CreatedFromARoomLabelCompletedAndValidated) {
+  ctx.g.GLOBAL_NUM_RESA = 0;
+  ctx.g.GLOBAL_NUM_CHAMBRE = 12;
+  ctx.g.GLOBAL_DATE_ARRIVEE = day(2026, 6, 10);
+  ctx.g.GLOBAL_DATE_DEPART = day(2026, 6, 10);
+  ui.script("window FICHE_RESA\n"
+            "expect caption RESERVATION N° 1 *** PRINCIPALE 12-DBL ***\n"
+            "expect RES:DATE_FIN " + dateText(day(2026, 6, 11)) + "\n"
+            "expect RES:NB_ADULTES 2\n");
+  ui.then([&](Window& w) {
+    EXPECT_TRUE(stored(1));  // added at once
+    EXPECT_TRUE(tabShown(w, "?TAB1"));
+  });
+  ui.script("set RES:NOMBRE_NUIT 3\n"
+            "expect RES:DATE_FIN " + dateText(day(2026, 6, 13)) + "\n"
+            "set RES:NOM_CLIENT DUPONT\n"
+            "press ?BUTTON1\n");
+  // The title is the first mandatory field missing.
+  ui.then([&](Window& w) {
+    EXPECT_EQ(w.at(w.number("TITRE_CLIENT")).background, 0x00FFFF);
+    EXPECT_FALSE(clientStored(1));
+  });
+  ui.script("drop TITRE_CLIENT M.\n"
+            "drop TYPE_DE_CLIENT IND\n"
+            "drop PAYS_CLIENT FR\n"
+            "press ?BUTTON1\n");
+  run();
+  EXPECT_TRUE(ui.done());
+  data::ResaRecord r{};
+  ASSERT_TRUE(stored(1, &r));
+  EXPECT_EQ(r.DATE_FIN, day(2026, 6, 13));
+  EXPECT_EQ(r.DATE_DEPART, day(2026, 6, 13));
+  ASSERT_NE(r.NUM_CLIENT, 0u);
+  data::ClientsRecord c{};
+  ASSERT_TRUE(clientStored(r.NUM_CLIENT, &c));
+  EXPECT_EQ(c.NOM_CLI.view(), "DUPONT");
+  EXPECT_EQ(c.PAYS.view(), "FRANCE");
+  EXPECT_TRUE(clientStored(reservation::card::kPassThroughClient));
+  ASSERT_EQ(overbooking.asked.size(), 1u);
+}
+
+TEST_F(CardWindow, EveryTabOfAStayInHouseAndItsChargesRepricedAfterEachChange) {
+  stay(day(2026, 6, 1), 2, 2);
+  storeResa();
+  reservation::GENERE_PRESTATIONS_SEJOUR(t, card);
+  ctx.g.GLOBAL_NUM_RESA = 1;  // a click on the stay's bar
+  ui.script("window FICHE_RESA\n"
+            "press Groupe\n");
+  ui.then([&](Window& w) { EXPECT_TRUE(tabShown(w, "?TAB2")); });
+  ui.script("press ?CHOIX:3\n");
+  ui.then([&](Window& w) { EXPECT_TRUE(tabShown(w, "?TAB5")); });
+  ui.script("press Confirmation\n");
+  ui.then([&](Window& w) { EXPECT_TRUE(tabShown(w, "?TAB3")); });
+  ui.script("press Facturation\n");
+  ui.then([&](Window& w) {
+    EXPECT_TRUE(tabShown(w, "?TAB4"));
+    EXPECT_EQ(shown(w, "TOTAL_DU"), "160.00");  // two nights at 80.00
+    EXPECT_TRUE(w.at(w.number("RES:DATE_DEBUT")).readOnly);
+  });
+  // Room type: the stay's lines rebuilt at once.
+  ui.script("press Réservation\n"
+            "set RES:NUM_CHAMBRE 14\n"
+            "set RES:TYPE_CHAMBRE SGL\n"
+            "expect caption RESERVATION N° 1 *** PRINCIPALE 14-SGL ***\n"
+            "press Facturation\n");
+  ui.then([&](Window& w) {
+    EXPECT_EQ(shown(w, "TOTAL_DU"), "120.00");  // two nights at 60.00
+    EXPECT_EQ(resa().NB_ADULTES, 2);            // kept in house
+  });
+  // Special price, repriced by the billing tab.
+  ui.script("press Réservation\n"
+            "set RES:TARIF_SPECIAL 50\n"
+            "press Facturation\n");
+  ui.then([&](Window& w) { EXPECT_EQ(shown(w, "TOTAL_DU"), "100.00"); });
+  // Package: the special price cleared and locked, the lines rebuilt.
+  ui.script("press Réservation\n"
+            "set RES:TYPE_CHAMBRE DBL\n"
+            "drop RES:CODE_FORFAIT DP\n");
+  ui.then([&](Window& w) {
+    EXPECT_TRUE(w.at(w.number("RES:TARIF_SPECIAL")).disabled);
+    EXPECT_TRUE(resa().TARIF_SPECIAL.isZero());
+  });
+  ui.script("press Facturation\n");
+  ui.then([&](Window& w) { EXPECT_EQ(shown(w, "TOTAL_DU"), "200.00"); });  // two nights of DP at 100.00
+  ui.script("close\n");
+  run();
+  EXPECT_TRUE(ui.done());
+}
+
+TEST_F(CardWindow, ClosedDaysStepBackAndBackToThePrincipal) {
+  t.FERME.clearBuffer();
+  t.FERME.rec.DATE = day(2026, 6, 14);
+  ASSERT_TRUE(t.FERME.add());
+  stay(day(2026, 6, 10), 3, 1);
+  resa().NUM_RESA = 5;
+  storeResa();
+  stay(day(2026, 6, 10), 3, 1);
+  resa().NUM_RESA = 6;
+  resa().NUM_RESA_PRINCIPALE = 5;
+  resa().NUM_CHAMBRE = 15;
+  storeResa();
+  ctx.g.GLOBAL_NUM_RESA = 6;
+  ui.script("window FICHE_RESA\n"
+            "expect caption RESERVATION N° 6 *** MEMBRE DU GROUPE N° 5 *** 15-DBL ***\n"
+            "set RES:NOMBRE_NUIT 4\n"
+            "message OK ATTENTION ! l'hotel est fermé à cette période.\n");
+  ui.then([&](Window& w) {
+    EXPECT_TRUE(w.at(w.number("?CHOIX:2")).disabled);
+    EXPECT_FALSE(w.at(w.number("?BUTTON10")).disabled);
+  });
+  ui.script("set RES:NOMBRE_NUIT 3\n"
+            "press ?BUTTON10\n"
+            "expect caption RESERVATION N° 5 *** PRINCIPALE 12-DBL ***\n");
+  ui.then([&](Window& w) {
+    EXPECT_EQ(ctx.g.GLOBAL_NUM_RESA, 5u);
+    EXPECT_TRUE(w.at(w.number("?BUTTON10")).disabled);
+    EXPECT_FALSE(w.at(w.number("?CHOIX:2")).disabled);
+    EXPECT_FALSE(w.at(w.number("?BUTTON13:4")).disabled);  // a confirmed principal may arrive
+    password = false;
+  });
+  // A wrong password changes nothing; the right one steps back to reserved.
+  ui.script("press ?BUTTON1:2\n");
+  ui.then([&](Window&) {
+    EXPECT_EQ(t.RESA.rec.ETAT, 1);
+    password = true;
+  });
+  ui.script("press ?BUTTON1:2\n");
+  ui.then([&](Window& w) {
+    EXPECT_EQ(t.RESA.rec.ETAT, 0);
+    EXPECT_TRUE(w.at(w.number("?RES:ETAT:1")).disabled);
+    EXPECT_FALSE(w.at(w.number("?RES:ETAT:0")).disabled);
+    EXPECT_TRUE(w.at(w.number("?BUTTON13:4")).disabled);
+  });
+  ui.script("close\n");
+  run();
+  EXPECT_TRUE(ui.done());
+}
+
+TEST_F(CardWindow, RoomingEditedInPlaceWithItsTotals) {
+  stay(day(2026, 6, 10), 3);
+  resa().NUM_CHAMBRE = 0;
+  storeResa();
+  ctx.g.GLOBAL_NUM_RESA = 1;
+  ui.script("window FICHE_RESA\n"
+            "press Groupe\n"
+            "press ?INSERT\n"
+            "edit ?LIST:2 Client LEGRAND\n"
+            "edit ?LIST:2 Ad. 3\n"
+            "edit ?LIST:2 Type DBL\n"
+            "edit ?LIST:2 Forfait DP\n"
+            "key Enter\n");
+  ui.then([&](Window& w) {
+    const auto& rows = w.at(w.number("?LIST:2")).list->rows;
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(platform::core::trim(rows[0].cells[3].text), "LEGRAND");
+    EXPECT_EQ(platform::core::trim(rows[0].cells[8].text), "DP");
+  });
+  // Validating a principal without a room takes its persons from the rooming list.
+  ui.script("press ?BUTTON1\n");
+  run();
+  EXPECT_TRUE(ui.done());
+  data::ResaRecord r{};
+  ASSERT_TRUE(stored(1, &r));
+  EXPECT_EQ(r.NB_ADULTES, 3);
+}
+
+TEST_F(CardWindow, ExtrasToggleAndAPaymentDeleteBehindTheManagerPassword) {
+  stay(day(2026, 6, 1), 2, 2);
+  storeResa();
+  chargeLine(201, 2, "16.00");
+  payment("10.00");
+  int forms = 0;
+  ctx.define("Update_pre_regl", [&] { ++forms; });
+  ctx.g.GLOBAL_NUM_RESA = 1;
+  password = false;
+  ui.script("window FICHE_RESA\n"
+            "press Facturation\n"
+            "dblclick ?LIST\n"
+            "expect SOLDE_EXTRA 16.00\n"
+            "dblclick ?LIST\n"
+            "expect SOLDE_EXTRA 0.00\n"
+            "expect SOLDE 6.00\n"
+            "press ?DELETE:3\n");
+  ui.then([&](Window&) {
+    EXPECT_EQ(forms, 0);
+    password = true;
+  });
+  ui.script("press ?DELETE:3\n"
+            "close\n");
+  run();
+  EXPECT_TRUE(ui.done());
+  EXPECT_EQ(forms, 1);
+}
+
+TEST_F(CardWindow, ConfirmedByTelephone) {
+  // The settings record the confirmation text is kept in.
+  ASSERT_TRUE(t.HOTEL.open());
+  t.HOTEL.rec.MEMO_RESA = "Confirmation pour **NOM**";
+  ASSERT_TRUE(t.HOTEL.add());
+  stay(day(2026, 6, 10), 2);
+  storeResa();
+  ctx.g.GLOBAL_NUM_RESA = 1;
+  confirms = false;
+  ui.script("window FICHE_RESA\n"
+            "press Confirmation\n"
+            "press ?RES:TYPE_CONFIRMATION:1\n");
+  ui.then([&](Window& w) {
+    EXPECT_EQ(resa().TYPE_CONFIRMATION, 0);  // refused
+    EXPECT_EQ(resa().ETAT, 0);
+    EXPECT_TRUE(w.at(w.number("?BUTTON13:4")).disabled);
+    confirms = true;
+  });
+  ui.script("press ?RES:TYPE_CONFIRMATION:1\n");
+  ui.then([&](Window& w) {
+    EXPECT_EQ(resa().TYPE_CONFIRMATION, 1);
+    EXPECT_EQ(resa().ETAT, 1);
+    EXPECT_EQ(resa().DATE_CONFIRM, day(2026, 6, 1));
+    EXPECT_FALSE(w.at(w.number("?RES:ETAT:1")).disabled);
+    EXPECT_FALSE(w.at(w.number("?BUTTON13:4")).disabled);
+    EXPECT_TRUE(w.at(w.number("?RES:TYPE_CONFIRMATION:2")).hidden);
+  });
+  // The confirmed state is stored by the validation.
+  ui.script("press ?BUTTON1\n");
+  run();
+  EXPECT_TRUE(ui.done());
+  data::ResaRecord r{};
+  ASSERT_TRUE(stored(1, &r));
+  EXPECT_EQ(r.ETAT, 1);
+  EXPECT_EQ(r.TYPE_CONFIRMATION, 1);
+}
+
+TEST_F(CardWindow, ChildrenDetailAndTheAssignmentHandOver) {
+  stay(day(2026, 6, 10), 3);
+  resa().CODE_FORFAIT = "DP";
+  storeResa();
+  ctx.g.GLOBAL_NUM_RESA = 1;
+  std::vector<uint8_t> handedBands;
+  ctx.define("DETAIL_ENFANTS", [&] {
+    handedBands = {ctx.g.NB_ENF_GR, ctx.g.NB_ENF_AG1, ctx.g.NB_ENF_AGE2};
+    ctx.g.NB_ENF_GR = 1;
+    ctx.g.NB_ENF_AG1 = 1;
+  });
+  std::string handedPackage;
+  uint32_t handedClient = 0;
+  ctx.define("AFFECTATION", [&] {
+    handedPackage = ctx.g.GLOBAL_CODE_FORFAIT.str();
+    handedClient = ctx.g.GLOBAL_NUM_CLI;
+  });
+  ui.script("window FICHE_RESA\n"
+            "set RES:NB_ENFANTS 3\n"
+            "press ?BUTTON37\n"
+            "expect RES:NB_ENFANTS 2\n"
+            "press Groupe\n"
+            "press ?AFFECTER\n"
+            "close\n");
+  run();
+  EXPECT_TRUE(ui.done());
+  EXPECT_EQ(handedBands, (std::vector<uint8_t>{0, 0, 0}));  // typing the children cleared the bands
+  EXPECT_EQ(handedPackage, "DP");
+  EXPECT_EQ(handedClient, 500u);
+  EXPECT_EQ(resa().NB_ENF_GRATUIT, 1);
+}
+
+TEST_F(CardWindow, ArrivalOfAConfirmedStay) {
+  changeClient500([](auto& c) {
+    c.TITRE = "M.";
+    c.TYPE_TARIF = "IND";
+    c.CODE_PAYS = "FR";
+  });
+  stay(day(2026, 6, 2), 2, 1);
+  storeResa();
+  ctx.g.GLOBAL_NUM_RESA = 1;
+  ui.script("window FICHE_RESA\n"
+            "press ?BUTTON13:4\n"
+            "message OK ATTENTION ! Arrivée impossible à cette date.\n"
+            "clock 02/06/2026\n"
+            "press ?BUTTON13:4\n");
+  ui.then([&](Window& w) {
+    EXPECT_EQ(t.RESA.rec.ETAT, 2);
+    EXPECT_TRUE(w.at(w.number("?BUTTON13:4")).disabled);
+    EXPECT_TRUE(w.at(w.number("RES:DATE_DEBUT")).readOnly);
+    EXPECT_FALSE(w.at(w.number("?CHOIX:5")).disabled);
+  });
+  ui.script("press Facturation\n"
+            "expect TOTAL_DU 160.00\n"
+            "close\n");
+  run();
+  EXPECT_TRUE(ui.done());
+  data::ResaRecord r{};
+  ASSERT_TRUE(stored(1, &r));
+  EXPECT_EQ(r.ETAT, 2);
+  EXPECT_EQ(r.MT_DU.value(), dec("160.00"));
+}
+
+TEST_F(CardWindow, ReservedFromTheFreeRoomsList) {
+  reservation::availability::defineAvailabilityWindows(ctx, t);
+  ui.script("window LISTE_DES_DISPO\n"
+            "press RESERVER\n"
+            "window FICHE_RESA\n"
+            "expect caption RESERVATION N° 1 *** PRINCIPALE 12-DBL ***\n"
+            "close\n");
+  ctx.call("LISTE_DES_DISPO");
+  EXPECT_TRUE(ui.done());
+  data::ResaRecord r{};
+  ASSERT_TRUE(stored(1, &r));
+  EXPECT_EQ(r.DATE_DEBUT, day(2026, 6, 1));
+  EXPECT_EQ(r.NOMBRE_NUIT, 1u);
+  EXPECT_EQ(ctx.g.GLOBAL_DATE_PLANNING, day(2026, 6, 1));
+}
+
+}  // namespace
