@@ -172,6 +172,36 @@ TEST_F(Departure, EarlyDepartureShortensTheStayOrBillsItWhole) {
   EXPECT_EQ(r.MT_DU.value(), dec("160.00"));  // the room nights repriced for two nights
 }
 
+TEST_F(Departure, ARoomLetByPeriodsKeepsItsDayOnAnEarlyDepartureButIsPreBilled) {
+  t.RESA.rec.NUM_CHAMBRE = 20;
+  t.RESA.rec.TYPE_CHAMBRE = "SEM";
+  ASSERT_TRUE(t.RESA.put());
+  setToday(day(2026, 6, 12));
+  host.early = {true};
+  host.payments = {{1, {}}};
+  ASSERT_EQ(DEPART(t, host), DepartureEnd::Billed);
+  EXPECT_EQ(host.earlyQuestions, 1);
+  const auto r = stored();
+  EXPECT_EQ(r.DATE_FIN, day(2026, 6, 13));
+  EXPECT_EQ(r.NOMBRE_NUIT, 3u);
+  EXPECT_EQ(r.PREFACTURE, 1);
+  EXPECT_EQ(r.ETAT, 3);
+}
+
+TEST_F(Departure, AZeroBalanceTakesNoPaymentAndTheRoomingGuestsCountOnlyOnTheInvoice) {
+  ASSERT_TRUE(reservation::billing::AJOUTE_REGLEMENT(t, {{1, "ESPECES"}, dec("240"), false}));
+  rooming({.room = 15, .type = "DBL", .adults = 3});
+  refreshTotals(t, host);
+  ASSERT_EQ(DEPART(t, host), DepartureEnd::Billed);
+  EXPECT_TRUE(host.presets.empty());
+  ASSERT_EQ(host.printed.size(), 1u);
+  EXPECT_EQ(host.printed[0].adults, 5u);
+  const auto r = stored();
+  EXPECT_EQ(r.NB_ADULTES, 2);
+  EXPECT_TRUE(r.MT_SOLDE.isZero());
+  EXPECT_EQ(paymentRows(1).size(), 1u);
+}
+
 TEST_F(Departure, NoEarlyDepartureQuestionWhenTheSettingsSaySo) {
   setToday(day(2026, 6, 12));
   t.HOTEL.rec.NO_DEPART_ANTICIPE = 1;
