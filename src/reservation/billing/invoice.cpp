@@ -8,6 +8,7 @@
 #include "data/tables.h"
 #include "platform/core/clock.h"
 #include "platform/core/errors.h"
+#include "platform/ini/ini_file.h"
 #include "platform/tables/transaction.h"
 
 namespace reservation::billing {
@@ -213,6 +214,12 @@ std::string ticketText(DayNumber date, int32_t time) {
   auto two = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
   return "TICKET DU " + std::to_string(d.day) + "/" + std::to_string(d.month) + "/" +
          std::to_string(d.year) + " A " + two(c.hours) + ":" + two(c.minutes) + ":" + two(c.seconds);
+}
+
+bool ticketsDetailed(const Tables& t) {
+  platform::ini::IniFile ini(data::settingsFilePath(t.fileNames.currentFolder).string());
+  if (!ini.load()) return false;
+  return data::HotelIni(ini).dticket() != 0;
 }
 
 std::vector<PrintLine> printLinesOf(Tables& t, InvoicePart part, const PrintOptions& options) {

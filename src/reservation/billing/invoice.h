@@ -114,6 +114,10 @@ struct PrintOptions {
   bool detailTickets = false;  // "HOTEL.ini" [CONFIG] DTICKET not 0: tickets keep their label
 };
 
+// "HOTEL.ini" of the current folder, [CONFIG] DTICKET read as a number other than 0: the cash
+// tickets print under their own designation; 0, missing or not a number: as "TICKET DU ...".
+bool ticketsDetailed(const data::Tables& t);
+
 // One print line of the invoice.
 struct PrintLine {
   DayNumber date = 0;

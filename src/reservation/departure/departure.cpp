@@ -108,7 +108,7 @@ void printInvoices(Tables& t, DepartureHost& host, bool extras) {
     billing::SheetOptions o;
     o.part = part;
     o.print.title = title;
-    o.print.detailTickets = false;
+    o.print.detailTickets = billing::ticketsDetailed(t);
     const billing::InvoiceSheet sheet = billing::invoiceSheet(t, o);
     billing::fillPrintLines(t, part, o.print);
     billing::noteReservationPrinted(t);

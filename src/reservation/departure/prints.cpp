@@ -96,6 +96,7 @@ DepartureEnd IMPRIME_SITUATION(Tables& t, DepartureHost& host) {
   }();
   billing::PrintOptions print;
   print.title = host.card().TITRE_CLIENT.str();
+  print.detailTickets = billing::ticketsDetailed(t);
 
   // The stay as if it ended today, computed inside a change that is then given up.
   const data::ResaRecord before = res;
@@ -149,6 +150,7 @@ DepartureEnd REIMPRIME_FACTURE(Tables& t, DepartureHost& host) {
   if (!host.confirm()) return DepartureEnd::Refused;
   const data::ResaRecord before = res;
   billing::PrintOptions print;  // the title stays as the departure left it
+  print.detailTickets = billing::ticketsDetailed(t);
   const PrintRun run = computeRun(t, host, print, /*withRooming=*/false, /*situation=*/false);
   res = before;
   Transaction keep({&t.RESA});

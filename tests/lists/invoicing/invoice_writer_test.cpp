@@ -205,5 +205,30 @@ TEST(InvoiceWriter, WorkedExamples) {
   }
 }
 
+// The stay's reference made by the transfer from the settings' counter: 0 counts as 1, and the
+// reference keeps the ten characters of RES:REF_FACTURE.
+TEST(InvoiceWriter, TheStayReferenceFromTheCounter) {
+  EXPECT_EQ(lists::invoicing::stayReference(day(2008, 3, 1), 12), "FAH08-12");
+  EXPECT_EQ(lists::invoicing::stayReference(day(2008, 3, 1), 12345), "FAH08-1234");
+  struct Case {
+    int32_t counter;
+    const char* reference;
+    int32_t after;
+  };
+  const Case cases[] = {{0, "FAH26-1", 2}, {1, "FAH26-1", 2}, {12345, "FAH26-1234", 12346}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.counter);
+    CaseHotel ch(++n);
+    InvoicingHotel& h = ch.hotel;
+    h.setCounter(c.counter);
+    h.addStay({.number = 1, .end = kEnd, .charges = {{.article = 201, .qty = 1, .amount = "10"}}});
+    transfer(h, ch.list, TransferKind::Individual);
+    const std::string want = std::string("ref ") + c.reference + " ";
+    EXPECT_EQ(h.stay(1).substr(0, want.size()), want);
+    EXPECT_EQ(h.counter(), c.after);
+  }
+}
+
 }  // namespace
 }  // namespace invoicing_test

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <fstream>
 
 #include "data/settings_record.h"
 #include "platform/tables/transaction.h"
@@ -169,6 +170,36 @@ TEST_F(Departure, EarlyDepartureShortensTheStayOrBillsItWhole) {
   EXPECT_EQ(r.NOMBRE_NUIT, 2u);
   EXPECT_EQ(r.PREFACTURE, 1);
   EXPECT_EQ(r.MT_DU.value(), dec("160.00"));  // the room nights repriced for two nights
+}
+
+TEST_F(Departure, ARoomLetByPeriodsKeepsItsDayOnAnEarlyDepartureButIsPreBilled) {
+  t.RESA.rec.NUM_CHAMBRE = 20;
+  t.RESA.rec.TYPE_CHAMBRE = "SEM";
+  ASSERT_TRUE(t.RESA.put());
+  setToday(day(2026, 6, 12));
+  host.early = {true};
+  host.payments = {{1, {}}};
+  ASSERT_EQ(DEPART(t, host), DepartureEnd::Billed);
+  EXPECT_EQ(host.earlyQuestions, 1);
+  const auto r = stored();
+  EXPECT_EQ(r.DATE_FIN, day(2026, 6, 13));
+  EXPECT_EQ(r.NOMBRE_NUIT, 3u);
+  EXPECT_EQ(r.PREFACTURE, 1);
+  EXPECT_EQ(r.ETAT, 3);
+}
+
+TEST_F(Departure, AZeroBalanceTakesNoPaymentAndTheRoomingGuestsCountOnlyOnTheInvoice) {
+  ASSERT_TRUE(reservation::billing::AJOUTE_REGLEMENT(t, {{1, "ESPECES"}, dec("240"), false}));
+  rooming({.room = 15, .type = "DBL", .adults = 3});
+  refreshTotals(t, host);
+  ASSERT_EQ(DEPART(t, host), DepartureEnd::Billed);
+  EXPECT_TRUE(host.presets.empty());
+  ASSERT_EQ(host.printed.size(), 1u);
+  EXPECT_EQ(host.printed[0].adults, 5u);
+  const auto r = stored();
+  EXPECT_EQ(r.NB_ADULTES, 2);
+  EXPECT_TRUE(r.MT_SOLDE.isZero());
+  EXPECT_EQ(paymentRows(1).size(), 1u);
 }
 
 TEST_F(Departure, NoEarlyDepartureQuestionWhenTheSettingsSaySo) {
@@ -357,6 +388,45 @@ TEST_F(Departure, ReprintOnlyOfABilledOrCancelledStay) {
   EXPECT_FALSE(t.OCXCMD.isOpen() && t.OCXCMD.records() > 0);  // no drawer for a reprint
   t.RESA.rec.ETAT = 4;
   EXPECT_EQ(REIMPRIME_FACTURE(t, host), DepartureEnd::Billed);
+}
+
+// The settings file decides how the cash tickets print, at the departure, the situation print
+// and the reprint alike.
+TEST_F(Departure, TicketsPrintDetailedWhenTheSettingsFileSaysSo) {
+  chargeLine(201, 1, "8.00");
+  t.PRESTATIONS2.rec.DESI_ARTICLE = "CAFE";
+  t.PRESTATIONS2.rec.DATE_TIC = day(2026, 6, 12);
+  t.PRESTATIONS2.rec.HEURE_TIC = platform::core::timeValue(9, 5, 7);
+  ASSERT_TRUE(t.PRESTATIONS2.put());
+  refreshTotals(t, host);
+  auto ticketText = [&] {
+    for (const auto& l : host.printed.back().lines)
+      if (l.ticketTime != 0) return l.text;
+    return std::string("(none)");
+  };
+  auto writeIni = [&](const char* text) {
+    std::ofstream(dir_ / "HOTEL.ini") << text;
+  };
+  struct Case {
+    const char* ini;
+    const char* want;
+  };
+  const Case cases[] = {{"[CONFIG]\nDTICKET=1\n", "CAFE"},
+                        {"[CONFIG]\nDTICKET=0\n", "TICKET DU 12/6/2026 A 09:05:07"},
+                        {"[CONFIG]\nDTICKET=oui\n", "TICKET DU 12/6/2026 A 09:05:07"},
+                        {"", "TICKET DU 12/6/2026 A 09:05:07"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ini);
+    writeIni(c.ini);
+    ASSERT_EQ(IMPRIME_SITUATION(t, host), DepartureEnd::Billed);
+    EXPECT_EQ(ticketText(), c.want);
+  }
+  writeIni("[CONFIG]\nDTICKET=2\n");
+  host.payments = {{1, {}}};
+  ASSERT_EQ(DEPART(t, host), DepartureEnd::Billed);
+  EXPECT_EQ(ticketText(), "CAFE");
+  ASSERT_EQ(REIMPRIME_FACTURE(t, host), DepartureEnd::Billed);
+  EXPECT_EQ(ticketText(), "CAFE");
 }
 
 // A workstation killed at any moment of departures leaves each stay as it was before the final
