@@ -51,7 +51,7 @@ bool REFERENCE_FACTURE(data::Tables& t);
 enum class InvoicePart : uint8_t {
   Base,    // lines and payments with the extra flag 0
   Extras,  // lines and payments with the extra flag 1
-  Whole,   // every line; the base payments (a stay without extras, the room change's totals)
+  Whole,   // every line and every payment (the room change's totals)
 };
 
 inline constexpr int kVatCodes = 5;
