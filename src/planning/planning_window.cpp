@@ -6,6 +6,8 @@
 #include "data/table_managers.h"
 #include "data/tables.h"
 #include "dialogs/dialogs.h"
+#include "planning/filter_window.h"
+#include "planning/planning_filter.h"
 #include "planning/start_of_day.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -287,9 +289,7 @@ Level PlanningWindow::onWindowEvent(const Event& e) {
       DECALAGE_CHAMBRES = 0;
       midnight_.reset();
       DRAG_ON = 0;
-      g.TYPE_FILTRE = "TOUTES LES CHAMBRES";
-      g.FILTRE_ARRIVEES = 0;
-      g.FILTRE_ETAT = 0;
+      resetBarFilters(g);
       g.GLOBAL_DATE_ARRIVEE = 0;
       g.GLOBAL_DATE_DEPART = 0;
       expireOptions(t_, today);
@@ -550,6 +550,10 @@ bool PlanningWindow::quitToGestion() {
 }
 
 // --------------------------------------------------------------------------- The main procedure
+
+void definePlanningProcedures(PlanningContext& ctx) {
+  ctx.app.define("FILTRE", [&ctx] { FILTRE(ctx.app, ctx.tables); });
+}
 
 void OUVRIR_PLANNING(PlanningContext& ctx) {
   const PlanningLayout layout = choosePlanningLayout(ctx.desktop.screenWidth(), ctx.desktop.screenHeight());

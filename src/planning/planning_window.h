@@ -162,6 +162,9 @@ class PlanningWindow : public hotel::Procedure {
 // The window description of a layout.
 platform::ui::WindowDesc planningWindowDesc(const LayoutConstants& k);
 
+// The planning's own procedures under their names (the filter dialog FILTRE).
+void definePlanningProcedures(PlanningContext& ctx);
+
 // The main procedure: the layout of the screen's size, run until the planning closes.
 void OUVRIR_PLANNING(PlanningContext& ctx);
 
