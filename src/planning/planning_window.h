@@ -73,6 +73,8 @@ enum : int {
   BUTTON13 = 44,     // quit
   DAY_BOX_1 = 50,    // D1 .. D31: 50 .. 80
   COLUMN_LINE_0 = 2100,  // the lines between the day columns: 2100 .. 2131
+  CARRIED_PANEL = 3000,  // the carried copy of a bar in move mode: its panel and its button
+  CARRIED_COPY = 3001,
 };
 inline constexpr int dayBox(int column) { return DAY_BOX_1 + column; }
 inline constexpr int columnLine(int column) { return COLUMN_LINE_0 + column; }
@@ -82,6 +84,8 @@ inline constexpr const char* kCaption = "Korvel hotel v5.2";
 inline constexpr platform::ui::Color kFeedbackFill = 0xA8D69C;
 inline constexpr platform::ui::Color kFeedbackBorder = 0xC0C0C0;
 inline constexpr platform::ui::Color kColumnLine = 0xD8D8D8;
+inline constexpr platform::ui::Color kBarEdge = 0x606060;  // the thin edge of every bar
+inline constexpr const char* kCarriedIcon = "NEXT.ICO";
 
 // What the planning needs of the running application besides its context (the window
 // runtime and the globals).
@@ -131,6 +135,11 @@ class PlanningWindow : public hotel::Procedure {
   void kill() override;
   platform::ui::Level onWindowEvent(const platform::ui::Event& e) override;
   platform::ui::Level onAccepted(const platform::ui::Event& e) override;
+  platform::ui::Level onSelected(const platform::ui::Event& e) override;
+  platform::ui::Level onFieldEvent(const platform::ui::Event& e) override;
+
+  // The carry state of move mode: 0 not in move mode, 1 nothing carried, 2 a bar carried.
+  uint8_t carryState() const { return carry_; }
 
  private:
   void openTables();
@@ -150,6 +159,33 @@ class PlanningWindow : public hotel::Procedure {
   // The exits: false when the confirmation was refused.
   bool quit();
   bool quitToGestion();
+
+  // ---- Mouse work
+  // The day of a layout x: DATE_DEBUT + (x - L) / W rounded down.
+  DayNumber dayAt(int x) const;
+  void hideFeedback();
+  void showBox(int box, const Rect& r);
+  void callCard();
+  // The creation area.
+  void creationEvent(const platform::ui::Event& e);
+  void resetSelection();
+  void showSelectionText();
+  // Clicks on a room label or a bar.
+  void labelClick(const platform::ui::Control& label, int button);
+  void barClick(const platform::ui::Control& bar, int button);
+  // Move mode.
+  void pickUp(const platform::ui::Control& bar);
+  void carryTo(int y);
+  // The drop where the carried copy stands; true when the stay was written to a row's room.
+  bool dropCarried();
+  void endCarrying();
+  void endMoveMode();
+
+  bool selecting_ = false;
+  int startX_ = 0, endX_ = 0, rowTop_ = 0;
+  int rowLabel_ = 0;  // the row (from 1) of the label under the press; 0 for none
+  bool pickupHeld_ = false;  // the press that picked a bar up is still held, the pointer still
+  int carriedBar_ = 0;       // the bar button picked up
 
   PlanningContext& pc_;
   data::Tables& t_;
