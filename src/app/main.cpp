@@ -30,6 +30,9 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Hôtel");
   platform::ui::qt::QtBackend backend;
   backend.pictures().addFolder(picturesFolder().string());
+  // The pictures a user chose (room types, rooms) are named without a folder: they are looked
+  // for in the data folder too, after the program's own.
+  backend.pictures().addFolder(std::filesystem::current_path().string());
   // Layout units to pixels: the planning's layout, in the window manager's frame, fits the
   // screen's available area (the 800x600 and 1024x768 layouts at 1.5 x 1.625 at most); on any
   // other screen the Planning1280 layout fills it. Every window scales alike.
