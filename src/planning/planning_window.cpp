@@ -85,8 +85,8 @@ WindowDesc planningWindowDesc(const LayoutConstants& k) {
   auto& c = d.controls;
   // The clock and today's date above the room labels.
   const int corner = k.firstRowTop / 2 - 1;
-  c.push_back(text(ctl::HEURE_DU_JOUR, {k.labelX, 1, k.labelWidth, corner}, {}).withName("HEURE_DU_JOUR"));
-  c.push_back(text(ctl::DATE_DU_JOUR, {k.labelX, 2 + corner, k.labelWidth, corner}, {}).withName("DATE_DU_JOUR"));
+  c.push_back(text(ctl::HEURE_DU_JOUR, {k.labelX, 1, k.rowPictureWidth, corner}, {}).withName("HEURE_DU_JOUR"));
+  c.push_back(text(ctl::DATE_DU_JOUR, {k.labelX, 2 + corner, k.rowPictureWidth, corner}, {}).withName("DATE_DU_JOUR"));
 
   // Light lines between the day columns, under everything the drawing makes.
   for (int col = 0; col <= kDays; ++col)
