@@ -311,6 +311,18 @@ TEST(PlanningMouse, TheFilterDialogByRoomTypeAndByState) {
     EXPECT_NE(barOf(w, billed), nullptr);
     EXPECT_EQ(barOf(w, live), nullptr);
   });
+  // BUTTON1 without a room type chosen does nothing; a type chosen and the dialog closed by its
+  // close box: the rows show that type, the text and the bar filters stay as they were.
+  p.backend.script("press BUTTON20:2\nset CODE_FILTRE \"\"\npress BUTTON1\nwindow FILTRE\nset CODE_FILTRE DBL\nclose\n"
+                   "window Planning1024\nexpect TYPE_FILTRE FACTUREES\n");
+  p.backend.then([&](Window& w) {
+    EXPECT_EQ(p.g.CODE_FILTRE.str(), "DBL");
+    EXPECT_EQ(p.g.FILTRE_ETAT, 1);
+    EXPECT_EQ(w.at(k.label(1)).userValue, 101);
+    EXPECT_EQ(w.at(k.label(3)).userValue, 103);
+    EXPECT_EQ(w.at(k.label(4)).userValue, 105);
+  });
+  p.backend.script("press BUTTON20:2\npress \"TOUTES LES CHAMBRES\"\n");
   p.play("");
 }
 

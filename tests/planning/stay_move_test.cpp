@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 #include <map>
 
 #include "data/tables.h"
@@ -210,6 +212,38 @@ TEST(StayMove, AGroupMemberTakesItsLinesAndTheHeadsLinesOfItsRoomFollow) {
   EXPECT_EQ(x.roomOf(head), 103u);
   EXPECT_EQ(x.chargeRooms(head), (std::map<DayNumber, uint32_t>{{kDay, 101}, {kDay + 1, 104}}));
   EXPECT_EQ(x.rooming(head), (std::map<uint32_t, std::string>{{101, "DBL"}, {104, "STE"}}));
+}
+
+// A write refused by the rooming file in the middle of a move (a trigger on its table): the
+// reservation and the charge lines already rewritten are rolled back with it, and the user is
+// told in French.
+TEST(StayMove, AFailedWriteLeavesEverythingAsItWasAndSaysSo) {
+  Hotel x("refused");
+  const uint32_t head = x.h.addStay({.room = 101, .arrival = kDay, .departure = kDay + 2, .state = 1});
+  const uint32_t member = x.h.addStay({.room = 102, .arrival = kDay, .departure = kDay + 2, .state = 1,
+                                       .principal = head});
+  x.h.addRooming(head, 102, "MEMBRE");
+  x.h.addCharge(head, 102, kDay);
+  x.h.addCharge(member, 102, kDay);
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(x.h.files().resolve(x.t().ROOMING.fileName()).c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refused BEFORE UPDATE ON rec BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  }
+  RecordingHost host;
+  const DropOutcome out = dropStay(x.t(), host, member, rows({{104, 0}}));
+  EXPECT_FALSE(out.moved);
+  EXPECT_TRUE(out.failed);
+  ASSERT_EQ(host.said.size(), 1u);
+  EXPECT_EQ(host.said[0].rfind(std::string(kMoveFailed), 0), 0u) << host.said[0];
+  EXPECT_EQ(x.roomOf(member), 102u);
+  EXPECT_EQ(x.chargeRooms(member), (std::map<DayNumber, uint32_t>{{kDay, 102}}));
+  EXPECT_EQ(x.chargeRooms(head), (std::map<DayNumber, uint32_t>{{kDay, 102}}));
+  EXPECT_EQ(x.rooming(head).count(102), 1u);
 }
 
 // A move run by a process of its own, stopped by SIGKILL at a step of the move: the stay is
