@@ -6,6 +6,8 @@
 //   Qt redraw         (when built with Qt) the redraw and the window painted offscreen into an
 //                     image, beside painting the same boxes and texts straight into an image
 //                     with QPainter
+//   Qt repaint        a clock tick and a one-bar change: the part of the window the canvas
+//                     repaints (its share of the window) and the time, beside the whole window
 //
 //   bench_planning [google benchmark options]
 // At the end it prints the medians and the ratios.
@@ -200,6 +202,116 @@ void BM_Paint_QPainter(benchmark::State& state) {
   for (auto _ : state) q.paintStraight(items);
   state.counters["items"] = static_cast<double>(items.size());
 }
+
+// ---- Partial repaint: what the canvas repaints after a change, beside the whole window. Each
+// iteration times the canvas brought in line with the model (the change tracking) and the
+// repaint of what it marked.
+
+struct Repaint {
+  QtBench q;
+  OpenPlanning p{&q.backend()};
+  platform::ui::qt::QtWindow* win = nullptr;
+  QImage image;
+  Repaint() {
+    p.w.AFFICHE_CHAMBRES();
+    p.w.AFFICHE_JOURS();
+    q.show(p.w.window());
+    win = q.backend().top();
+    win->sync();
+    image = QImage(win->canvasWidget()->size(), QImage::Format_RGB32);
+    win->canvasWidget()->render(&image);
+  }
+  // Syncs and repaints what changed; the area repainted, in pixels.
+  long long repaint() {
+    win->sync();
+    const QRegion& r = win->lastRepaint();
+    if (r.isEmpty()) return 0;
+    win->canvasWidget()->render(&image, r.boundingRect().topLeft(), r);
+    long long area = 0;
+    for (const QRect& rect : r) area += static_cast<long long>(rect.width()) * rect.height();
+    return area;
+  }
+  long long canvasArea() const {
+    return static_cast<long long>(win->canvasWidget()->width()) * win->canvasWidget()->height();
+  }
+};
+
+// The repainted share of the window of each repaint benchmark, for the summary.
+std::map<std::string, double>& repaintShare() {
+  static std::map<std::string, double> share;
+  return share;
+}
+
+void reportArea(benchmark::State& state, const char* name, long long area, long long whole) {
+  state.counters["area_px"] = static_cast<double>(area);
+  state.counters["share_%"] = 100.0 * static_cast<double>(area) / static_cast<double>(whole);
+  repaintShare()[name] = 100.0 * static_cast<double>(area) / static_cast<double>(whole);
+}
+
+// The whole window, as every change repainted it before.
+void BM_Repaint_Whole(benchmark::State& state) {
+  Repaint r;
+  for (auto _ : state) {
+    r.win->sync();
+    r.win->canvasWidget()->render(&r.image);
+  }
+  reportArea(state, "BM_Repaint_Whole", r.canvasArea(), r.canvasArea());
+}
+
+// The clock's tick: the time of day changes.
+void BM_Repaint_ClockTick(benchmark::State& state) {
+  Repaint r;
+  long long area = 0;
+  int second = 0;
+  for (auto _ : state) {
+    r.p.clock.set(kToday, platform::core::timeValue(10, 0, ++second % 2));
+    r.p.w.onWindowEvent(platform::ui::Event{platform::ui::EventKind::Timer});
+    area = r.repaint();
+  }
+  reportArea(state, "BM_Repaint_ClockTick", area, r.canvasArea());
+}
+
+// A stay one night longer and the bars redrawn (the redraw itself not timed): only its bar
+// changes. The stay is one whose longer bar meets no other.
+void BM_Repaint_OneBar(benchmark::State& state) {
+  Repaint r;
+  auto& res = r.p.ctx.tables.RESA;
+  static const int kByNumber = res.key("KeyNUM_RESA");
+  auto lengthen = [&](uint32_t reservation, int nights) {
+    res.rec.NUM_RESA = reservation;
+    if (!res.get(kByNumber)) std::abort();
+    res.rec.DATE_FIN = res.rec.DATE_FIN + nights;
+    if (!res.put()) std::abort();
+  };
+  const auto before = readBars(r.p.ctx.tables, r.p.w.constants(), r.p.w.gridState());
+  uint32_t chosen = 0;
+  for (const Bar& b : before) {
+    if (b.laterOfPair || b.rect.h != r.p.w.constants().barHeight) continue;
+    lengthen(b.reservation, 1);
+    const auto after = readBars(r.p.ctx.tables, r.p.w.constants(), r.p.w.gridState());
+    int changed = 0;
+    for (size_t i = 0; i < before.size() && before.size() == after.size(); ++i)
+      changed += before[i].rect != after[i].rect || before[i].fill != after[i].fill;
+    lengthen(b.reservation, -1);
+    if (before.size() == after.size() && changed == 1) {
+      chosen = b.reservation;
+      break;
+    }
+  }
+  if (!chosen) std::abort();
+  long long area = 0;
+  int nights = 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    lengthen(chosen, nights);
+    nights = -nights;
+    r.p.w.AFFICHE_RESERVATIONS();
+    state.ResumeTiming();
+    area = r.repaint();
+  }
+  if (nights < 0) lengthen(chosen, -1);
+  reportArea(state, "BM_Repaint_OneBar", area, r.canvasArea());
+}
 #endif
 
 constexpr int kRepetitions = 9;
@@ -211,6 +323,9 @@ BENCHMARK(BM_Redraw_RawReadsOneTransaction)->Unit(benchmark::kMillisecond)->Repe
 BENCHMARK(BM_Redraw_Qt)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Paint_Qt)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Paint_QPainter)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Repaint_Whole)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Repaint_ClockTick)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Repaint_OneBar)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 #endif
 
 }  // namespace
@@ -234,6 +349,16 @@ int main(int argc, char** argv) {
   if (x != reporter.median.end() && raw != reporter.median.end() && paint != reporter.median.end())
     std::printf("  %-34s %8.2f ms / %8.2f ms = %.2fx\n", "Qt redraw / (raw reads + QPainter)", x->second,
                 raw->second + paint->second, x->second / (raw->second + paint->second));
+#ifdef HOTEL_BENCH_QT
+  std::printf("\nRepaints (share of the window repainted, time beside the whole window):\n");
+  for (const char* name : {"BM_Repaint_ClockTick", "BM_Repaint_OneBar"}) {
+    auto x = reporter.median.find(name), whole = reporter.median.find("BM_Repaint_Whole");
+    auto share = repaintShare().find(name);
+    if (x == reporter.median.end() || whole == reporter.median.end() || share == repaintShare().end()) continue;
+    std::printf("  %-22s %6.2f %% of the window  %8.3f ms / %8.3f ms = %.3fx\n", name + 3, share->second, x->second,
+                whole->second, x->second / whole->second);
+  }
+#endif
   benchmark::Shutdown();
   return 0;
 }

@@ -110,12 +110,13 @@ HOTEL_DECLARE_RECORD(HotelRecord, HOTEL_HOTEL_FIELDS)
 // whether a record was read.
 bool loadSettings(platform::tables::Table& hotel);
 
-// Changes the stored settings record field by field, the way a shared record is written: under
-// the table's lock (waited for up to `waitSeconds`), the record is read as stored now into the
-// table's buffer, `change` sets the fields it owns, and the record is written back; so no other
-// field is put back from a copy read earlier. Use an alias (HOTEL2) to leave the caller's buffer
-// alone. False, with the error left set and the stored record as it was, when the lock, the read
-// or the write failed (FileLocked while another station holds the lock).
+// Changes the stored settings record field by field, the way a shared record is written: in one
+// change of the file, which holds its write lock (waited for up to `waitSeconds`), the record is
+// read as stored now into the table's buffer, `change` sets the fields it owns, and the record is
+// written back; so no other field is put back from a copy read earlier, and the invoice counter,
+// taken the same way, is never undone. Use an alias (HOTEL2) to leave the caller's buffer alone.
+// False, with the error left set and the stored record as it was, when the change could not
+// start (another station holds the file too long), or the read or the write failed.
 bool updateSettings(platform::tables::Table& hotel, const std::function<void(HotelRecord&)>& change,
                     int waitSeconds = 5);
 

@@ -1,6 +1,7 @@
 #include "planning/grid_reading.h"
 
 #include "data/tables.h"
+#include "planning/planning_geometry.h"
 #include "platform/core/text.h"
 #include "platform/tables/file_registry.h"
 
@@ -18,6 +19,7 @@ std::array<DayHeader, kDays> readDayHeaders(data::Tables& t, const LayoutConstan
   static const int kFerie = t.FERIE.KEY_DATE;
   static const int kFerme = t.FERME.KEY_DATE;
   std::array<DayHeader, kDays> out;
+  const PlanningGeometry grid(k, s.firstDay);
   platform::tables::ReadScope reading(t.FERIE.files());
   for (int c = 0; c < kDays; ++c) {
     DayHeader& h = out[c];
@@ -30,7 +32,7 @@ std::array<DayHeader, kDays> readDayHeaders(data::Tables& t, const LayoutConstan
     h.colours = dayColours(h.day, holiday, closed, s.today);
     h.text = dayOfMonthText(h.day);
     h.weekday = weekdayLetters(h.day);
-    h.weekdayRect = {k.dayBoxX[c], k.dayBoxY - k.weekdayLabelHeight, k.dayBoxWidth, k.dayBoxHeight};
+    h.weekdayRect = grid.weekdayRect(c);
   }
   return out;
 }
@@ -78,6 +80,7 @@ long long countRowRooms(data::Tables& t, const GridState& s) {
 std::vector<RoomRow> readRoomRows(data::Tables& t, const LayoutConstants& k, const GridState& s) {
   static const int kTypeKey = t.TYPE_CHAMBRE.KeyCODE_TCH;
   std::vector<RoomRow> rows;
+  const PlanningGeometry grid(k, s.firstDay);
   platform::tables::ReadScope reading(t.CHAMBRES.files());
   RoomWalk walk(t, s);
   const auto& cha = t.CHAMBRES.rec;
@@ -101,10 +104,9 @@ std::vector<RoomRow> readRoomRows(data::Tables& t, const LayoutConstants& k, con
     }
     row.picture1 = std::string(trimRight(cha.ICONE1.view()));
     row.picture2 = std::string(trimRight(cha.ICONE2.view()));
-    const int top = k.rowTop(r);
-    row.labelRect = {k.labelX, top, k.labelWidth, k.labelHeight};
-    row.picture1Rect = {k.picture1X, top + k.pictureDy, k.pictureSize, k.pictureSize};
-    row.picture2Rect = {k.picture2X, top + k.pictureDy, k.pictureSize, k.pictureSize};
+    row.labelRect = grid.labelRect(r);
+    row.picture1Rect = grid.picture1Rect(r);
+    row.picture2Rect = grid.picture2Rect(r);
     rows.push_back(std::move(row));
   }
   return rows;
@@ -150,13 +152,14 @@ std::vector<Bar> readBars(data::Tables& t, const LayoutConstants& k, const GridS
   static const int kShownKey = t.RESA.KeyRESA_AFFICHE;
   const DayNumber f = s.firstDay;
   const BarFilter filter{f, s.today, s.arrivalsOnly, s.stateFilter};
+  const PlanningGeometry grid(k, f);
   std::vector<Bar> bars;
   platform::tables::ReadScope reading(t.RESA.files());
   RoomWalk walk(t, s);
   auto& res = t.RESA;
   for (int r = 1; r <= k.rows && walk.next(); ++r) {
     const uint32_t room = t.CHAMBRES.rec.NUM_CHAMBRE;
-    const int top = k.rowTop(r);
+    const int top = grid.rowTop(r);
     DayNumber lastA = 0, lastE = 0;
     res.rec.NUM_CHAMBRE = room;
     res.rec.DATE_DEBUT = f - 30;
@@ -178,7 +181,8 @@ std::vector<Bar> readBars(data::Tables& t, const LayoutConstants& k, const GridS
         earlier.rect.h = kPairHeight;
       }
       const int nights = e - drawnStart(a, f);
-      bar.rect = {barLeft(k, a, f), top, barWidth(k, a, e, f), pair ? kPairHeight : k.barHeight};
+      bar.rect = grid.barRect(a, e, r);
+      if (pair) bar.rect.h = kPairHeight;
       bar.text = barText(res.rec.NOM_CLIENT.view(), nights);
       bar.fontSize = barFontSize(k, nights, pair);
       bar.italic = res.rec.NUM_RESA_PRINCIPALE != 0;

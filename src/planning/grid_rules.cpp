@@ -45,24 +45,6 @@ bool overlapsLast(DayNumber lastA, DayNumber lastE, DayNumber a, DayNumber e) {
 
 DayNumber drawnStart(DayNumber a, DayNumber f) { return a < f ? f : a; }
 
-int barLeft(const LayoutConstants& k, DayNumber a, DayNumber f) {
-  if (a < f) return k.gridLeft;
-  return k.gridLeft + k.halfColumn + k.columnWidth * (a - f);
-}
-
-int barWidth(const LayoutConstants& k, DayNumber a, DayNumber e, DayNumber f) {
-  const int W = k.columnWidth, H = k.halfColumn;
-  const DayNumber last = f + 30;
-  if (a >= f) {
-    if (e <= a) return H;  // no night (a departure before the arrival is drawn the same)
-    if (e <= last) return W * (e - a);
-    return W * (last - a) + H;
-  }
-  if (e <= f) return H;
-  if (e <= last) return W * (e - f) + H;
-  return W * kDays;
-}
-
 long long stateFill(uint8_t state) {
   switch (state) {
     case 0: return 0x8080FF;

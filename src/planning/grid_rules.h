@@ -57,12 +57,9 @@ bool barSelected(const BarFilter& f, uint8_t state, DayNumber arrival, DayNumber
 bool overlapsLast(DayNumber lastArrival, DayNumber lastDeparture, DayNumber arrival,
                   DayNumber departure);
 
-// The first day drawn: the arrival, or the first shown day when the stay began before.
+// The first day drawn: the arrival, or the first shown day when the stay began before. Where
+// the bar stands is the grid's geometry (planning_geometry.h).
 DayNumber drawnStart(DayNumber arrival, DayNumber firstDay);
-// Left edge and width of a bar: from the middle of the arrival's column (or the grid's left
-// edge) to the middle of the departure's column (or the grid's right edge).
-int barLeft(const LayoutConstants& k, DayNumber arrival, DayNumber firstDay);
-int barWidth(const LayoutConstants& k, DayNumber arrival, DayNumber departure, DayNumber firstDay);
 
 // Fill of the panel by RES:ETAT; -1 for a state that has no colour (no fill is set).
 long long stateFill(uint8_t state);

@@ -2,7 +2,8 @@
 // The planning comes in three layouts of one design, chosen by the screen size. The design is
 // one set of routines; each layout is one set of constants (positions and sizes in the units
 // of the window layout, x to the right, y downwards, and the numbers of the controls the
-// drawing creates).
+// drawing creates). Where a day, a row and what stands on them lie is computed from these
+// constants in one place, the grid's geometry (planning_geometry.h).
 
 #include <array>
 #include <string>
@@ -77,7 +78,6 @@ struct LayoutConstants {
   int weekdayBase;                 // + c
   int weekdayFirst, weekdayLast;
 
-  int rowTop(int row) const { return firstRowTop + rowPitch * (row - 1); }
   int picture1(int row) const { return picture1Base + row; }
   int picture2(int row) const { return picture2Base + row; }
   int label(int row) const { return labelBase + row; }
@@ -95,7 +95,6 @@ struct LayoutConstants {
   bool isBarPanel(int number) const;
   // The bar index k of a button or panel number; -1 when it is none.
   int barIndex(int number) const;
-  int gridRight() const { return gridLeft + kDays * columnWidth; }
 };
 
 inline constexpr int kBarOverflowBase = 100000;  // button 100000 + 2k, panel + 1

@@ -8,6 +8,7 @@
 #include "dialogs/dialogs.h"
 #include "planning/filter_window.h"
 #include "planning/planning_filter.h"
+#include "planning/planning_geometry.h"
 #include "planning/start_of_day.h"
 #include "planning/stay_move.h"
 #include "platform/core/errors.h"
@@ -83,6 +84,7 @@ WindowDesc planningWindowDesc(const LayoutConstants& k) {
   d.centred = k.initialPlace == InitialPlace::Centred;
 
   auto& c = d.controls;
+  const PlanningGeometry grid(k);
   // The clock and today's date above the room labels.
   const int corner = k.firstRowTop / 2 - 1;
   c.push_back(text(ctl::HEURE_DU_JOUR, {k.labelX, 1, k.rowPictureWidth, corner}, {}).withName("HEURE_DU_JOUR"));
@@ -90,8 +92,7 @@ WindowDesc planningWindowDesc(const LayoutConstants& k) {
 
   // Light lines between the day columns, under everything the drawing makes.
   for (int col = 0; col <= kDays; ++col)
-    c.push_back(box(ctl::columnLine(col), {k.gridLeft + k.columnWidth * col, k.firstRowTop, 1, k.rowPitch * k.rows},
-                    kColumnLine));
+    c.push_back(box(ctl::columnLine(col), grid.columnLineRect(col), kColumnLine));
 
   // The creation and move areas, then the feedback boxes, under the bars made later.
   c.push_back(region(ctl::CRESA, k.creationArea)
@@ -107,12 +108,12 @@ WindowDesc planningWindowDesc(const LayoutConstants& k) {
 
   // The 31 day boxes.
   for (int col = 0; col < kDays; ++col)
-    c.push_back(text(ctl::dayBox(col), {k.dayBoxX[col], k.dayBoxY, k.dayBoxWidth, k.dayBoxHeight}, {})
+    c.push_back(text(ctl::dayBox(col), grid.dayBoxRect(col), {})
                     .withName("D" + std::to_string(col + 1))
                     .withUse("D" + std::to_string(col + 1)));
 
   // The buttons along the bottom, then the filter and period line below them.
-  const int bottom = k.rowTop(k.rows + 1) + 3;
+  const int bottom = grid.gridBottom() + 3;
   const int size = k.windowHeight - bottom >= 40 ? 20 : 16;
   int x = 1;
   const bool big = k.tooltips > 4;
@@ -270,11 +271,8 @@ void PlanningWindow::rollDates() {
 
 void PlanningWindow::createRowPictures() {
   const int n = rowPictureCount(t_, k_.rows);
-  for (int row = 1; row <= n; ++row)
-    window_.create(image(k_.rowPictureBase + row,
-                         {0, k_.rowPictureTop0 + k_.rowPicturePitch * (row - 1), k_.rowPictureWidth,
-                          k_.rowPictureHeight},
-                         kRowPicture));
+  const PlanningGeometry grid(k_);
+  for (int row = 1; row <= n; ++row) window_.create(image(k_.rowPictureBase + row, grid.rowPictureRect(row), kRowPicture));
 }
 
 Level PlanningWindow::onWindowEvent(const Event& e) {
@@ -546,11 +544,7 @@ Level PlanningWindow::onAccepted(const Event& e) {
 
 // ------------------------------------------------------------------------------ Mouse work
 
-DayNumber PlanningWindow::dayAt(int x) const {
-  const int d = x - k_.gridLeft;
-  const int column = d >= 0 ? d / k_.columnWidth : -((-d + k_.columnWidth - 1) / k_.columnWidth);
-  return DATE_DEBUT + column;
-}
+PlanningGeometry PlanningWindow::geometry() const { return PlanningGeometry(k_, DATE_DEBUT); }
 
 void PlanningWindow::hideFeedback() { window_.hide(ctl::BOX1, ctl::BOX2); }
 
@@ -591,15 +585,14 @@ void PlanningWindow::creationEvent(const Event& e) {
       OLD_FILTRE = "";
       selecting_ = true;
       hideFeedback();
-      // The press point plus the half column, snapped down to the press grid.
-      const int W = k_.columnWidth, G1 = k_.pressGrid;
-      const int px = e.x + k_.halfColumn;
-      startX_ = px < G1 ? G1 - W : G1 + W * ((px - G1) / W);
+      const PlanningGeometry grid = geometry();
+      startX_ = grid.pressStart(e.x);
       endX_ = 0;
-      const int row = e.y >= k_.firstRowTop ? 1 + (e.y - k_.firstRowTop) / k_.rowPitch : 0;
-      rowTop_ = row > 0 ? k_.rowTop(row) : 0;
+      // No row above the first one (nor below the last).
+      const int row = grid.rowAt(e.y);
+      rowTop_ = row > 0 ? grid.rowTop(row) : 0;
       rowLabel_ = row > 0 && window_.find(k_.label(row)) ? row : 0;
-      g.GLOBAL_DATE_ARRIVEE = dayAt(startX_);
+      g.GLOBAL_DATE_ARRIVEE = grid.dayAt(startX_);
       showSelectionText();
       showBox(ctl::BOX2, {startX_, rowTop_, k_.pressBoxWidth, k_.pressBoxHeight});
       break;
@@ -607,10 +600,9 @@ void PlanningWindow::creationEvent(const Event& e) {
     case EventKind::MouseMove: {
       if (!selecting_ || e.x >= k_.dragLimit || e.x < startX_) break;
       window_.hide(ctl::BOX2, ctl::BOX2);
-      const int W = k_.columnWidth, G2 = k_.dragGrid;
-      const int d = e.x - G2;
-      endX_ = G2 + W * (d >= 0 ? d / W : -((-d + W - 1) / W));
-      g.GLOBAL_DATE_DEPART = dayAt(endX_);
+      const PlanningGeometry grid = geometry();
+      endX_ = grid.dragEnd(e.x);
+      g.GLOBAL_DATE_DEPART = grid.dayAt(endX_);
       showSelectionText();
       showBox(ctl::BOX2, {startX_, rowTop_, std::abs(startX_ - endX_), k_.dragBoxHeight});
       break;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "planning/grid_reading.h"
+#include "planning/planning_geometry.h"
 #include "planning/planning_layout.h"
 #include "platform/tables/fields.h"
 #include "dialogs/context.h"
@@ -161,8 +162,8 @@ class PlanningWindow : public hotel::Procedure {
   bool quitToGestion();
 
   // ---- Mouse work
-  // The day of a layout x: DATE_DEBUT + (x - L) / W rounded down.
-  DayNumber dayAt(int x) const;
+  // The grid's geometry from the first shown day.
+  PlanningGeometry geometry() const;
   void hideFeedback();
   void showBox(int box, const Rect& r);
   void callCard();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/tables.h"
+#include "planning/planning_geometry.h"
 #include "platform/core/errors.h"
 #include "platform/tables/transaction.h"
 #include "reservation/availability/availability_rules.h"
@@ -105,9 +106,10 @@ std::vector<DropRow> rowsUnderCopy(data::Tables& t, const LayoutConstants& k, co
                                    int height) {
   std::vector<DropRow> rows;
   RoomWalk walk(t, s);
+  const PlanningGeometry grid(k, s.firstDay);
   const auto& cha = t.CHAMBRES.rec;
   for (int i = 0; i < k.rows && walk.next(); ++i) {
-    const int check = k.dropCheck0 + k.rowPitch * i;
+    const int check = grid.dropCheckPoint(i);
     if (check < top || check > top + height) continue;
     rows.push_back({i + 1, cha.NUM_CHAMBRE, cha.DISPO_CHAMBRE});
   }

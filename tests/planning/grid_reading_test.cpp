@@ -1,6 +1,7 @@
 // The grid and the start-of-day jobs over real tables.
 
 #include "planning/grid_reading.h"
+#include "planning/planning_geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -141,7 +142,7 @@ TEST_F(Grid, BarsAtTheEdgesAndAcrossTheGrid) {
   EXPECT_EQ(barOf(bars, leftStub)->rect, (Rect{L, 27 + 54, H, 18}));
   EXPECT_EQ(barOf(bars, leftStub)->text, "");
   EXPECT_EQ(barOf(bars, rightStub)->rect, (Rect{L + H + 30 * W, 27 + 72, H, 18}));
-  EXPECT_EQ(barOf(bars, rightStub)->rect.x + barOf(bars, rightStub)->rect.w, k1280.gridRight());
+  EXPECT_EQ(barOf(bars, rightStub)->rect.x + barOf(bars, rightStub)->rect.w, PlanningGeometry(k1280).gridRight());
   EXPECT_EQ(barOf(bars, after), nullptr);
   EXPECT_EQ(barOf(bars, dayUse)->rect, (Rect{L + H + 10 * W, 27 + 90, H, 18}));
   EXPECT_EQ(barOf(bars, dayUse)->text, "");

@@ -77,44 +77,6 @@ TEST(BarSelection, PeriodFiltersAndStates) {
   EXPECT_FALSE(barSelected(both, 3, f, f + 3));
 }
 
-TEST(BarGeometry, LeftEdgeAndWidthAcrossTheGrid) {
-  const DayNumber f = dayNumber(2009, 3, 1);
-  struct Case {
-    const LayoutConstants* k;
-    DayNumber a, e;
-    int left, width;
-  } cases[] = {
-      // Planning1280: L 93, W 24, H 12.
-      {&k1280, f, f + 3, 105, 72},           // from the middle of the first column
-      {&k1280, f + 5, f + 5, 105 + 120, 12}, // no night: half a column
-      {&k1280, f + 30, f + 31, 105 + 720, 12},  // arrives on the last day: stub to the edge
-      {&k1280, f + 28, f + 40, 105 + 672, 24 * 2 + 12},
-      {&k1280, f - 30, f, 93, 12},           // leaves on the first day: stub at the left edge
-      {&k1280, f - 10, f + 4, 93, 24 * 4 + 12},
-      {&k1280, f - 30, f + 31, 93, 24 * 31},  // across the whole grid
-      {&k1280, f - 1, f + 30, 93, 24 * 30 + 12},
-      // Planning1024: L 93, W 18, H 9; Planning800: L 76, W 14, H 7.
-      {&k1024, f + 2, f + 5, 93 + 9 + 36, 54},
-      {&k1024, f - 3, f + 60, 93, 18 * 31},
-      {&k800, f, f + 1, 83, 14},
-      {&k800, f + 10, f + 45, 83 + 140, 14 * 20 + 7},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(barLeft(*c.k, c.a, f), c.left) << c.k->procedure << " " << c.a - f << ".." << c.e - f;
-    EXPECT_EQ(barWidth(*c.k, c.a, c.e, f), c.width) << c.k->procedure << " " << c.a - f << ".." << c.e - f;
-  }
-  // Every bar ends at the middle of its departure's column or at the grid's right edge.
-  for (int a = -30; a <= 30; ++a)
-    for (int e = std::max(a, 0); e <= 40; ++e) {
-      int right = barLeft(k1280, f + a, f) + barWidth(k1280, f + a, f + e, f);
-      int expected = e > 30 ? k1280.gridRight() : 105 + 24 * e;
-      if (e == std::max(a, 0)) expected = barLeft(k1280, f + a, f) + 12;  // a stub
-      EXPECT_EQ(right, expected) << a << ".." << e;
-    }
-  // A stored departure before the arrival draws as a day without a night.
-  EXPECT_EQ(barWidth(k1280, f + 4, f + 2, f), 12);
-}
-
 TEST(BarGeometry, OverlappingPairs) {
   const DayNumber d = dayNumber(2009, 3, 1);
   EXPECT_FALSE(overlapsLast(0, 0, d, d + 3));           // first bar of a room

@@ -1,4 +1,5 @@
 #include "planning/planning_layout.h"
+#include "planning/planning_geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,8 @@ TEST(PlanningLayout, ConstantsOfTheThreeLayouts) {
     EXPECT_EQ(planning::procedureName(layout), std::string(k.procedure));
     EXPECT_EQ(k.halfColumn * 2, k.columnWidth);
     // The day boxes lie within two units of the bar grid's columns.
-    for (int c = 0; c < planning::kDays; ++c) EXPECT_LE(std::abs(k.dayBoxX[c] - (k.gridLeft + k.columnWidth * c)), 2) << c;
+    const planning::PlanningGeometry grid(k);
+    for (int c = 0; c < planning::kDays; ++c) EXPECT_LE(std::abs(grid.dayBoxRect(c).x - grid.columnLeft(c)), 2) << c;
     // The rows' controls fill the range cleared before the rows are drawn, and stay below the bars.
     EXPECT_EQ(k.picture1(1), k.roomFirst + 1);
     EXPECT_LE(k.label(k.rows), k.roomLast);

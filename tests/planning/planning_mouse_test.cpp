@@ -22,6 +22,7 @@ namespace {
 
 const DayNumber d = dayNumber(2009, 3, 10);  // today and the first day shown
 const LayoutConstants& k = layoutConstants(PlanningLayout::Planning1024);
+const PlanningGeometry grid(k, d);
 
 // What the card was handed.
 struct Opened {
@@ -69,7 +70,7 @@ const Control* barOf(const Window& w, uint32_t resa) {
 }
 
 // A point inside row r (from 1) and inside the column of day `day`.
-int rowY(int r) { return k.rowTop(r) + 5; }
+int rowY(int r) { return grid.rowTop(r) + 5; }
 int dayX(DayNumber day) { return k.gridLeft + k.columnWidth * (day - d) + 4; }
 std::string at(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
 
@@ -174,7 +175,7 @@ namespace {
 std::string moveScript(DayNumber day, int fromRow, int toRow) {
   const int x = dayX(day);
   return "press MT_DESC\nmouse down " + at(x, rowY(fromRow)) + "\nmouse move " + at(x, rowY(fromRow) + 3) +
-         "\nmouse move " + at(x + 20, k.rowTop(toRow) + 1) + "\nmouse up " + at(x + 20, k.rowTop(toRow) + 1) + "\n";
+         "\nmouse move " + at(x + 20, grid.rowTop(toRow) + 1) + "\nmouse up " + at(x + 20, grid.rowTop(toRow) + 1) + "\n";
 }
 
 uint32_t roomOf(FixtureHotel& h, uint32_t resa) {
@@ -217,7 +218,7 @@ TEST(PlanningMouse, MovesInMoveMode) {
       EXPECT_EQ(w.find(ctl::CARRIED_COPY), nullptr) << c.what;
       const Control* bar = barOf(w, resa);
       ASSERT_NE(bar, nullptr);
-      EXPECT_EQ(bar->rect.y, k.rowTop(c.room - 100)) << c.what;
+      EXPECT_EQ(bar->rect.y, grid.rowTop(c.room - 100)) << c.what;
     });
     p.play("");
     p.hotel.openGridTables();
@@ -256,7 +257,7 @@ TEST(PlanningMouse, AGroupMemberMovedTakesItsLinesAndTheCarriedCopyFollowsThePoi
     EXPECT_FALSE(w.at(ctl::BOX2).hidden);
     EXPECT_EQ(w.at(ctl::BOX2).rect.x, 93);
   });
-  p.backend.script("mouse move " + at(x, k.rowTop(4)) + "\nmouse up " + at(x, k.rowTop(4)) + "\n");
+  p.backend.script("mouse move " + at(x, grid.rowTop(4)) + "\nmouse up " + at(x, grid.rowTop(4)) + "\n");
   // A press on a stay in house while another is carried ends the carrying.
   p.backend.script("press MT_DESC\nclick " + at(dayX(d + 2), rowY(1)) + "\n");
   p.backend.then([&](Window& w) { EXPECT_NE(w.find(ctl::CARRIED_COPY), nullptr); });
@@ -267,7 +268,7 @@ TEST(PlanningMouse, AGroupMemberMovedTakesItsLinesAndTheCarriedCopyFollowsThePoi
     EXPECT_EQ(w.at(ctl::MT_DESC).value, 1);
   });
   // The move button taking the focus drops the carried bar and leaves move mode on.
-  p.backend.script("click " + at(dayX(d + 2), rowY(1)) + "\nmouse move " + at(x, k.rowTop(5)) +
+  p.backend.script("click " + at(dayX(d + 2), rowY(1)) + "\nmouse move " + at(x, grid.rowTop(5)) +
                    "\nfocus MT_DESC\n");
   p.backend.then([&](Window& w) {
     EXPECT_NE(w.find(ctl::CARRIED_COPY), nullptr);  // no room took it: still carried

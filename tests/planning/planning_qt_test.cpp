@@ -13,8 +13,10 @@
 #include <filesystem>
 
 #include "planning/planning_harness.h"
+#include "planning/planning_geometry.h"
 #include "planning/planning_pictures.h"
 #include "platform/ui/qt/qt_backend.h"
+#include "platform/ui/qt/qt_window.h"
 
 using namespace planning;
 using platform::core::dayNumber;
@@ -102,7 +104,8 @@ TEST(PlanningQt, ShowHotelScreenshot) {
     return shot.pixelColor(static_cast<int>((ux + 0.5) * sx), static_cast<int>((uy + 0.5) * sy));
   };
   EXPECT_EQ(at(k.dayBoxX[0] + 20, k.dayBoxY + 1), QColor(0, 255, 255));
-  EXPECT_EQ(at(k.gridLeft + k.halfColumn + 3 * k.columnWidth + 1, k.rowTop(5) + 1), QColor(255, 0, 0));
+  const PlanningGeometry grid(k);
+  EXPECT_EQ(at(grid.columnMiddle(3) + 1, grid.rowTop(5) + 1), QColor(255, 0, 0));
 }
 
 // The same planning on a wide screen: the layout scaled to fill 1920 x 1080.
@@ -114,4 +117,67 @@ TEST(PlanningQt, ShowHotelOnAWideScreen) {
   ASSERT_FALSE(shot.isNull());
   EXPECT_EQ(shot.width(), 1920);
   ASSERT_TRUE(shot.save(QString::fromStdString((outputFolder() / "planning1280_1920x1080.png").string())));
+}
+
+// The canvas repaints only what changed: a clock tick and a bar made one night longer each
+// repaint a small part of the window, and the window painted that way is the window painted
+// whole.
+TEST(PlanningQt, RepaintsOnlyWhatChanged) {
+  application();
+  const DayNumber today = dayNumber(2025, 9, 8);
+  planning::testing::PlanningHarness p("qtrepaint", today, timeValue(16, 45, 30));
+  planning::testing::fillShowHotel(p.hotel, today, today);
+  const auto pictures = outputFolder() / "pictures";
+  installPlanningPictures(pictures);
+  platform::ui::qt::QtBackend qt;
+  qt.pictures().addFolder(pictures.string());
+  p.rt.setBackend(qt);
+  const LayoutConstants& k = layoutConstants(PlanningLayout::Planning1280);
+  int step = 0;
+  QImage painted;
+  auto settle = [] {
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  };
+  // What the canvas shows once the last repaint is painted over what it showed before, beside
+  // the canvas painted whole; the share of the canvas repainted.
+  auto check = [&](platform::ui::qt::QtWindow& q, const char* what) {
+    SCOPED_TRACE(what);
+    QWidget* canvas = q.canvasWidget();
+    const QRegion repaint = q.lastRepaint();
+    ASSERT_FALSE(repaint.isEmpty());
+    long long area = 0;
+    for (const QRect& r : repaint) area += static_cast<long long>(r.width()) * r.height();
+    EXPECT_LT(area * 50, static_cast<long long>(canvas->width()) * canvas->height()) << area;
+    canvas->render(&painted, repaint.boundingRect().topLeft(), repaint);
+    EXPECT_EQ(painted, canvas->grab().toImage().convertToFormat(painted.format()));
+  };
+  qt.setWaitHook([&](platform::ui::Window& w) {
+    auto* q = static_cast<platform::ui::qt::QtWindow*>(qt.widget(w));
+    if (!q || w.name() != "Planning1280") return;
+    settle();
+    switch (step++) {
+      case 0:
+        painted = q->canvasWidget()->grab().toImage();
+        p.clock.advance(100);
+        w.post(platform::ui::EventKind::Timer);
+        break;
+      case 1: {
+        check(*q, "clock tick");
+        EXPECT_EQ(w.at(ctl::HEURE_DU_JOUR).text, "16 45 31");
+        // The first bar one night longer, as its redraw leaves it.
+        const int button = k.barButton(0);
+        w.at(button).rect.w += k.columnWidth;
+        w.at(k.panelOfButton(button)).rect.w += k.columnWidth;
+        q->sync();
+        check(*q, "one bar");
+        w.input().closeBox();
+        break;
+      }
+      default:
+        w.input().closeBox();
+        break;
+    }
+  });
+  p.run("");
+  EXPECT_GE(step, 2);
 }

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "planning/planning_geometry.h"
 #include "planning/planning_harness.h"
 #include "planning/planning_pictures.h"
 #include "platform/ui/qt/qt_backend.h"
@@ -44,6 +45,7 @@ TEST(PlanningWm, FitsTheScreenInItsFrameAndTakesRealDrags) {
   planning::testing::PlanningHarness p("wm", d, timeValue(9, 0), size.width(), size.height());
   const PlanningLayout layout = choosePlanningLayout(size.width(), size.height());
   const LayoutConstants& k = layoutConstants(layout);
+  const PlanningGeometry grid(k, d);
   auto& h = p.hotel;
   h.openGridTables();
   h.addType("DBL");
@@ -84,7 +86,7 @@ TEST(PlanningWm, FitsTheScreenInItsFrameAndTakesRealDrags) {
   clickOn(ctl::DRAG_ON);
   steps.push_back([&](Window& w) {
     QWidget* c = qt.target(w, 0);
-    const int y = k.rowTop(3) + 5;
+    const int y = grid.rowTop(3) + 5;
     QTest::mousePress(c, Qt::LeftButton, {}, px(k.gridLeft + 2 * k.columnWidth + 2, y));
     for (int x = k.gridLeft + 2 * k.columnWidth + 6; x <= k.gridLeft + 5 * k.columnWidth + k.columnWidth / 2 + 1; x += 4)
       QTest::mouseMove(c, px(x, y));
@@ -97,9 +99,9 @@ TEST(PlanningWm, FitsTheScreenInItsFrameAndTakesRealDrags) {
   steps.push_back([&](Window& w) {
     QWidget* c = qt.target(w, 0);
     const int x = k.gridLeft + 3 * k.columnWidth + 3;
-    QTest::mousePress(c, Qt::LeftButton, {}, px(x, k.rowTop(2) + 5));
-    for (int y = k.rowTop(2) + 6; y <= k.rowTop(5) + 1; y += 3) QTest::mouseMove(c, px(x, y));
-    QTest::mouseRelease(c, Qt::LeftButton, {}, px(x, k.rowTop(5) + 1));
+    QTest::mousePress(c, Qt::LeftButton, {}, px(x, grid.rowTop(2) + 5));
+    for (int y = grid.rowTop(2) + 6; y <= grid.rowTop(5) + 1; y += 3) QTest::mouseMove(c, px(x, y));
+    QTest::mouseRelease(c, Qt::LeftButton, {}, px(x, grid.rowTop(5) + 1));
   });
   size_t next = 0;
   qt.setWaitHook([&](Window& w) {

@@ -88,6 +88,8 @@ std::optional<std::string> groupName(Tables& t, uint32_t article) {
 // IMP:QT is one byte: a merged quantity above 255 is held at 255 rather than wrapped round.
 uint8_t printQty(long long q) { return static_cast<uint8_t>(std::clamp<long long>(q, 0, 255)); }
 
+}  // namespace
+
 void setRatesAndTitle(Tables& t, const PrintOptions& options) {
   auto& res = t.RESA.rec;
   // The rate of each code beside its VAT total, whatever the order of the rows.
@@ -102,7 +104,6 @@ void setRatesAndTitle(Tables& t, const PrintOptions& options) {
   }
 }
 
-}  // namespace
 
 std::string invoiceReference(int year, long long counter) {
   const int yy = ((year % 100) + 100) % 100;
@@ -251,42 +252,41 @@ std::vector<PrintLine> printLinesOf(Tables& t, InvoicePart part, const PrintOpti
   return prints;
 }
 
-bool fillPrintLines(Tables& t, InvoicePart part, const PrintOptions& options) {
-  const uint32_t resa = t.RESA.rec.NUM_RESA;
-  // Everything is read first, so that IMP_FAC is written in one go.
-  const std::vector<PrintLine> prints = printLinesOf(t, part, options);
-
+bool writePrintLines(Tables& t, uint32_t resa, const std::vector<PrintLine>& prints) {
   auto& imp = t.IMP_FAC;
   imp.close();
   if (!imp.open(platform::tables::Access::Exclusive)) {
     imp.open();
     return false;
   }
+  // Emptied and filled in one go: the old lines stay until the new ones are all written.
+  imp.stream();
   bool ok = imp.empty();
-  if (ok) {
-    imp.stream();
-    for (const PrintLine& p : prints) {
-      imp.clearBuffer();
-      imp.rec.NUM_RESA = resa;
-      imp.rec.DATE = p.date;
-      imp.rec.PRESTATION = p.text;
-      imp.rec.QT = printQty(p.qty);
-      imp.rec.MONTANT = p.amount;
-      imp.rec.HEURE_TIC = p.ticketTime;
-      if (!imp.add()) {
-        ok = false;
-        break;
-      }
-    }
-    ok = imp.flush() && ok;
+  for (size_t i = 0; ok && i < prints.size(); ++i) {
+    const PrintLine& p = prints[i];
+    imp.clearBuffer();
+    imp.rec.NUM_RESA = resa;
+    imp.rec.DATE = p.date;
+    imp.rec.PRESTATION = p.text;
+    imp.rec.QT = printQty(p.qty);
+    imp.rec.MONTANT = p.amount;
+    imp.rec.HEURE_TIC = p.ticketTime;
+    ok = imp.add();
   }
-  const Err failure = platform::core::errorCode();
+  Err failure = platform::core::errorCode();
+  if (!imp.flush()) {
+    ok = false;
+    failure = platform::core::errorCode();
+  }
   imp.close();
   imp.open();
-  if (!ok) {
-    platform::core::setError(failure == Err::None ? Err::TransactionFailed : failure, {}, imp.fileName());
-    return false;
-  }
+  if (!ok) platform::core::setError(failure == Err::None ? Err::TransactionFailed : failure, {}, imp.fileName());
+  return ok;
+}
+
+bool fillPrintLines(Tables& t, InvoicePart part, const PrintOptions& options) {
+  // Everything is read first, so that IMP_FAC is written in one go.
+  if (!writePrintLines(t, t.RESA.rec.NUM_RESA, printLinesOf(t, part, options))) return false;
   setRatesAndTitle(t, options);
   return true;
 }

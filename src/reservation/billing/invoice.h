@@ -135,6 +135,14 @@ std::vector<PrintLine> printLinesOf(data::Tables& t, InvoicePart part, const Pri
 // with IMP_FAC as it was and the table error set, when IMP_FAC could not be emptied or written.
 bool fillPrintLines(data::Tables& t, InvoicePart part, const PrintOptions& options);
 
+// Writes the print lines into IMP_FAC (opened exclusively: it is the workstation's own), emptied
+// and filled in one go; IMP_FAC is left open shared. False, with the old lines kept and the table
+// error set, when it could not be written.
+bool writePrintLines(data::Tables& t, uint32_t resa, const std::vector<PrintLine>& lines);
+
+// RES:TAUX1..5 := the rates of VAT codes 1..5 and, with a title, RES:TITRE.
+void setRatesAndTitle(data::Tables& t, const PrintOptions& options);
+
 // The three steps in order: VAT totals, print lines, rates and title.
 bool PREPARE_FACTURE(data::Tables& t, InvoicePart part, const PrintOptions& options);
 

@@ -2,6 +2,7 @@
 
 #include "data/tables.h"
 #include "platform/core/clock.h"
+#include "platform/tables/transaction.h"
 
 namespace reservation::billing {
 namespace {
@@ -128,6 +129,17 @@ InvoiceSheet invoiceSheet(Tables& t, const SheetOptions& options) {
 
 InvoiceForm invoiceForm(const data::HotelRecord& settings) {
   return {settings.IMPRESSION_FACTURE != 0, settings.PREVIEW_FACTURE == 1};
+}
+
+bool noteReservationPrinted(Tables& t) {
+  auto& mag = t.MAGASIN;
+  if (!mag.isOpen()) return true;
+  KeepState keep(mag);
+  platform::tables::Transaction change({&mag});
+  if (!change.started()) return false;
+  if (!mag.setStart(-1) || !mag.next()) return true;
+  mag.rec.NUM_RESA = t.RESA.rec.NUM_RESA;
+  return mag.put() && change.commit();
 }
 
 bool COMMANDE_TIROIR(Tables& t) {

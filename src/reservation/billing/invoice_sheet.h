@@ -72,6 +72,11 @@ InvoiceForm invoiceForm(const data::HotelRecord& settings);
 // (the printer failed or the print was cancelled).
 enum class PrintOutcome : uint8_t { Printed, Previewed, Failed };
 
+// MAG:NUM_RESA := the reservation in RESA's buffer, written alone over the establishment record
+// as stored (the record of the last reservation printed on any workstation). Nothing when the
+// table has no record; false when it could not be written.
+bool noteReservationPrinted(data::Tables& t);
+
 // The cash drawer opened through the cash-register program's command table, when the settings
 // ask for it (HOT:T_CAISSE = 1): one row "OUVRE TIROIR" added to OCXCMD. False when the row
 // could not be added (nothing is reported to the user).

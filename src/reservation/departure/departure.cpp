@@ -111,6 +111,7 @@ void printInvoices(Tables& t, DepartureHost& host, bool extras) {
     o.print.detailTickets = false;
     const billing::InvoiceSheet sheet = billing::invoiceSheet(t, o);
     billing::fillPrintLines(t, part, o.print);
+    billing::noteReservationPrinted(t);
     if (host.printInvoice(sheet, form) == billing::PrintOutcome::Failed) continue;
     billing::COMMANDE_TIROIR(t);
   }
@@ -271,18 +272,9 @@ DepartureEnd DEPART(Tables& t, DepartureHost& host) {
   res.MT_SOLDE = c.SOLDE.value();
   // The VAT, rates and title of the last invoice printed, as the printer reads them.
   billing::computeVatTotals(t, extras ? billing::InvoicePart::Extras : billing::InvoicePart::Base);
-  for (unsigned code = 1; code <= 5; ++code) {
-    const Decimal rate = billing::vatRate(t, code);
-    switch (code) {
-      case 1: res.TAUX1 = rate; break;
-      case 2: res.TAUX2 = rate; break;
-      case 3: res.TAUX3 = rate; break;
-      case 4: res.TAUX4 = rate; break;
-      default: res.TAUX5 = rate; break;
-    }
-  }
-  const std::string title = host.card().TITRE_CLIENT.str();
-  res.TITRE = title == "*" ? std::string() : title;
+  billing::PrintOptions rates;
+  rates.title = host.card().TITRE_CLIENT.str();
+  billing::setRatesAndTitle(t, rates);
   ok = ok && t.RESA.put();
   if (!finish(change, ok, t, before, host)) return DepartureEnd::NotWritten;
   host.disableInHouseState();

@@ -40,8 +40,8 @@ class UpdateClient : public UpdateForm {
     countries_.setValueField(fieldVar(sc.tables.PAYS, "CODE"));
   }
 
-  static FormSpec makeSpec() {
-    FormSpec s;
+  static FormDesc makeSpec() {
+    FormDesc s;
     s.name = "Update_client";
     s.table = "CLIENTS";
     s.ditto = {"CLI:TYPE_TARIF", "CLI:NOM_CLI", "CLI:NOM2_CLI", "CLI:CONTACT", "CLI:ADRESSE",  "CLI:ADRESSE2",

@@ -1,4 +1,4 @@
-// The update forms of the reference tables, each a FormSpec over the generated form, and the
+// The update forms of the reference tables, each a FormDesc over the generated form, and the
 // three that add behaviour of their own (client types, room types, rooms).
 
 #include "platform/core/error_manager.h"
@@ -18,9 +18,9 @@ namespace {
 
 const std::array<std::string, 3> kStd{"View Record", "Record Will Be Added", "Record Will Be Changed"};
 
-FormSpec spec(std::string name, std::string table, std::vector<FormField> fields, bool askDelete, bool askClose,
+FormDesc formDesc(std::string name, std::string table, std::vector<FormField> fields, bool askDelete, bool askClose,
               bool keepsPlace, std::array<std::string, 3> captions = kStd) {
-  FormSpec s;
+  FormDesc s;
   s.name = std::move(name);
   s.table = std::move(table);
   for (const auto& f : fields)
@@ -33,7 +33,7 @@ FormSpec spec(std::string name, std::string table, std::vector<FormField> fields
   return s;
 }
 
-void runForm(SettingsContext& sc, FormSpec s) { UpdateForm(sc, std::move(s)).run(); }
+void runForm(SettingsContext& sc, FormDesc s) { UpdateForm(sc, std::move(s)).run(); }
 
 // ------------------------------------------------------------------------- Update_type_client
 
@@ -49,8 +49,8 @@ class UpdateTypeClient : public UpdateForm {
     packages_.setValueField(Var(sc.tables.FORFAIT.buffer(), &sc.tables.FORFAIT.layout().field("CODE_FORFAIT")));
   }
 
-  static FormSpec makeSpec() {
-    FormSpec s = spec("Update_type_client", "TYPE_CLIENT",
+  static FormDesc makeSpec() {
+    FormDesc s = formDesc("Update_type_client", "TYPE_CLIENT",
                       {{"CODE :", "TCL:CODE"}, {"LIBELLE :", "TCL:LIBELLE"}, {"FORFAIT :", "TCL:CODE_FORFAIT"}}, true,
                       true, false, {"View Record", "Ajouter", "Modifier"});
     s.lookups = {"FORFAIT"};
@@ -104,8 +104,8 @@ class UpdateTypeChambre : public UpdateForm {
 
   explicit UpdateTypeChambre(SettingsContext& sc) : UpdateForm(sc, makeSpec(), window()) {}
 
-  static FormSpec makeSpec() {
-    FormSpec s;
+  static FormDesc makeSpec() {
+    FormDesc s;
     s.name = "Update_type_chambre";
     s.table = "TYPE_CHAMBRE";
     s.fields = {{"CODE:", "TCH:CODE"},
@@ -173,7 +173,7 @@ class UpdateTypeChambre : public UpdateForm {
 class UpdateChambre : public UpdateForm {
  public:
   explicit UpdateChambre(SettingsContext& sc)
-      : UpdateForm(sc, spec("Update_chambre", "CHAMBRES",
+      : UpdateForm(sc, formDesc("Update_chambre", "CHAMBRES",
                             {{"NUM CHAMBRE:", "CHA:NUM_CHAMBRE"},
                              {"TYPE CHAMBRE:", "CHA:TYPE_CHAMBRE"},
                              {"DISPO CHAMBRE:", "CHA:DISPO_CHAMBRE"}},
@@ -199,26 +199,26 @@ void Update_type_chambre(SettingsContext& sc) { UpdateTypeChambre(sc).run(); }
 void Update_chambre(SettingsContext& sc) { UpdateChambre(sc).run(); }
 
 void Update_ferie(SettingsContext& sc) {
-  runForm(sc, spec("Update_ferie", "FERIE", {{"DATE", "FER:DATE"}}, false, true, false));
+  runForm(sc, formDesc("Update_ferie", "FERIE", {{"DATE", "FER:DATE"}}, false, true, false));
 }
 
 void Update_Forfait(SettingsContext& sc) {
-  runForm(sc, spec("Update_Forfait", "FORFAIT",
+  runForm(sc, formDesc("Update_Forfait", "FORFAIT",
                    {{"CODE FORFAIT:", "FOR:CODE_FORFAIT"}, {"DESI FORFAIT:", "FOR:DESI_FORFAIT"}}, false, false, true));
 }
 
 void Update_fermes(SettingsContext& sc) {
-  runForm(sc, spec("Update_fermes", "FERME", {{"DATE:", "FEM:DATE"}}, false, true, true));
+  runForm(sc, formDesc("Update_fermes", "FERME", {{"DATE:", "FEM:DATE"}}, false, true, true));
 }
 
 void Update_pays(SettingsContext& sc) {
-  runForm(sc, spec("Update_pays", "PAYS",
+  runForm(sc, formDesc("Update_pays", "PAYS",
                    {{"CODE:", "PAY:CODE"}, {"LIBELLE:", "PAY:LIBELLE"}, {"CONTINENT:", "PAY:CONTINENT"}}, false, false,
                    true));
 }
 
 void Update_lgforfait(SettingsContext& sc) {
-  FormSpec s = spec("Update_lgforfait", "LG_FORFAIT",
+  FormDesc s = formDesc("Update_lgforfait", "LG_FORFAIT",
                     {{"CODE FORFAIT:", "LG_:CODE_FORFAIT"},
                      {"CODE ART:", "LG_:CODE_ART"},
                      {"DESI ART:", "LG_:DESI_ART"},
@@ -229,7 +229,7 @@ void Update_lgforfait(SettingsContext& sc) {
 }
 
 void Update_periode(SettingsContext& sc) {
-  runForm(sc, spec("Update_periode", "PERIODE",
+  runForm(sc, formDesc("Update_periode", "PERIODE",
                    {{"CODE TARIF:", "PER:CODE_TARIF"},
                     {"DESI PERIODE:", "PER:DESI_PERIODE"},
                     {"DATE PERIODE:", "PER:DATE_PERIODE"}},
@@ -237,18 +237,18 @@ void Update_periode(SettingsContext& sc) {
 }
 
 void Update_Groupe_art(SettingsContext& sc) {
-  runForm(sc, spec("Update_Groupe_art", "GRARTICLE",
+  runForm(sc, formDesc("Update_Groupe_art", "GRARTICLE",
                    {{"CODE GROUPE:", "GRA:CODE_GROUPE"}, {"DESI GROUPE:", "GRA:DESI_GROUPE"}}, false, true, true));
 }
 
 void Update_LG_groupe_art(SettingsContext& sc) {
-  runForm(sc, spec("Update_LG_groupe_art", "LG_GRART",
+  runForm(sc, formDesc("Update_LG_groupe_art", "LG_GRART",
                    {{"CODE GROUPE:", "LGG:CODE_GROUPE"}, {"CODE ART:", "LGG:CODE_ART"}, {"DESI ART:", "LGG:DESI_ART"}},
                    false, false, true));
 }
 
 void Update_LG_TYPE_CLIENT(SettingsContext& sc) {
-  runForm(sc, spec("Update_LG_TYPE_CLIENT", "LG_TYPE_CLIENT",
+  runForm(sc, formDesc("Update_LG_TYPE_CLIENT", "LG_TYPE_CLIENT",
                    {{"CODE TYPE:", "LGT:CODE_TYPE"},
                     {"CODE ART:", "LGT:CODE_ART"},
                     {"DESI ART:", "LGT:DESI_ART"},
@@ -258,7 +258,7 @@ void Update_LG_TYPE_CLIENT(SettingsContext& sc) {
 }
 
 void Update_complement(SettingsContext& sc) {
-  runForm(sc, spec("Update_complement", "ARTCOMP",
+  runForm(sc, formDesc("Update_complement", "ARTCOMP",
                    {{"CODE FORFAIT:", "ACP:CODE_FORFAIT"},
                     {"CODE ART:", "ACP:CODE_ART"},
                     {"DESIGNATION:", "ACP:DESIGNATION"},

@@ -46,14 +46,14 @@ int entryWidth(const tables::Table* t, const FormField& f) {
 
 }  // namespace
 
-WindowDesc UpdateForm::formWindow(const FormSpec& spec, int width) {
+WindowDesc UpdateForm::formWindow(const FormDesc& form, int width) {
   WindowDesc d;
-  d.caption = "Update the " + spec.table + " File";
-  d.background = spec.background;
-  const int rows = static_cast<int>(spec.fields.size());
+  d.caption = "Update the " + form.table + " File";
+  d.background = form.background;
+  const int rows = static_cast<int>(form.fields.size());
   d.rect = {0, 0, width, 16 + 16 * rows + 28};
   for (int i = 0; i < rows; ++i) {
-    const FormField& f = spec.fields[static_cast<size_t>(i)];
+    const FormField& f = form.fields[static_cast<size_t>(i)];
     const int y = 10 + 16 * i;
     d.controls.push_back(text(formctl::prompt(i), {8, y + 2, 92, 10}, f.prompt));
     if (!f.use.empty()) d.controls.push_back(entry(formctl::field(i), {104, y, 140, 12}, f.use, f.picture));
@@ -61,18 +61,18 @@ WindowDesc UpdateForm::formWindow(const FormSpec& spec, int width) {
   const int y = 16 + 16 * rows;
   d.controls.push_back(button(formctl::kOk, {width - 150, y, 44, 14}, "OK").asDefault());
   d.controls.push_back(button(formctl::kCancel, {width - 100, y, 44, 14}, "Annuler").withAction(StdAction::Cancel));
-  if (spec.help) d.controls.push_back(button(formctl::kHelp, {width - 50, y, 44, 14}, "Help"));
+  if (form.help) d.controls.push_back(button(formctl::kHelp, {width - 50, y, 44, 14}, "Help"));
   return d;
 }
 
-UpdateForm::UpdateForm(SettingsContext& sc, FormSpec spec) : UpdateForm(sc, spec, formWindow(spec)) {}
+UpdateForm::UpdateForm(SettingsContext& sc, FormDesc form) : UpdateForm(sc, form, formWindow(form)) {}
 
-UpdateForm::UpdateForm(SettingsContext& sc, FormSpec spec, WindowDesc desc)
-    : Procedure(sc.app, spec.name, desc), sc_(sc), spec_(std::move(spec)), table_(sc.tables.find(spec_.table)) {
-  savesPlace = spec_.keepsPlace;
+UpdateForm::UpdateForm(SettingsContext& sc, FormDesc form, WindowDesc desc)
+    : Procedure(sc.app, form.name, desc), sc_(sc), form_(std::move(form)), table_(sc.tables.find(form_.table)) {
+  savesPlace = form_.keepsPlace;
   auto bind = [this](tables::Table& t) { window_.names().bindRecord(t.prefix(), t.buffer(), t.layout()); };
   bind(*table_);
-  for (const auto& l : spec_.lookups)
+  for (const auto& l : form_.lookups)
     if (auto* t = sc_.tables.find(l)) bind(*t);
   // Each entry's picture from its field when the window names none; a generated form's entries
   // take the width of their field.
@@ -91,8 +91,8 @@ bool UpdateForm::editing() const { return request() == request::Insert || reques
 
 Level UpdateForm::init() {
   for (const std::string& label : [&] {
-         std::vector<std::string> all{spec_.table};
-         all.insert(all.end(), spec_.lookups.begin(), spec_.lookups.end());
+         std::vector<std::string> all{form_.table};
+         all.insert(all.end(), form_.lookups.begin(), form_.lookups.end());
          return all;
        }()) {
     auto* rel = sc_.managers.relations(label);
@@ -100,7 +100,7 @@ Level UpdateForm::init() {
   }
   callers_ = table_->saveState();
   // The ditto save area: empty the first time the form is called in the run.
-  auto& area = sc_.dittos[spec_.name];
+  auto& area = sc_.dittos[form_.name];
   if (area.empty()) {
     area.assign(table_->layout().bufferSize, 0);
     tables::access::clear(area.data(), table_->layout());
@@ -109,7 +109,7 @@ Level UpdateForm::init() {
   auto* files = sc_.managers.files(*table_);
   switch (request()) {
     case request::Delete: {
-      if (spec_.askDelete &&
+      if (form_.askDelete &&
           ctx.message("Are you sure you want to delete the highlighted record?", "Confirm Delete",
                       MessageIcon::Question, {"Oui", "Non"}, 2) != 1) {
         setResponse(response::Cancelled);
@@ -138,9 +138,9 @@ Level UpdateForm::init() {
   original_.assign(image, image + table_->layout().bufferSize);
   const Level l = Procedure::init();
   switch (request()) {
-    case request::View: window_.caption = spec_.captions[0]; break;
-    case request::Insert: window_.caption = spec_.captions[1]; break;
-    case request::Change: window_.caption = spec_.captions[2]; break;
+    case request::View: window_.caption = form_.captions[0]; break;
+    case request::Insert: window_.caption = form_.captions[1]; break;
+    case request::Change: window_.caption = form_.captions[2]; break;
     default: window_.caption.clear(); break;
   }
   return l;
@@ -166,7 +166,7 @@ bool UpdateForm::changed() const {
 
 bool UpdateForm::complete() {
   // The ditto save area takes the record as it stands at this OK.
-  auto& area = sc_.dittos[spec_.name];
+  auto& area = sc_.dittos[form_.name];
   std::memcpy(area.data(), table_->buffer(), area.size());
   auto* rel = sc_.managers.relations(*table_);
   auto* files = sc_.managers.files(*table_);
@@ -196,7 +196,7 @@ Level UpdateForm::onWindowEvent(const Event& e) {
     restoreDitto(window_.focus());
     return Level::Stop;
   }
-  if (e.kind == EventKind::CloseRequest && editing() && spec_.askClose) {
+  if (e.kind == EventKind::CloseRequest && editing() && form_.askClose) {
     if (!takeFields()) return Level::Stop;
     if (changed()) {
       const int answer = ctx.message("Do you want to save the changes to this record?", "Save Record",
@@ -216,10 +216,10 @@ void UpdateForm::restoreDitto(int control) {
   const Control* c = window_.find(control);
   if (!c || c->use.empty()) return;
   bool isDitto = false;
-  for (const auto& d : spec_.ditto) isDitto = isDitto || upperName(d) == upperName(c->use);
+  for (const auto& d : form_.ditto) isDitto = isDitto || upperName(d) == upperName(c->use);
   const tables::FieldDesc* f = isDitto ? fieldOf(*table_, c->use) : nullptr;
   if (!f) return;
-  const auto& area = sc_.dittos[spec_.name];
+  const auto& area = sc_.dittos[form_.name];
   if (f->type == tables::FieldType::String || f->type == tables::FieldType::Memo)
     tables::access::setText(table_->buffer(), *f, tables::access::getText(area.data(), *f));
   else

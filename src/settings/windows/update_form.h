@@ -33,7 +33,7 @@ struct FormField {
   std::string picture;  // empty: from the field's type
 };
 
-struct FormSpec {
+struct FormDesc {
   std::string name;   // "Update_ferie"
   std::string table;  // "FERIE"
   std::vector<FormField> fields;
@@ -63,11 +63,11 @@ std::string pictureFor(const platform::tables::FieldDesc& f);
 
 class UpdateForm : public hotel::Procedure {
  public:
-  UpdateForm(SettingsContext& sc, FormSpec spec);
-  UpdateForm(SettingsContext& sc, FormSpec spec, platform::ui::WindowDesc desc);
+  UpdateForm(SettingsContext& sc, FormDesc form);
+  UpdateForm(SettingsContext& sc, FormDesc form, platform::ui::WindowDesc desc);
 
   // The generated window of a form: prompts and entries in reading order, OK, cancel, help.
-  static platform::ui::WindowDesc formWindow(const FormSpec& spec, int width = 260);
+  static platform::ui::WindowDesc formWindow(const FormDesc& form, int width = 260);
 
   platform::ui::Level init() override;
   void kill() override;
@@ -82,7 +82,7 @@ class UpdateForm : public hotel::Procedure {
 
   platform::tables::Table& table() { return *table_; }
   SettingsContext& sc_;
-  FormSpec spec_;
+  FormDesc form_;
 
  private:
   bool editing() const;

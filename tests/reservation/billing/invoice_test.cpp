@@ -302,7 +302,7 @@ TEST_F(InvoiceCounter, FirstInvoiceEndsInOneAndAReferenceIsKept) {
 TEST_F(InvoiceCounter, TwoWorkstationsNeverShareAReference) {
   setToday(day(2026, 6, 13));
   t.HOTEL2.close();
-  const int perStation = 40;
+  const int perStation = 100;
   std::vector<pid_t> pids;
   for (int s = 0; s < 2; ++s) {
     pid_t pid = fork();
@@ -331,9 +331,10 @@ TEST_F(InvoiceCounter, TwoWorkstationsNeverShareAReference) {
     for (std::string r; std::getline(in, r);) refs.insert(r);
   }
   EXPECT_EQ(refs.size(), 2u * perStation);
-  EXPECT_TRUE(refs.count("FAH26-1") && refs.count("FAH26-80"));
+  EXPECT_TRUE(refs.count("FAH26-1") && refs.count("FAH26-200"));
   EXPECT_TRUE(t.HOTEL2.open());
   EXPECT_EQ(storedCounter(), 2 * perStation + 1);
+  EXPECT_EQ(t.HOTEL2.rec.SERVEUR.str(), "smtp.hotel.test");  // no other setting changed
 }
 
 }  // namespace

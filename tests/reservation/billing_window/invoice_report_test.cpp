@@ -11,6 +11,10 @@
 #include <fstream>
 #include <sstream>
 
+#include <QPrintPreviewDialog>
+#include <QTimer>
+
+#include "dialogs/dialog_fixture.h"
 #include "platform/report/qt/qt_report.h"
 
 namespace {
@@ -109,7 +113,7 @@ TEST(InvoiceReport, PdfPagesInTheTestOutput) {
   static char name[] = "invoice_report_test";
   static char* argv[] = {name, nullptr};
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication* app = new QApplication(argc, argv);
+  static QApplication* app = QApplication::instance() ? nullptr : new QApplication(argc, argv);
   (void)app;
   const auto dir = std::filesystem::path(HOTEL_BINARY_DIR) / "test-output" / "invoice";
   std::filesystem::create_directories(dir);
@@ -127,6 +131,29 @@ TEST(InvoiceReport, PdfPagesInTheTestOutput) {
     EXPECT_NE(text.str().find(want), std::string::npos) << want << "\n" << text.str();
   ASSERT_EQ(std::system(("pdftoppm -r 60 -png '" + pdf.string() + "' '" + (dir / "facture-a4").string() + "'").c_str()), 0);
   EXPECT_TRUE(std::filesystem::exists(dir / "facture-a4-1.png"));
+}
+
+// The settings asking for the preview: the invoice opens in Qt's print preview first.
+TEST(InvoiceReport, PreviewFirstWhenTheSettingsAskForIt) {
+  int argc = 1;
+  static char name[] = "invoice_report_test";
+  static char* argv[] = {name, nullptr};
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication* app = QApplication::instance() ? nullptr : new QApplication(argc, argv);
+  (void)app;
+  dialogtest::DialogFixture d;
+  platform::report::qt::QtPreviewViewer preview;
+  RecordingPrinter printer(true);
+  std::string title;
+  QTimer::singleShot(100, [&] {
+    if (auto* dlg = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())) {
+      title = dlg->windowTitle().toStdString();
+      dlg->reject();
+    }
+  });
+  EXPECT_EQ(printInvoice(&d.ctx, sheet(2), {false, true}, &preview, &printer), PrintOutcome::Previewed);
+  EXPECT_EQ(title, "Facture FAH26-7");
+  EXPECT_EQ(printer.calls, 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "confirmation_fixture.h"
 #include "data/settings_record.h"
+#include "platform/tables/transaction.h"
 
 using namespace reservation::confirmation;
 using pricing_test::day;
@@ -310,7 +311,7 @@ TEST_F(Confirmation, ThePrintButtonSendsAgainByTheRecordedType) {
 
 TEST_F(Confirmation, AStoredRecordLockedByAnotherStationIsToldAndNothingIsSent) {
   reserved("0");
-  // Another station: a second registry on the same folder, whose open file holds the lock.
+  // Another station: a second registry on the same folder, writing the settings file meanwhile.
   platform::tables::FileRegistryOptions o;
   o.baseFolder = dir_.string();
   o.kdfCost = 0;
@@ -319,11 +320,12 @@ TEST_F(Confirmation, AStoredRecordLockedByAnotherStationIsToldAndNothingIsSent) 
   data::Tables t2(other);
   t2.setFileNames(t.fileNames);
   ASSERT_TRUE(t2.HOTEL.open());
-  ASSERT_TRUE(t2.HOTEL.lock(0));
+  auto hold = std::make_unique<platform::tables::Transaction>(std::initializer_list<platform::tables::Table*>{&t2.HOTEL}, 0);
+  ASSERT_TRUE(hold->started());
   host.calls.clear();
   t.HOTEL.rec.MEMO_RESA = "x";
   chooseConfirmationType(t, host, card, kLetter);
-  t2.HOTEL.unlock();
+  hold->rollback();
   bool warned = false, printed = false;
   for (const auto& s : host.calls) {
     warned |= s.rfind("warn Le texte de confirmation n'a pas pu être enregistré", 0) == 0;

@@ -1,10 +1,15 @@
 // The departure and the bill-to over a small hotel, with a card that answers as scripted.
 
 #include "reservation/departure/departure.h"
+#include "reservation/departure/prints.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 
 #include "data/settings_record.h"
@@ -298,6 +303,122 @@ TEST_F(Departure, BillToDoesNothingWithoutLinesOrChoice) {
   host.billTo = 2;
   EXPECT_EQ(FACTURER_A(t, host), DepartureEnd::Refused);
   EXPECT_EQ(stored().ETAT, 2);
+}
+
+TEST_F(Departure, SituationTheDayBeforePrintsTheStayUpToTodayAndChangesNothing) {
+  t.HOTEL.rec.T_CAISSE = 1;
+  setToday(day(2026, 6, 12));
+  const auto lineCount = lines().size();
+  ASSERT_EQ(IMPRIME_SITUATION(t, host), DepartureEnd::Billed);
+  ASSERT_EQ(host.printed.size(), 1u);
+  EXPECT_TRUE(host.printed[0].situation);
+  EXPECT_EQ(host.printed[0].nights, 2u);
+  EXPECT_EQ(host.printed[0].due, dec("160.00"));  // two nights repriced
+  const auto r = stored();
+  EXPECT_EQ(r.DATE_FIN, day(2026, 6, 13));  // the planned departure kept
+  EXPECT_EQ(r.NOMBRE_NUIT, 3u);
+  EXPECT_EQ(r.ETAT, 2);
+  EXPECT_EQ(r.PREFACTURE, 1);
+  EXPECT_EQ(r.MT_DU.value(), dec("160.00"));  // the amounts of the part printed
+  EXPECT_EQ(lines().size(), lineCount);
+  EXPECT_EQ(lines().front(), (Line{"N", 101, 3, "240.00"}));
+  EXPECT_TRUE(host.billingEnabled);
+  EXPECT_EQ(t.OCXCMD.records(), 1);
+}
+
+TEST_F(Departure, SituationWithoutEarlyDeparturePrintsThePlannedStay) {
+  t.HOTEL.rec.NO_DEPART_ANTICIPE = 1;
+  setToday(day(2026, 6, 12));
+  chargeLine(201, 2, "16.00");
+  t.PRESTATIONS2.rec.EXTRA = 1;
+  ASSERT_TRUE(t.PRESTATIONS2.put());
+  ASSERT_EQ(IMPRIME_SITUATION(t, host), DepartureEnd::Billed);
+  ASSERT_EQ(host.printed.size(), 2u);  // the base part and the extras
+  EXPECT_EQ(host.printed[0].due, dec("240.00"));
+  EXPECT_EQ(host.printed[1].due, dec("16.00"));
+  EXPECT_EQ(stored().MT_DU.value(), dec("16.00"));
+}
+
+TEST_F(Departure, ReprintOnlyOfABilledOrCancelledStay) {
+  EXPECT_EQ(REIMPRIME_FACTURE(t, host), DepartureEnd::Refused);  // only in house: a beep
+  EXPECT_EQ(host.beeps, 1);
+  host.payments = {{1, {}}};
+  ASSERT_EQ(DEPART(t, host), DepartureEnd::Billed);
+  host.printed.clear();
+  t.HOTEL.rec.T_CAISSE = 1;
+  const auto billed = stored();
+  ASSERT_EQ(REIMPRIME_FACTURE(t, host), DepartureEnd::Billed);
+  ASSERT_EQ(host.printed.size(), 1u);
+  EXPECT_EQ(host.printed[0].reference, billed.REF_FACTURE.str());
+  const auto r = stored();
+  EXPECT_EQ(r.ETAT, 3);
+  EXPECT_EQ(r.REF_FACTURE.str(), billed.REF_FACTURE.str());
+  EXPECT_EQ(r.DATE_FIN, billed.DATE_FIN);
+  EXPECT_FALSE(t.OCXCMD.isOpen() && t.OCXCMD.records() > 0);  // no drawer for a reprint
+  t.RESA.rec.ETAT = 4;
+  EXPECT_EQ(REIMPRIME_FACTURE(t, host), DepartureEnd::Billed);
+}
+
+// A workstation killed at any moment of departures leaves each stay as it was before the final
+// confirmation or billed whole, and takes no reference it did not bill.
+TEST_F(Departure, AWorkstationKilledDuringDeparturesLeavesEachStayWholeOrUntouched) {
+  const int stays = 30;
+  for (uint32_t n = 2; n <= stays; ++n) {
+    t.RESA2.rec = t.RESA.rec;
+    t.RESA2.rec.NUM_RESA = n;
+    ASSERT_TRUE(t.RESA2.add());
+    t.PRESTATIONS2.clearBuffer();
+    t.PRESTATIONS2.rec.NUM_RESA = n;
+    t.PRESTATIONS2.rec.CODE_ARTICLE = 101;
+    t.PRESTATIONS2.rec.QT_ARTICLE = 3;
+    t.PRESTATIONS2.rec.MONTANT_ARTICLE = dec("240");
+    t.PRESTATIONS2.rec.TYPE_PRESTA = "N";
+    ASSERT_TRUE(t.PRESTATIONS2.add());
+  }
+  std::srand(20261226);
+  int billedInAll = 0;
+  for (int run = 0; run < 5; ++run) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      Station other(*this);
+      for (platform::tables::Table* table : other.t.all()) {
+        const std::string_view l = table->label();
+        if (l == "MAGASIN") continue;
+        if (!table->open()) _exit(3);
+      }
+      other.t.HOTEL.rec = t.HOTEL.rec;
+      ScriptedCard card(other.t);
+      for (uint32_t n = 1; n <= stays; ++n) {
+        other.t.RESA.rec.NUM_RESA = n;
+        if (!other.t.RESA.get(other.t.RESA.KeyNUM_RESA) || other.t.RESA.rec.ETAT != 2) continue;
+        refreshTotals(other.t, card);
+        card.payments = {{1, dec("100")}, {0, {}}};
+        DEPART(other.t, card);
+      }
+      _exit(0);
+    }
+    usleep(static_cast<useconds_t>(30000 + std::rand() % 120000));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    billedInAll = 0;
+    for (uint32_t n = 1; n <= stays; ++n) {
+      t.RESA2.rec.NUM_RESA = n;
+      ASSERT_TRUE(t.RESA2.get(t.RESA2.KeyNUM_RESA));
+      const auto& r = t.RESA2.rec;
+      if (r.ETAT == 3) {
+        ++billedInAll;
+        EXPECT_FALSE(r.REF_FACTURE.empty()) << n;
+        EXPECT_EQ(r.MT_DU.value(), dec("240.00")) << n;
+      } else {
+        EXPECT_EQ(r.ETAT, 2) << n;
+        EXPECT_TRUE(r.REF_FACTURE.empty()) << n;
+      }
+    }
+    ASSERT_TRUE(data::loadSettings(t.HOTEL2));
+    EXPECT_EQ(t.HOTEL2.rec.NUM_BASE, billedInAll == 0 ? 0 : billedInAll + 1) << "run " << run;
+    std::printf("after kill %d: %d of %d stays billed\n", run + 1, billedInAll, stays);
+  }
 }
 
 }  // namespace

@@ -178,13 +178,18 @@ void Canvas::paintEvent(QPaintEvent* e) {
     p.fillRect(rect(), pal.window());
     return;
   }
-  p.fillRect(rect(), qcolor(w->color, pal, QPalette::Window));
-  QPixmap bg = win_.backend().pictures().pixmap(w->background);
-  if (!bg.isNull()) p.drawTiledPixmap(rect(), bg);
+  // Only the exposed part is painted: the background tiles keep their places on the canvas.
+  const QRegion& exposed = e->region();
+  const QColor back = qcolor(w->color, pal, QPalette::Window);
+  const QPixmap bg = win_.backend().pictures().pixmap(w->background);
+  for (const QRect& part : exposed) {
+    p.fillRect(part, back);
+    if (!bg.isNull()) p.drawTiledPixmap(part, bg, QPoint(part.x() % bg.width(), part.y() % bg.height()));
+  }
   // Controls wholly outside the exposed part are left out (with a margin for the style's frames).
-  const QRect exposed = e->rect().adjusted(-4, -4, 4, 4);
   for (const Control& c : w->controls()) {
-    if (isEditor(c.kind) || (c.kind != Kind::Sheet && !win_.toPixels(c.rect).intersects(exposed)) || !w->shown(c))
+    if (isEditor(c.kind) || (c.kind != Kind::Sheet && !exposed.intersects(win_.toPixels(c.rect).adjusted(-4, -4, 4, 4))) ||
+        !w->shown(c))
       continue;
     paint(p, *w, c);
   }
@@ -331,9 +336,9 @@ void Canvas::mousePressEvent(QMouseEvent* e) {
   if (!w) return;
   QPoint u = win_.toUnits(e->position().toPoint());
   if (Control* c = w->hitTest(u.x(), u.y()); c && e->button() == Qt::LeftButton) pressed_ = c->number;
+  win_.repaintControl(pressed_);
   setFocus(Qt::MouseFocusReason);
   w->input().press(u.x(), u.y(), button(e));
-  update();
   win_.notify();
 }
 
@@ -349,9 +354,9 @@ void Canvas::mouseReleaseEvent(QMouseEvent* e) {
   Window* w = win_.model();
   if (!w) return;
   QPoint u = win_.toUnits(e->position().toPoint());
+  win_.repaintControl(pressed_);
   pressed_ = 0;
   w->input().release(u.x(), u.y(), button(e));
-  update();
   win_.notify();
 }
 
@@ -365,7 +370,6 @@ void Canvas::keyPressEvent(QKeyEvent* e) {
   int code = keyCode(e);
   if (!w || !code) return QWidget::keyPressEvent(e);
   w->input().key(code);
-  update();
   win_.notify();
 }
 
@@ -597,7 +601,7 @@ void QtWindow::closeEvent(QCloseEvent* e) {
 
 void QtWindow::notify() {
   if (!model_) return;
-  canvas_->update();
+  repaintChanges();
   if (model_->pending() && waiting) waiting->quit();
 }
 
@@ -975,8 +979,29 @@ void QtWindow::sync() {
   int period = model_->timer * 10;
   if (period > 0 && (!timer_.isActive() || timer_.interval() != period)) timer_.start(period);
   if (period <= 0) timer_.stop();
-  canvas_->update();
+  repaintChanges();
   syncing_ = false;
+}
+
+QRegion QtWindow::regionOf(const Changes& c) const {
+  if (c.whole) return QRegion(canvas_->rect());
+  QRegion region;
+  // A pixel more on each side: the edges of a control are rounded to whole pixels.
+  for (const Rect& r : c.rects) region += toPixels(r).adjusted(-1, -1, 1, 1);
+  return region;
+}
+
+void QtWindow::repaintChanges() {
+  if (!model_) return;
+  const Changes c = changes_.take(*model_);
+  lastRepaint_ = regionOf(c);
+  if (c.whole) canvas_->update();  // also before the canvas has its size
+  else if (!c.empty()) canvas_->update(lastRepaint_);
+}
+
+void QtWindow::repaintControl(int control) {
+  if (!model_ || !control) return;
+  if (const Control* c = model_->find(control)) canvas_->update(toPixels(c->rect).adjusted(-1, -1, 1, 1));
 }
 
 }  // namespace platform::ui::qt

@@ -3,6 +3,7 @@
 // the editors, both feeding the model's Input.
 
 #include <QEventLoop>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 #include <map>
@@ -11,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/changes.h"
 #include "platform/ui/window.h"
 
 namespace platform::ui::qt {
@@ -24,8 +26,16 @@ class QtWindow : public QWidget {
   ~QtWindow() override;
 
   Window* model() const { return model_; }
-  // Brings the widgets in line with the model and repaints.
+  // Brings the widgets in line with the model and repaints what changed.
   void sync();
+  // Repaints the part of the canvas that changed since the last call: the changed controls at
+  // their old and new places, or the whole canvas at the first call and when the window
+  // itself changed.
+  void repaintChanges();
+  // What the last repaintChanges() asked to repaint, in pixels (for tests and benchmarks).
+  const QRegion& lastRepaint() const { return lastRepaint_; }
+  // Repaints one control where it stands (a look the model does not hold, such as pressed).
+  void repaintControl(int control);
   // The model window has closed: nothing more reaches it.
   void detach();
   // After user input: leaves the wait when the model has events queued.
@@ -69,11 +79,14 @@ class QtWindow : public QWidget {
   void syncToolbar(Editor& e, const Control& c);
   friend class CellDelegate;
   void placeWindow();
+  QRegion regionOf(const Changes& c) const;
 
   QtBackend& backend_;
   Window* model_;
   Canvas* canvas_;
   std::map<int, Editor> editors_;
+  ChangeTracker changes_;
+  QRegion lastRepaint_;
   QTimer timer_;
   // Fonts by face, size, boldness and slant: one QFont per look keeps its resolved engine.
   mutable std::map<std::tuple<std::string, int, bool, bool>, QFont> fonts_;
