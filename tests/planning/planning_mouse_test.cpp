@@ -48,7 +48,16 @@ struct MouseHarness : PlanningHarness {
     h.addRoom(105, "DBL", 1);  // out of service
     rt.define("FICHE_RESA", [this] {
       cards.push_back({g.GLOBAL_NUM_RESA, g.GLOBAL_NUM_CHAMBRE, g.GLOBAL_DATE_ARRIVEE, g.GLOBAL_DATE_DEPART});
-      if (g.GLOBAL_NUM_RESA != 0) return;
+      if (g.GLOBAL_NUM_RESA != 0) {
+        // The stay opened is made one night longer, as a user of the card may do.
+        auto& res = hotel.t().RESA;
+        res.rec.NUM_RESA = g.GLOBAL_NUM_RESA;
+        if (res.get(res.KeyNUM_RESA)) {
+          res.rec.DATE_FIN = res.rec.DATE_FIN + 1;
+          res.put();
+        }
+        return;
+      }
       // A new stay, as the card adds it (one night when both dates are the same).
       const DayNumber a = g.GLOBAL_DATE_ARRIVEE ? DayNumber(g.GLOBAL_DATE_ARRIVEE) : d;
       DayNumber e = g.GLOBAL_DATE_DEPART ? DayNumber(g.GLOBAL_DATE_DEPART) : d + 1;
@@ -162,6 +171,12 @@ TEST(PlanningMouse, ClicksOnARoomLabelAndOnABar) {
     EXPECT_FALSE(w.at(ctl::BOX1).hidden);
   });
   p.backend.script("click " + at(dayX(d + 3), rowY(2)) + "\n");
+  p.backend.then([&](Window& w) {
+    const Control* bar = barOf(w, resa);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->rect.w, 4 * k.columnWidth);  // drawn again with the night the card added
+    EXPECT_TRUE(w.at(ctl::BOX1).hidden);
+  });
   // In move mode a label click does nothing, while its right click still shows the band.
   p.backend.script("press MT_DESC\npress " + label3 + "\nrightclick " + label3 + "\n");
   p.backend.then([&](Window& w) { EXPECT_FALSE(w.at(ctl::BOX2).hidden); });
