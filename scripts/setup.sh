@@ -7,7 +7,7 @@ PACKAGES=(
   libsqlite3-dev sqlite3 libsodium-dev libcurl4-openssl-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core fonts-liberation2 tango-icon-theme
+  xvfb xauth openbox fonts-dejavu-core fonts-liberation2 tango-icon-theme
   python3-aiosmtpd openssl poppler-utils
 )
 

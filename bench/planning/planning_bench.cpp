@@ -6,8 +6,9 @@
 //   Qt redraw         (when built with Qt) the redraw and the window painted offscreen into an
 //                     image, beside painting the same boxes and texts straight into an image
 //                     with QPainter
-//   Qt repaint        a clock tick and a one-bar change: the part of the window the canvas
-//                     repaints (its share of the window) and the time, beside the whole window
+//   Qt repaint        a clock tick, a one-bar change and a mouse move of a creation drag: the
+//                     part of the window the canvas repaints (its share of the window) and the
+//                     time, beside the whole window
 //
 //   bench_planning [google benchmark options]
 // At the end it prints the medians and the ratios.
@@ -312,6 +313,48 @@ void BM_Repaint_OneBar(benchmark::State& state) {
   if (nights < 0) lengthen(chosen, -1);
   reportArea(state, "BM_Repaint_OneBar", area, r.canvasArea());
 }
+
+// A creation drag across 10 days of one row, one mouse move per iteration (the pointer steps a
+// column at a time and starts again): each move changes the selection box and the selection
+// text only. The area is the mean repainted per move.
+void BM_Repaint_CreationDragMove(benchmark::State& state) {
+  Repaint r;
+  auto& w = r.p.w;
+  const auto& k = w.constants();
+  const PlanningGeometry grid(k, w.DATE_DEBUT);
+  using platform::ui::Event;
+  using platform::ui::EventKind;
+  namespace key = platform::ui::key;
+  w.DRAG_ON = 1;
+  w.window().at(ctl::DRAG_ON).value = 1;
+  w.onAccepted(Event{EventKind::Accepted, ctl::DRAG_ON, key::MouseLeft});
+  const int y = grid.rowTop(5) + 5, x0 = grid.columnLeft(3) + 2;
+  w.onFieldEvent(Event{EventKind::DragStart, ctl::CRESA, key::MouseLeft, x0, y});
+  r.repaint();
+  // Only the feedback repaints: the selection box along the row and the selection text.
+  {
+    w.onFieldEvent(Event{EventKind::MouseMove, ctl::CRESA, key::MouseLeft, grid.columnLeft(8) + 9, y});
+    r.repaint();
+    QRegion feedback(r.win->toPixels({x0 - k.columnWidth, grid.rowTop(5), grid.gridRight() - x0 + k.columnWidth,
+                                      k.rowPitch}).adjusted(-2, -2, 2, 2));
+    feedback += r.win->toPixels(w.window().at(ctl::OLD_FILTRE).rect).adjusted(-2, -2, 2, 2);
+    if (!(r.win->lastRepaint() - feedback).isEmpty()) {
+      std::fprintf(stderr, "a drag move repainted more than the feedback\n");
+      std::abort();
+    }
+  }
+  long long total = 0, moves = 0;
+  int step = 0;
+  for (auto _ : state) {
+    const int x = grid.columnLeft(3 + 1 + step % 10) + k.columnWidth / 2;
+    ++step;
+    w.onFieldEvent(Event{EventKind::MouseMove, ctl::CRESA, key::MouseLeft, x, y});
+    total += r.repaint();
+    ++moves;
+  }
+  if (w.OLD_FILTRE.str().find(" AU ") == std::string::npos) std::abort();  // the drag was taken
+  reportArea(state, "BM_Repaint_CreationDragMove", moves ? total / moves : 0, r.canvasArea());
+}
 #endif
 
 constexpr int kRepetitions = 9;
@@ -326,6 +369,7 @@ BENCHMARK(BM_Paint_QPainter)->Unit(benchmark::kMillisecond)->Repetitions(kRepeti
 BENCHMARK(BM_Repaint_Whole)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Repaint_ClockTick)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Repaint_OneBar)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Repaint_CreationDragMove)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 #endif
 
 }  // namespace
@@ -351,11 +395,11 @@ int main(int argc, char** argv) {
                 raw->second + paint->second, x->second / (raw->second + paint->second));
 #ifdef HOTEL_BENCH_QT
   std::printf("\nRepaints (share of the window repainted, time beside the whole window):\n");
-  for (const char* name : {"BM_Repaint_ClockTick", "BM_Repaint_OneBar"}) {
+  for (const char* name : {"BM_Repaint_ClockTick", "BM_Repaint_OneBar", "BM_Repaint_CreationDragMove"}) {
     auto x = reporter.median.find(name), whole = reporter.median.find("BM_Repaint_Whole");
     auto share = repaintShare().find(name);
     if (x == reporter.median.end() || whole == reporter.median.end() || share == repaintShare().end()) continue;
-    std::printf("  %-22s %6.2f %% of the window  %8.3f ms / %8.3f ms = %.3fx\n", name + 3, share->second, x->second,
+    std::printf("  %-27s %6.2f %% of the window  %8.3f ms / %8.3f ms = %.3fx\n", name + 3, share->second, x->second,
                 whole->second, x->second / whole->second);
   }
 #endif

@@ -82,6 +82,10 @@ Application::Application(StartOptions o) : options_(std::move(o)) {
   }
   planning_ = std::make_unique<planning::PlanningContext>(planning::PlanningContext{
       *context_, *tables_, *options_.desktop, options_.folder, options_.startProgram, managers_.get()});
+  planning::definePlanningProcedures(*planning_);
+  housekeeping_ = std::make_unique<planning::housekeeping::HousekeepingContext>(
+      planning::housekeeping::HousekeepingContext{*context_, *tables_, managers_.get()});
+  planning::housekeeping::defineHousekeepingProcedures(*housekeeping_);
   confirmation_ = std::make_unique<reservation::confirmation::WindowsContext>(
       reservation::confirmation::WindowsContext{*context_, *tables_, managers_.get(), options_.folder});
   reservation::confirmation::defineConfirmationProcedures(*confirmation_);

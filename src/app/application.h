@@ -12,6 +12,7 @@
 #include "dialogs/context.h"
 #include "dialogs/folders.h"
 #include "dialogs/mail_sender.h"
+#include "planning/housekeeping/housekeeping_windows.h"
 #include "planning/planning_window.h"
 #include "settings/windows/settings_context.h"
 #include "reservation/confirmation_window/confirmation_windows.h"
@@ -75,6 +76,7 @@ class Application {
   dialogs::MappedFolders folders_;
   dialogs::MailWait mailWait_;  // $WMAIL, built once for the run
   std::unique_ptr<planning::PlanningContext> planning_;
+  std::unique_ptr<planning::housekeeping::HousekeepingContext> housekeeping_;
   std::unique_ptr<settings::SettingsContext> settings_;
   // The confirmation's windows and letters, defined by name (MEMO_RESA_CONFIG, IMPRIME_...).
   std::unique_ptr<reservation::confirmation::WindowsContext> confirmation_;

@@ -30,17 +30,16 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Hôtel");
   platform::ui::qt::QtBackend backend;
   backend.pictures().addFolder(picturesFolder().string());
-  // Layout units to pixels: 1.5 x 1.625 fits the 800x600 and 1024x768 layouts to their
-  // screens; on any other screen the Planning1280 layout (853 x 593 units) fills it, and every
-  // window scales alike.
+  // The pictures a user chose (room types, rooms) are named without a folder: they are looked
+  // for in the data folder too, after the program's own.
+  backend.pictures().addFolder(std::filesystem::current_path().string());
+  // Layout units to pixels: the planning's layout, in the window manager's frame, fits the
+  // screen's available area (the 800x600 and 1024x768 layouts at 1.5 x 1.625 at most); on any
+  // other screen the Planning1280 layout fills it. Every window scales alike.
   platform::ui::qt::QtDesktop desktop;
-  const int w = desktop.screenWidth(), h = desktop.screenHeight();
-  if (planning::choosePlanningLayout(w, h) == planning::PlanningLayout::Planning1280) {
-    if (auto* screen = QGuiApplication::primaryScreen()) {
-      QRect area = screen->availableGeometry();
-      backend.setScale(std::max(area.width() / 853.0, 1.0), std::max(area.height() / 593.0, 1.0));
-    }
-  }
+  const auto layout = planning::choosePlanningLayout(desktop.screenWidth(), desktop.screenHeight());
+  const planning::LayoutConstants& k = planning::layoutConstants(layout);
+  backend.fitScale(k.windowWidth, k.windowHeight, layout == planning::PlanningLayout::Planning1280);
   app::StartOptions options;
   options.folder = std::filesystem::current_path().string();
   options.backend = &backend;

@@ -24,10 +24,12 @@ enum : int {
   kRegion = 300,  // 300..336
 };
 constexpr int kFirstDay = 4;  // 1 January 1801
+// The columns of the days: wide enough for "Dimanche" in the window's font.
+constexpr int kPitch = 36;
 
 WindowDesc calendarWindow() {
   WindowDesc d;
-  d.rect = {0, 0, 232, 150};
+  d.rect = {0, 0, 8 + 7 * kPitch, 150};
   d.background = "Fond5.gif";
   d.alertKeys = {key::Esc, key::Enter, key::PageUp, key::PageDown, key::Up, key::Down, key::Left, key::Right,
                  key::MouseRight};
@@ -38,14 +40,14 @@ WindowDesc calendarWindow() {
       text(kAnnee, {118, 6, 26, 9}, "Année"),
       spin(kYearSpin, {146, 4, 42, 12}, "YEARNUMBER", 1, 9999).withTip("Change year"),
   };
-  for (int c = 0; c < 7; ++c) d.controls.push_back(text(kHeading + c, {4 + 32 * c, 22, 32, 9}, kDays[c]));
+  for (int c = 0; c < 7; ++c) d.controls.push_back(text(kHeading + c, {4 + kPitch * c, 22, kPitch, 9}, kDays[c]));
   for (int k = 0; k < kCells; ++k) {
-    Rect r{4 + 32 * (k % 7), 32 + 16 * (k / 7), 31, 15};
+    Rect r{4 + kPitch * (k % 7), 32 + 16 * (k / 7), kPitch - 1, 15};
     d.controls.push_back(panel(kPanel + k, r, kWhite));
     d.controls.push_back(text(kDayText + k, {r.x + 2, r.y + 3, r.w - 4, 9}, {}));
     d.controls.push_back(region(kRegion + k, r));
   }
-  d.controls.push_back(button(kToday, {87, 131, 58, 14}, "Aujourd'hui").withTip("Jump to today"));
+  d.controls.push_back(button(kToday, {(8 + 7 * kPitch - 58) / 2, 131, 58, 14}, "Aujourd'hui").withTip("Jump to today"));
   return d;
 }
 

@@ -28,7 +28,7 @@ const LayoutConstants k800{
     .background = "Planning2.bmp",
     .tooltips = 4,
     .rows = 21, .rowPitch = 15, .firstRowTop = 22,
-    .labelX = 1, .labelWidth = 72, .labelHeight = 14,
+    .labelX = 1, .labelWidth = 43, .labelHeight = 14,  // the two pictures stand beside it
     .picture1X = 45, .picture2X = 58, .pictureDy = 0, .pictureSize = 13,
     .rowPictureTop0 = 22, .rowPicturePitch = 15, .rowPictureWidth = 72, .rowPictureHeight = 14,
     .columnWidth = 14, .halfColumn = 7, .gridLeft = 76,
@@ -59,8 +59,8 @@ const LayoutConstants k1024{
     .background = "Planning1024.bmp",
     .tooltips = 4,
     .rows = 21, .rowPitch = 18, .firstRowTop = 27,
-    .labelX = 1, .labelWidth = 88, .labelHeight = 18,
-    .picture1X = 60, .picture2X = 72, .pictureDy = 2, .pictureSize = 13,
+    .labelX = 1, .labelWidth = 57, .labelHeight = 18,  // the two pictures stand beside it
+    .picture1X = 59, .picture2X = 73, .pictureDy = 2, .pictureSize = 13,
     .rowPictureTop0 = 27, .rowPicturePitch = 18, .rowPictureWidth = 88, .rowPictureHeight = 18,
     .columnWidth = 18, .halfColumn = 9, .gridLeft = 93,
     .barHeight = 18, .pairFontSize = 9,
@@ -92,8 +92,8 @@ const LayoutConstants k1280{
     .background = "Planning1280N.bmp",
     .tooltips = 13,
     .rows = 29, .rowPitch = 18, .firstRowTop = 27,
-    .labelX = 1, .labelWidth = 88, .labelHeight = 18,
-    .picture1X = 60, .picture2X = 72, .pictureDy = 2, .pictureSize = 13,
+    .labelX = 1, .labelWidth = 57, .labelHeight = 18,  // the two pictures stand beside it
+    .picture1X = 59, .picture2X = 73, .pictureDy = 2, .pictureSize = 13,
     .rowPictureTop0 = 27, .rowPicturePitch = 18, .rowPictureWidth = 88, .rowPictureHeight = 18,
     .columnWidth = 24, .halfColumn = 12, .gridLeft = 93,
     .barHeight = 18, .pairFontSize = 9,

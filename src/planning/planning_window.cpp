@@ -6,8 +6,11 @@
 #include "data/table_managers.h"
 #include "data/tables.h"
 #include "dialogs/dialogs.h"
+#include "planning/filter_window.h"
+#include "planning/planning_filter.h"
 #include "planning/planning_geometry.h"
 #include "planning/start_of_day.h"
+#include "planning/stay_move.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/ini/ini_manager.h"
@@ -75,7 +78,8 @@ WindowDesc planningWindowDesc(const LayoutConstants& k) {
   d.background = k.background;
   d.font = Font{"MS Sans Serif", 8, 0, false, kDefaultColor};
   d.timer = 100;
-  d.alertKeys = {key::MouseRight};
+  // Esc is alerted so that it does not close the planning (and so end the program).
+  d.alertKeys = {key::MouseRight, key::Esc};
   d.rect = {0, 0, k.windowWidth, k.windowHeight};
   d.centred = k.initialPlace == InitialPlace::Centred;
 
@@ -83,8 +87,8 @@ WindowDesc planningWindowDesc(const LayoutConstants& k) {
   const PlanningGeometry grid(k);
   // The clock and today's date above the room labels.
   const int corner = k.firstRowTop / 2 - 1;
-  c.push_back(text(ctl::HEURE_DU_JOUR, {k.labelX, 1, k.labelWidth, corner}, {}).withName("HEURE_DU_JOUR"));
-  c.push_back(text(ctl::DATE_DU_JOUR, {k.labelX, 2 + corner, k.labelWidth, corner}, {}).withName("DATE_DU_JOUR"));
+  c.push_back(text(ctl::HEURE_DU_JOUR, {k.labelX, 1, k.rowPictureWidth, corner}, {}).withName("HEURE_DU_JOUR"));
+  c.push_back(text(ctl::DATE_DU_JOUR, {k.labelX, 2 + corner, k.rowPictureWidth, corner}, {}).withName("DATE_DU_JOUR"));
 
   // Light lines between the day columns, under everything the drawing makes.
   for (int col = 0; col <= kDays; ++col)
@@ -285,9 +289,7 @@ Level PlanningWindow::onWindowEvent(const Event& e) {
       DECALAGE_CHAMBRES = 0;
       midnight_.reset();
       DRAG_ON = 0;
-      g.TYPE_FILTRE = "TOUTES LES CHAMBRES";
-      g.FILTRE_ARRIVEES = 0;
-      g.FILTRE_ETAT = 0;
+      resetBarFilters(g);
       g.GLOBAL_DATE_ARRIVEE = 0;
       g.GLOBAL_DATE_DEPART = 0;
       expireOptions(t_, today);
@@ -302,7 +304,12 @@ Level PlanningWindow::onWindowEvent(const Event& e) {
     case EventKind::Timer:
       tick();
       return Level::Continue;
+    case EventKind::CloseRequest:
+      // The window system's close box asks the exit question as the quit button does.
+      quit();
+      return Level::Stop;
     case EventKind::AlertKey:
+      if (e.key == key::Esc) return Level::Stop;
       if (e.key == key::MouseRight) {
         window_.hide(ctl::BOX1, ctl::BOX1);
         window_.hide(ctl::BOX2, ctl::BOX2);
@@ -393,13 +400,14 @@ void PlanningWindow::drawBars(const std::vector<Bar>& bars) {
   w.controls().reserve(w.controls().size() + 2 * bars.size());
   for (const Bar& b : bars) {
     const Rect& r = b.rect;
-    // The panel gives the colour; the button above it lets it show and takes the clicks.
-    w.create(panel(k_.barPanel(b.index), r, b.fill < 0 ? kDefaultColor : static_cast<Color>(b.fill)));
+    // The box gives the colour and a thin edge, so that two bars side by side stay two; the
+    // button above it lets it show and takes the clicks (and the presses of move mode).
+    w.create(box(k_.barPanel(b.index), r, b.fill < 0 ? kDefaultColor : static_cast<Color>(b.fill), kBarEdge));
     Control bar = button(k_.barButton(b.index), r, b.text);
     bar.withFont(Font{kBarFont, b.fontSize, 0, b.italic, kBlack})
         .withIcon(b.icon)
         .withTip(b.tooltip)
-        .withMouse(mouse::AlertRight)
+        .withMouse(mouse::AlertRight | mouse::Immediate)
         .asTransparent();
     bar.userValue = b.reservation;
     w.create(std::move(bar));
@@ -448,7 +456,11 @@ Level PlanningWindow::onAccepted(const Event& e) {
   if (standard != Level::Continue) return standard;
   switch (e.control) {
     case ctl::DRAG_ON:
+      applyModeSwitches();
+      break;
     case ctl::MT_DESC:
+      // Switched off with a bar still carried: the carrying ends as after a move.
+      if (!MT_DESC && carry_ == 2) endCarrying();
       carry_ = MT_DESC ? 1 : 0;
       applyModeSwitches();
       break;
@@ -520,9 +532,261 @@ Level PlanningWindow::onAccepted(const Event& e) {
       break;
     case ctl::BUTTON13: return quit() ? standard : Level::Stop;
     case ctl::BUTTON14_3: return quitToGestion() ? standard : Level::Stop;
-    default: break;
+    default:
+      if (const Control* c = window_.find(e.control)) {
+        if (e.control >= k_.label(1) && e.control <= k_.label(k_.rows)) labelClick(*c, e.key);
+        else if (k_.isBarButton(e.control)) barClick(*c, e.key);
+      }
+      break;
   }
   return standard;
+}
+
+// ------------------------------------------------------------------------------ Mouse work
+
+PlanningGeometry PlanningWindow::geometry() const { return PlanningGeometry(k_, DATE_DEBUT); }
+
+void PlanningWindow::hideFeedback() { window_.hide(ctl::BOX1, ctl::BOX2); }
+
+void PlanningWindow::showBox(int n, const Rect& r) {
+  Control& b = window_.at(n);
+  b.rect = r;
+  b.hidden = false;
+  ++window_.revision;
+}
+
+void PlanningWindow::callCard() {
+  takeFields();
+  ctx.call("FICHE_RESA");
+}
+
+void PlanningWindow::resetSelection() {
+  selecting_ = false;
+  window_.hide(ctl::BOX2, ctl::BOX2);
+  startX_ = endX_ = rowTop_ = 0;
+  OLD_FILTRE = "";
+  display(ctl::OLD_FILTRE);
+}
+
+void PlanningWindow::showSelectionText() {
+  std::string room;
+  if (const Control* label = window_.find(k_.label(rowLabel_)); label && rowLabel_ > 0)
+    room = std::string(trimRight(label->text));
+  std::string text = "SELECTION DU : " + platform::core::formatDay(g.GLOBAL_DATE_ARRIVEE);
+  if (endX_ != 0) text += " AU " + platform::core::formatDay(g.GLOBAL_DATE_DEPART);
+  OLD_FILTRE = text + " CHAMBRE : " + room;
+  display(ctl::OLD_FILTRE);
+}
+
+void PlanningWindow::creationEvent(const Event& e) {
+  const Rect& area = k_.creationArea;
+  switch (e.kind) {
+    case EventKind::DragStart: {
+      OLD_FILTRE = "";
+      selecting_ = true;
+      hideFeedback();
+      const PlanningGeometry grid = geometry();
+      startX_ = grid.pressStart(e.x);
+      endX_ = 0;
+      // No row above the first one (nor below the last).
+      const int row = grid.rowAt(e.y);
+      rowTop_ = row > 0 ? grid.rowTop(row) : 0;
+      rowLabel_ = row > 0 && window_.find(k_.label(row)) ? row : 0;
+      g.GLOBAL_DATE_ARRIVEE = grid.dayAt(startX_);
+      showSelectionText();
+      showBox(ctl::BOX2, {startX_, rowTop_, k_.pressBoxWidth, k_.pressBoxHeight});
+      break;
+    }
+    case EventKind::MouseMove: {
+      if (!selecting_ || e.x >= k_.dragLimit || e.x < startX_) break;
+      window_.hide(ctl::BOX2, ctl::BOX2);
+      const PlanningGeometry grid = geometry();
+      endX_ = grid.dragEnd(e.x);
+      g.GLOBAL_DATE_DEPART = grid.dayAt(endX_);
+      showSelectionText();
+      showBox(ctl::BOX2, {startX_, rowTop_, std::abs(startX_ - endX_), k_.dragBoxHeight});
+      break;
+    }
+    case EventKind::MouseUp: {
+      if (e.key != key::MouseLeft || !area.contains(e.x, e.y)) break;
+      selecting_ = false;
+      const Control* label = rowLabel_ > 0 ? window_.find(k_.label(rowLabel_)) : nullptr;
+      const uint32_t room = label ? static_cast<uint32_t>(label->userValue) : 0;
+      if (g.GLOBAL_DATE_ARRIVEE == 0 || g.GLOBAL_DATE_DEPART == 0 || room == 0 ||
+          g.GLOBAL_DATE_DEPART < g.GLOBAL_DATE_ARRIVEE)
+        break;
+      g.GLOBAL_NUM_CHAMBRE = room;
+      g.GLOBAL_NUM_RESA = 0;
+      callCard();
+      g.GLOBAL_DATE_PLANNING = g.GLOBAL_DATE_ARRIVEE;
+      g.GLOBAL_DATE_ARRIVEE = 0;
+      g.GLOBAL_DATE_DEPART = 0;
+      OLD_FILTRE = "";
+      display();
+      AFFICHE_CHAMBRES();
+      break;
+    }
+    case EventKind::MouseIn:
+    case EventKind::MouseOut:
+    case EventKind::Drop:
+      resetSelection();
+      break;
+    default: break;
+  }
+}
+
+void PlanningWindow::labelClick(const Control& label, int button) {
+  if (button == key::MouseRight) {
+    window_.hide(ctl::BOX2, ctl::BOX2);
+    showBox(ctl::BOX2, {k_.rowBandX, label.rect.y, k_.rowBandWidth, label.rect.h});
+    return;
+  }
+  if (carry_ != 0) return;
+  hideFeedback();
+  g.GLOBAL_NUM_RESA = 0;
+  g.GLOBAL_NUM_CHAMBRE = static_cast<uint32_t>(label.userValue);
+  g.GLOBAL_DATE_ARRIVEE = DATE_DEBUT;
+  g.GLOBAL_DATE_DEPART = DATE_DEBUT;
+  callCard();
+  g.GLOBAL_DATE_ARRIVEE = 0;
+  g.GLOBAL_DATE_DEPART = 0;
+  AFFICHE_CHAMBRES();
+}
+
+void PlanningWindow::barClick(const Control& bar, int button) {
+  if (MT_DESC) return;  // move mode: the bars serve for picking up
+  if (button == key::MouseRight) {
+    const Rect r = bar.rect;
+    showBox(ctl::BOX1, {r.x, k_.guideTop, r.w - 1, r.y - k_.guideTop});
+    showBox(ctl::BOX2, {k_.guideLeft, r.y, r.x - k_.guideLeft, r.h});
+    return;
+  }
+  hideFeedback();
+  g.GLOBAL_NUM_RESA = static_cast<uint32_t>(bar.userValue);
+  callCard();
+  AFFICHE_CHAMBRES();
+}
+
+// ------------------------------------------------------------------------------- Move mode
+
+namespace {
+
+// What the move tells the user, in the planning's message boxes.
+class PlanningMoveHost : public MoveHost {
+ public:
+  explicit PlanningMoveHost(hotel::Context& ctx) : ctx_(ctx) {}
+  void warn(std::string_view text) override { ctx_.message(std::string(text)); }
+  void beep() override { ctx_.beep(Sound::Exclamation); }
+
+ private:
+  hotel::Context& ctx_;
+};
+
+}  // namespace
+
+void PlanningWindow::pickUp(const Control& bar) {
+  const PickUp p = canPickUp(t_, static_cast<uint32_t>(bar.userValue));
+  if (p == PickUp::Missing) return;
+  if (p == PickUp::Settled) {
+    // A press on a stay that has arrived ends any carrying, as after a move.
+    if (carry_ == 2) endCarrying();
+    hideFeedback();
+    carry_ = 1;
+    return;
+  }
+  if (carry_ != 1) return;  // one bar at a time
+  carry_ = 2;
+  carriedBar_ = bar.number;
+  pickupHeld_ = true;
+  Control copy = bar;
+  window_.at(bar.number).icon = kCarriedIcon;
+  // The copy takes no mouse of its own: the pointer reaches the move area and the bars under it.
+  Control under = box(ctl::CARRIED_PANEL, bar.rect, window_.at(k_.panelOfButton(bar.number)).fill, kBarEdge);
+  copy.number = ctl::CARRIED_COPY;
+  copy.icon = kCarriedIcon;
+  copy.mouse = 0;
+  copy.disabled = true;
+  window_.create(std::move(under));
+  window_.create(std::move(copy));
+  window_.setDisabled(ctl::MOVEBOX, ctl::MOVEBOX, false);
+}
+
+void PlanningWindow::carryTo(int y) {
+  pickupHeld_ = false;
+  Control& copy = window_.at(ctl::CARRIED_COPY);
+  copy.rect.y = std::min(y, k_.carriedTopMax);
+  window_.at(ctl::CARRIED_PANEL).rect = copy.rect;
+  showBox(ctl::BOX2, {k_.carryGuideLeft, copy.rect.y, copy.rect.x - k_.carryGuideLeft, copy.rect.h});
+}
+
+bool PlanningWindow::dropCarried() {
+  const Control& copy = window_.at(ctl::CARRIED_COPY);
+  const Rect r = copy.rect;
+  const uint32_t number = static_cast<uint32_t>(copy.userValue);
+  const std::vector<DropRow> rows = rowsUnderCopy(t_, k_, gridState(), r.y, r.h);
+  PlanningMoveHost host(ctx);
+  const DropOutcome out = dropStay(t_, host, number, rows);
+  if (!out.moved) return false;
+  endCarrying();
+  carry_ = 1;
+  AFFICHE_RESERVATIONS();
+  return true;
+}
+
+void PlanningWindow::endCarrying() {
+  window_.destroy(ctl::CARRIED_PANEL, ctl::CARRIED_COPY);
+  if (Control* bar = window_.find(carriedBar_); bar && bar->icon == kCarriedIcon) bar->icon.clear();
+  carriedBar_ = 0;
+  pickupHeld_ = false;
+  window_.setDisabled(ctl::MOVEBOX, ctl::MOVEBOX, true);
+  hideFeedback();
+}
+
+void PlanningWindow::endMoveMode() {
+  if (carry_ == 2) {
+    endCarrying();
+    AFFICHE_RESERVATIONS();
+  }
+  carry_ = 0;
+  MT_DESC = 0;
+  applyModeSwitches();
+}
+
+Level PlanningWindow::onFieldEvent(const Event& e) {
+  const Level standard = Procedure::onFieldEvent(e);
+  if (standard != Level::Continue) return standard;
+  if (e.control == ctl::CRESA) {
+    creationEvent(e);
+    return standard;
+  }
+  const bool onBar = k_.isBarButton(e.control);
+  if (onBar && e.kind == EventKind::MouseDown && e.key == key::MouseLeft && MT_DESC) {
+    if (const Control* bar = window_.find(e.control)) pickUp(*bar);
+    return standard;
+  }
+  if (carry_ != 2 || !(onBar || e.control == ctl::MOVEBOX)) return standard;
+  // Carrying: the pointer over the move area or over a bar beneath the copy.
+  if (e.kind == EventKind::MouseMove) {
+    carryTo(e.y);
+  } else if (e.kind == EventKind::MouseUp && e.key == key::MouseLeft) {
+    // The release of the press that picked the bar up, without a move, keeps it carried: the
+    // next click drops it.
+    if (pickupHeld_) {
+      pickupHeld_ = false;
+      return standard;
+    }
+    dropCarried();
+    endMoveMode();
+    // The bars were drawn again: a click the release also made is for none of them.
+    window_.discardInput();
+  }
+  return standard;
+}
+
+Level PlanningWindow::onSelected(const Event& e) {
+  // The move button taking the focus drops the carried bar where it stands, in move mode.
+  if (e.control == ctl::MT_DESC && carry_ == 2) dropCarried();
+  return Procedure::onSelected(e);
 }
 
 bool PlanningWindow::quit() {
@@ -548,6 +812,10 @@ bool PlanningWindow::quitToGestion() {
 }
 
 // --------------------------------------------------------------------------- The main procedure
+
+void definePlanningProcedures(PlanningContext& ctx) {
+  ctx.app.define("FILTRE", [&ctx] { FILTRE(ctx.app, ctx.tables); });
+}
 
 void OUVRIR_PLANNING(PlanningContext& ctx) {
   const PlanningLayout layout = choosePlanningLayout(ctx.desktop.screenWidth(), ctx.desktop.screenHeight());

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "planning/grid_reading.h"
+#include "planning/planning_geometry.h"
 #include "planning/planning_layout.h"
 #include "platform/tables/fields.h"
 #include "dialogs/context.h"
@@ -73,6 +74,8 @@ enum : int {
   BUTTON13 = 44,     // quit
   DAY_BOX_1 = 50,    // D1 .. D31: 50 .. 80
   COLUMN_LINE_0 = 2100,  // the lines between the day columns: 2100 .. 2131
+  CARRIED_PANEL = 3000,  // the carried copy of a bar in move mode: its panel and its button
+  CARRIED_COPY = 3001,
 };
 inline constexpr int dayBox(int column) { return DAY_BOX_1 + column; }
 inline constexpr int columnLine(int column) { return COLUMN_LINE_0 + column; }
@@ -82,6 +85,8 @@ inline constexpr const char* kCaption = "Korvel hotel v5.2";
 inline constexpr platform::ui::Color kFeedbackFill = 0xA8D69C;
 inline constexpr platform::ui::Color kFeedbackBorder = 0xC0C0C0;
 inline constexpr platform::ui::Color kColumnLine = 0xD8D8D8;
+inline constexpr platform::ui::Color kBarEdge = 0x606060;  // the thin edge of every bar
+inline constexpr const char* kCarriedIcon = "NEXT.ICO";
 
 // What the planning needs of the running application besides its context (the window
 // runtime and the globals).
@@ -131,6 +136,11 @@ class PlanningWindow : public hotel::Procedure {
   void kill() override;
   platform::ui::Level onWindowEvent(const platform::ui::Event& e) override;
   platform::ui::Level onAccepted(const platform::ui::Event& e) override;
+  platform::ui::Level onSelected(const platform::ui::Event& e) override;
+  platform::ui::Level onFieldEvent(const platform::ui::Event& e) override;
+
+  // The carry state of move mode: 0 not in move mode, 1 nothing carried, 2 a bar carried.
+  uint8_t carryState() const { return carry_; }
 
  private:
   void openTables();
@@ -151,6 +161,33 @@ class PlanningWindow : public hotel::Procedure {
   bool quit();
   bool quitToGestion();
 
+  // ---- Mouse work
+  // The grid's geometry from the first shown day.
+  PlanningGeometry geometry() const;
+  void hideFeedback();
+  void showBox(int box, const Rect& r);
+  void callCard();
+  // The creation area.
+  void creationEvent(const platform::ui::Event& e);
+  void resetSelection();
+  void showSelectionText();
+  // Clicks on a room label or a bar.
+  void labelClick(const platform::ui::Control& label, int button);
+  void barClick(const platform::ui::Control& bar, int button);
+  // Move mode.
+  void pickUp(const platform::ui::Control& bar);
+  void carryTo(int y);
+  // The drop where the carried copy stands; true when the stay was written to a row's room.
+  bool dropCarried();
+  void endCarrying();
+  void endMoveMode();
+
+  bool selecting_ = false;
+  int startX_ = 0, endX_ = 0, rowTop_ = 0;
+  int rowLabel_ = 0;  // the row (from 1) of the label under the press; 0 for none
+  bool pickupHeld_ = false;  // the press that picked a bar up is still held, the pointer still
+  int carriedBar_ = 0;       // the bar button picked up
+
   PlanningContext& pc_;
   data::Tables& t_;
   const LayoutConstants& k_;
@@ -161,6 +198,9 @@ class PlanningWindow : public hotel::Procedure {
 
 // The window description of a layout.
 platform::ui::WindowDesc planningWindowDesc(const LayoutConstants& k);
+
+// The planning's own procedures under their names (the filter dialog FILTRE).
+void definePlanningProcedures(PlanningContext& ctx);
 
 // The main procedure: the layout of the screen's size, run until the planning closes.
 void OUVRIR_PLANNING(PlanningContext& ctx);

@@ -207,6 +207,24 @@ TEST(QtDialogs, CalendarKeysSpinAndClick) {
   EXPECT_EQ(date, platform::core::dayNumber(2023, 4, 10));  // a right click puts the opening date back
 }
 
+TEST(QtDialogs, CalendarDayHeadingsStandWholeInTheWindow) {
+  QtFixture f;
+  int32_t date = platform::core::dayNumber(2024, 3, 15);
+  f.step("CALENDAR", [&](Window& w) {
+    QWidget* canvas = f.canvas(w);
+    const QFontMetrics metrics(QFont(platform::ui::qt::fontFamily(w.font.face), w.font.size ? w.font.size : 8));
+    for (int n = 10; n <= 16; ++n) {
+      const auto& c = w.at(n);
+      const int right = static_cast<int>((c.rect.x + c.rect.w) * f.backend.scaleX());
+      EXPECT_LE(static_cast<int>(c.rect.x * f.backend.scaleX()) + metrics.horizontalAdvance(QString::fromStdString(c.text)), right)
+          << c.text;
+      EXPECT_LE(right, canvas->width()) << c.text;
+    }
+    f.key(w, Qt::Key_Escape);
+  });
+  CALENDAR(f.ctx, date);
+}
+
 TEST(QtDialogs, CalendarMessageBeforeTheYear1801) {
   QtFixture f;
   int32_t date = platform::core::dayNumber(1801, 1, 3);

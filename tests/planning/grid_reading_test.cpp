@@ -70,9 +70,9 @@ TEST_F(Grid, RoomRowsInNumberOrderWithLabelsIconsAndPictures) {
   EXPECT_EQ(rows[4].picture1, "C:\\ICONES\\vue.ico");
   EXPECT_EQ(rows[4].picture2, "bain.ico");
   EXPECT_EQ(rows[4].row, 5);
-  EXPECT_EQ(rows[4].labelRect, (Rect{1, 27 + 18 * 4, 88, 18}));
-  EXPECT_EQ(rows[4].picture1Rect, (Rect{60, 27 + 18 * 4 + 2, 13, 13}));
-  EXPECT_EQ(rows[4].picture2Rect, (Rect{72, 27 + 18 * 4 + 2, 13, 13}));
+  EXPECT_EQ(rows[4].labelRect, (Rect{1, 27 + 18 * 4, 57, 18}));  // the pictures beside it
+  EXPECT_EQ(rows[4].picture1Rect, (Rect{59, 27 + 18 * 4 + 2, 13, 13}));
+  EXPECT_EQ(rows[4].picture2Rect, (Rect{73, 27 + 18 * 4 + 2, 13, 13}));
 }
 
 TEST_F(Grid, RoomRowsWithFilterAndOffset) {

@@ -129,6 +129,17 @@ void FixtureHotel::addRooming(uint32_t head, uint32_t room, const std::string& n
   mustAdd(roo);
 }
 
+void FixtureHotel::addCharge(uint32_t resa, uint32_t room, DayNumber day, uint32_t article) {
+  auto& pre = tables_->PRESTATIONS;
+  pre.clearBuffer();
+  pre.rec.NUM_RESA = resa;
+  pre.rec.NUM_CHAMBRE = room;
+  pre.rec.DATE = day;
+  pre.rec.CODE_ARTICLE = article;
+  pre.rec.QT_ARTICLE = 1;
+  mustAdd(pre);
+}
+
 void FixtureHotel::addHoliday(DayNumber d) {
   tables_->FERIE.clearBuffer();
   tables_->FERIE.rec.DATE = d;

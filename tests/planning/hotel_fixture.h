@@ -51,6 +51,8 @@ class FixtureHotel {
   // Adds a reservation numbered after the highest so far; answers its number.
   uint32_t addStay(const Stay& s);
   void addRooming(uint32_t head, uint32_t room, const std::string& name);
+  // A charge line of reservation `resa` kept under `room`.
+  void addCharge(uint32_t resa, uint32_t room, DayNumber day, uint32_t article = 1);
   void addHoliday(DayNumber d);
   void addClosedDay(DayNumber d);
   void addPeriod(DayNumber d, uint32_t code, const std::string& client = {});

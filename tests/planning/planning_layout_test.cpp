@@ -58,3 +58,12 @@ TEST(PlanningLayout, ConstantsOfTheThreeLayouts) {
     EXPECT_EQ(k.barIndex(k.weekday(3)), -1);
   }
 }
+
+TEST(PlanningLayout, TheRoomLabelAndItsTwoPicturesStandSideBySide) {
+  for (PlanningLayout l : {PlanningLayout::Planning800, PlanningLayout::Planning1024, PlanningLayout::Planning1280}) {
+    const planning::LayoutConstants& k = planning::layoutConstants(l);
+    EXPECT_LT(k.labelX + k.labelWidth, k.picture1X) << k.procedure;
+    EXPECT_LE(k.picture1X + k.pictureSize, k.picture2X) << k.procedure;
+    EXPECT_LE(k.picture2X + k.pictureSize, k.gridLeft) << k.procedure;
+  }
+}

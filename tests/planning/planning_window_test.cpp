@@ -200,15 +200,23 @@ TEST(PlanningWindow, ExitsAndTheCompanionPrograms) {
     p.hotel.openGridTables();
     p.addSettings("C:\\GESTION\\", c.caisse);
     std::vector<std::string> asked;
+    uint8_t answer = c.answer;
     for (const char* dialog : {"CONFIRMER", "CHOIX_SORTIE"})
       p.rt.define(dialog, [&, dialog] {
         asked.push_back(dialog);
-        p.g.GLOBAL_CONFIRME = c.answer;
+        p.g.GLOBAL_CONFIRME = answer;
       });
-    std::string script = std::string("press ") + c.button + "\n";
-    if (!c.closes) script += "close\n";  // the window system's close box asks nothing
-    p.run(script);
-    EXPECT_EQ(asked, (std::vector<std::string>{c.dialog})) << c.button << " " << int(c.answer);
+    // Esc never closes the planning.
+    p.backend.script("key Esc\nwindow Planning1280\n");
+    p.backend.script(std::string("press ") + c.button + "\n");
+    std::vector<std::string> expected{c.dialog};
+    if (!c.closes) {
+      // Still open: the window system's close box asks the exit question too, and goes on.
+      p.backend.then([&](Window&) { answer = 1; });
+      expected.push_back(*c.caisse ? "CHOIX_SORTIE" : "CONFIRMER");
+    }
+    p.run(c.closes ? "" : "close\n");
+    EXPECT_EQ(asked, expected) << c.button << " " << int(c.answer);
     if (*c.command) {
       ASSERT_EQ(p.started.size(), 1u) << c.button;
       EXPECT_EQ(p.started[0].second, c.command);

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -25,6 +28,35 @@ QtWindow* QtBackend::find(const Window& w) const {
   for (QtWindow* q : windows_)
     if (q->model() == &w) return q;
   return nullptr;
+}
+
+void QtBackend::fitScale(int unitsW, int unitsH, bool fill) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen || unitsW <= 0 || unitsH <= 0) return;
+  {
+    // A window manager frames a window once it is mapped: wait for it, a little.
+    QWidget probe;
+    probe.resize(200, 100);
+    probe.show();
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 1000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      if (probe.frameGeometry().size() != probe.size() && waited.elapsed() > 100) break;
+    }
+    frame_ = probe.frameGeometry().size() - probe.size();
+    probe.hide();
+  }
+  const QRect area = screen->availableGeometry();
+  const double fx = double(area.width() - frame_.width()) / unitsW;
+  const double fy = double(area.height() - frame_.height()) / unitsH;
+  if (fill) {
+    sx_ = std::max(fx, 1.0);
+    sy_ = std::max(fy, 1.0);
+  } else {
+    sx_ = std::min(kDefaultScaleX, fx);
+    sy_ = std::min(kDefaultScaleY, fy);
+  }
 }
 
 void QtBackend::openWindow(Window& w) {

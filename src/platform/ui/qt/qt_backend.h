@@ -8,6 +8,7 @@
 // 8-point window font).
 
 #include <QPoint>
+#include <QSize>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -23,6 +24,8 @@ class QtWindow;
 
 class QtBackend : public Backend {
  public:
+  static constexpr double kDefaultScaleX = 1.5, kDefaultScaleY = 1.625;
+
   // A QApplication must exist.
   QtBackend();
   ~QtBackend() override;
@@ -41,6 +44,14 @@ class QtBackend : public Backend {
   void setScale(double sx, double sy) { sx_ = sx, sy_ = sy; }
   double scaleX() const { return sx_; }
   double scaleY() const { return sy_; }
+  // Sets the scale at which a window of `unitsW` x `unitsH` layout units, inside the frame the
+  // window manager gives a top-level window, fits the screen's available area: never above the
+  // default scale unless `fill` (the window then fills that area). The frame is measured once,
+  // on a probe window, and kept for placing the windows.
+  void fitScale(int unitsW, int unitsH, bool fill);
+  // The width and height the window manager's frame adds to a top-level window (0 before
+  // fitScale measured it, and without a window manager).
+  QSize frameExtra() const { return frame_; }
 
   // ---- For tests and tools
   // Called each time a window starts waiting for the user (the input is then given by the
@@ -56,7 +67,8 @@ class QtBackend : public Backend {
 
  private:
   QtWindow* find(const Window& w) const;
-  double sx_ = 1.5, sy_ = 1.625;
+  double sx_ = kDefaultScaleX, sy_ = kDefaultScaleY;
+  QSize frame_{0, 0};
   std::vector<QtWindow*> windows_;
   Pictures pictures_;
   std::function<void(Window&)> waitHook_;

@@ -558,11 +558,15 @@ void QtWindow::placeWindow() {
   else setFixedSize(client.size());
   QScreen* screen = QGuiApplication::primaryScreen();
   QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 1024);
+  // The window with its frame stays inside the available area.
+  const QSize frame = backend_.frameExtra();
+  const int outerW = client.width() + frame.width(), outerH = client.height() + frame.height();
   if (model_->centred) {
-    move(avail.x() + (avail.width() - client.width()) / 2, avail.y() + (avail.height() - client.height()) / 2);
+    move(avail.x() + std::max(0, (avail.width() - outerW) / 2), avail.y() + std::max(0, (avail.height() - outerH) / 2));
   } else {
     QRect at = toPixels(Rect{model_->rect.x, model_->rect.y, 0, 0});
-    move(avail.x() + at.x(), avail.y() + at.y());
+    move(avail.x() + std::clamp(at.x(), 0, std::max(0, avail.width() - outerW)),
+         avail.y() + std::clamp(at.y(), 0, std::max(0, avail.height() - outerH)));
   }
   if (model_->maximized) setWindowState(Qt::WindowMaximized);
 }
