@@ -7,7 +7,9 @@
 #include "dialogs/dialogs.h"
 #include "platform/system/paths.h"
 #include "platform/system/programs.h"
+#include "lists/deposits_window/deposits_window.h"
 #include "reservation/availability_window/availability_windows.h"
+#include "reservation/payment_window/payment_dialogs.h"
 
 namespace app {
 
@@ -84,6 +86,10 @@ Application::Application(StartOptions o) : options_(std::move(o)) {
   confirmation_ = std::make_unique<reservation::confirmation::WindowsContext>(
       reservation::confirmation::WindowsContext{*context_, *tables_, managers_.get(), options_.folder});
   reservation::confirmation::defineConfirmationProcedures(*confirmation_);
+  reservation::definePaymentDialogs(*context_, *tables_);
+  lists_ = std::make_unique<lists::ListsContext>(lists::ListsContext{*context_, *tables_, managers_.get()});
+  lists::defineReservationList(*lists_);
+  lists::defineDepositsList(*lists_);
   managerSteps_ = std::make_unique<Managers>(*managers_);
   settings_ = std::make_unique<settings::SettingsContext>(settings::SettingsContext{*context_, *tables_, *managers_});
   settings::defineSettingsProcedures(*settings_);
