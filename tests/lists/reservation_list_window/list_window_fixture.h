@@ -13,8 +13,8 @@
 namespace list_test {
 
 struct ListWindowFixture {
-  ListWindowFixture() {
-    addListStays(c.hotel);
+  explicit ListWindowFixture(bool listStays = true) {
+    if (listStays) addListStays(c.hotel);
     errors.initialize();
     ctx.passwords = &passwords;
     passwords.manager = "Chef";

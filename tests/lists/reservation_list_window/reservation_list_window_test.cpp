@@ -161,5 +161,35 @@ TEST(ReservationListWindow, CancelAndDeleteWithTheirRefusals) {
   EXPECT_EQ(f.state(1), 3);
 }
 
+// "TRANSFERT EN GESTION" on "Facturées" and "Facturées PRO": the stays of the period leave the
+// tab; the professional run leaves its invoice in GLOBAL_NUM_FAC.
+TEST(ReservationListWindow, TheTransfersFromTheBilledTabs) {
+  ListWindowFixture f(false);
+  auto& h = f.c.hotel;
+  h.addStay({.number = 1, .client = 700, .name = "SOCIETE ALPHA", .end = day(2026, 6, 14),
+             .charges = {{.article = 101, .qty = 1, .amount = "70"}}});
+  h.addStay({.number = 2, .room = 14, .client = 700, .name = "SOCIETE ALPHA", .end = day(2026, 6, 14),
+             .charges = {{.article = 101, .qty = 1, .amount = "80"}}});
+  h.addStay({.number = 3, .room = 15, .client = 500, .name = "MARTIN", .end = day(2026, 6, 12),
+             .charges = {{.article = 101, .qty = 1, .amount = "60"}}});
+  f.ui.script("window LISTE_DES_RESA\ntab TAB5");
+  f.ui.then([&](Window& w) { EXPECT_EQ(f.numbers(w), (std::vector<std::string>{"2", "1"})); });
+  f.ui.script(
+      "press BUTTON28:2\nwindow CONFIRMER\npress Continuer\n"
+      "window SELECTION_CLI_PRO\npress \"NOUVELLE FACTURE\"\nmessage OK \"TRANSFERT EN GESTION TERMINE !\"");
+  f.ui.then([&](Window& w) {
+    EXPECT_TRUE(f.numbers(w).empty());
+    EXPECT_EQ(f.ctx.g.GLOBAL_NUM_FAC.v, 1u);
+  });
+  f.ui.script("tab TAB4");
+  f.ui.then([&](Window& w) { EXPECT_EQ(f.numbers(w), (std::vector<std::string>{"3"})); });
+  f.ui.script("press BUTTON28\nwindow CONFIRMER\npress Continuer\nmessage OK \"TRANSFERT EN GESTION TERMINE !\"");
+  f.ui.then([&](Window& w) { EXPECT_TRUE(f.numbers(w).empty()); });
+  f.ui.script("press BUTTON1");
+  lists::LISTE_DES_RESA(f.lists);
+  EXPECT_TRUE(f.ui.done());
+  EXPECT_EQ(h.invoices().size(), 5u);  // invoice 1 with two lines, invoice 2 with one
+}
+
 }  // namespace
 }  // namespace list_test
