@@ -4,6 +4,7 @@
 #include "dialogs/dialogs.h"
 #include "lists/deposits/deposit_tabs.h"
 #include "lists/invoicing/reservation_commands.h"
+#include "lists/reservation_list_window/listed_rows.h"
 #include "platform/core/clock.h"
 #include "platform/ui/browse.h"
 
@@ -23,34 +24,7 @@ enum : int {
 
 constexpr int tabControl(int tab) { return kTab1 + tab - 1; }
 
-// The tab's rows: each row's columns put into RESA's buffer, the whole record read again by its
-// position for the highlighted row.
-class DepositRows : public RowSource {
- public:
-  DepositRows(data::Tables& t, std::function<std::vector<dp::ListedDeposit>()> read) : t_(t), read_(std::move(read)) {}
-  bool first(int) override {
-    rows_ = read_();
-    next_ = 0;
-    return true;
-  }
-  bool seek(int order, const Var&, const Value&) override { return first(order); }
-  bool keyLeadsWith(int, const Var&) const override { return false; }
-  bool next() override {
-    if (next_ >= rows_.size()) return false;
-    dp::putListed(rows_[next_], t_.RESA.rec);
-    position_ = rows_[next_++].position;
-    return true;
-  }
-  long long position() const override { return position_; }
-  bool fetch(long long pos) override { return t_.RESA.getPosition(pos); }
-
- private:
-  data::Tables& t_;
-  std::function<std::vector<dp::ListedDeposit>()> read_;
-  std::vector<dp::ListedDeposit> rows_;
-  size_t next_ = 0;
-  long long position_ = 0;
-};
+using DepositRows = ListedRows<dp::ListedDeposit>;
 
 class DepositsBrowse : public BrowseList {
  public:
@@ -65,7 +39,8 @@ class ListeDesArrhes : public hotel::Procedure {
  public:
   explicit ListeDesArrhes(ListsContext& c)
       : Procedure(c.app, "LISTE_DES_ARRHES", layout()), c_(c), t_(c.tables),
-        rows_(c.tables, [this] { return dp::readDepositTab(t_, list_.tab(), platform::core::today(), g.DATE_ARRHES_RECU); }),
+        rows_(c.tables, [this] { return dp::readDepositTab(t_, list_.tab(), platform::core::today(), g.DATE_ARRHES_RECU); },
+              &dp::putListed),
         list_(*this, rows_) {
     bindLocal("LOCAL_DATE", since_);
     auto& r = t_.RESA.rec;

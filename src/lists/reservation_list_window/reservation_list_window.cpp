@@ -9,6 +9,7 @@
 #include "lists/invoicing_window/invoice_chooser.h"
 #include "lists/reservation_list/reservation_tabs.h"
 #include "lists/reservation_list_window/list_windows.h"
+#include "lists/reservation_list_window/reservation_browse.h"
 #include "platform/core/clock.h"
 #include "platform/tables/managers.h"
 #include "platform/ui/browse.h"
@@ -35,6 +36,33 @@ ListTables::~ListTables() {
   for (auto* t : direct_) t->close();
 }
 
+ReservationsBrowse::ReservationsBrowse(ProcedureWindow& owner, int control, data::Tables& t, std::function<int()> tab,
+                                       std::function<rl::TabValues()> values)
+    : TabRowsHolder{ReservationTabRows(
+          t, [&t, tab, values = std::move(values)] { return rl::readTab(t, tab(), values()); }, &rl::putListed)}, BrowseList(owner, control, rows), tab_(std::move(tab)) {
+  auto& r = t.RESA.rec;
+  addColumn("N°RESA", Var::of(r.NUM_RESA), "n11_", 44);
+  addColumn("CHAMBRE", Var::of(r.NUM_CHAMBRE), "n6_", 30);
+  setCentred(1);
+  addColumn("CLIENT", Var::of(r.NOM_CLIENT), "s40", 90);
+  addColumn("CLIENT FACTURATION", Var::of(r.NOM_CLIENT_FACT), "s40", 90);
+  addColumn("DATE R.", Var::of(r.DATE_RESA), "d5", 36);
+  addColumn("DEBUT", Var::of(r.DATE_DEBUT), "d5", 36, "SEJOUR");
+  setCentred(5);
+  addColumn("FIN", Var::of(r.DATE_FIN), "d5", 36, "SEJOUR");
+  setCentred(6);
+  addColumn("Mt Dû", Var::of(r.MT_DU), "n-13_.2", 50);
+  addColumn("Mt Reçu", Var::of(r.MT_RECU), "n-13_.2", 50);
+  addColumn("Solde", Var::of(r.MT_SOLDE), "n-13_.2", 50);
+  addColumn("Facture no", Var::of(r.REF_FACTURE), "s10", 40);
+  setLocator(0);
+}
+
+int ReservationsBrowse::chooseSortOrder() {
+  setLocator(tab_() == 10 ? 5 : 0);
+  return order();
+}
+
 namespace {
 
 // Controls, in the order of the window.
@@ -51,72 +79,13 @@ enum : int {
 
 constexpr int tabControl(int tab) { return kTab1 + tab - 1; }
 
-// The tab's rows as the list reads them: each row's columns put into RESA's buffer, the whole
-// record read again by its position for the highlighted row.
-class TabRows : public RowSource {
- public:
-  TabRows(data::Tables& t, std::function<std::vector<rl::ListedResa>()> read) : t_(t), read_(std::move(read)) {}
-  bool first(int) override {
-    rows_ = read_();
-    next_ = 0;
-    return true;
-  }
-  bool seek(int order, const Var&, const Value&) override { return first(order); }
-  bool keyLeadsWith(int, const Var&) const override { return false; }
-  bool next() override {
-    if (next_ >= rows_.size()) return false;
-    rl::putListed(rows_[next_], t_.RESA.rec);
-    position_ = rows_[next_++].position;
-    return true;
-  }
-  long long position() const override { return position_; }
-  bool fetch(long long pos) override { return t_.RESA.getPosition(pos); }
-
- private:
-  data::Tables& t_;
-  std::function<std::vector<rl::ListedResa>()> read_;
-  std::vector<rl::ListedResa> rows_;
-  size_t next_ = 0;
-  long long position_ = 0;
-};
-
-class ReservationsBrowse : public BrowseList {
- public:
-  ReservationsBrowse(ProcedureWindow& w, RowSource& rows) : BrowseList(w, kList, rows) {}
-  // The locator of the tab's order: the number, or the arrival date on "Client facturation".
-  int chooseSortOrder() override {
-    setLocator(tab() == 10 ? 5 : 0);
-    return order();
-  }
-  int tab() const {
-    const int t = owner_.at(kSheet).value - kTab1 + 1;
-    return t >= 1 && t <= rl::kTabCount ? t : 1;
-  }
-};
-
 class ListeDesResa : public hotel::Procedure {
  public:
   explicit ListeDesResa(ListsContext& c)
       : Procedure(c.app, "LISTE_DES_RESA", layout()), c_(c), t_(c.tables),
-        rows_(c.tables, [this] { return rl::readTab(t_, list_.tab(), values()); }), list_(*this, rows_) {
+        list_(*this, kList, c.tables, [this] { return currentTab(); }, [this] { return values(); }) {
     bindLocal("LOCAL_DATE_DEBUT", first_);
     bindLocal("LOCAL_DATE_FIN", last_);
-    auto& r = t_.RESA.rec;
-    list_.addColumn("N°RESA", Var::of(r.NUM_RESA), "n11_", 44);
-    list_.addColumn("CHAMBRE", Var::of(r.NUM_CHAMBRE), "n6_", 30);
-    list_.setCentred(1);
-    list_.addColumn("CLIENT", Var::of(r.NOM_CLIENT), "s40", 90);
-    list_.addColumn("CLIENT FACTURATION", Var::of(r.NOM_CLIENT_FACT), "s40", 90);
-    list_.addColumn("DATE R.", Var::of(r.DATE_RESA), "d5", 36);
-    list_.addColumn("DEBUT", Var::of(r.DATE_DEBUT), "d5", 36, "SEJOUR");
-    list_.setCentred(5);
-    list_.addColumn("FIN", Var::of(r.DATE_FIN), "d5", 36, "SEJOUR");
-    list_.setCentred(6);
-    list_.addColumn("Mt Dû", Var::of(r.MT_DU), "n-13_.2", 50);
-    list_.addColumn("Mt Reçu", Var::of(r.MT_RECU), "n-13_.2", 50);
-    list_.addColumn("Solde", Var::of(r.MT_SOLDE), "n-13_.2", 50);
-    list_.addColumn("Facture no", Var::of(r.REF_FACTURE), "s10", 40);
-    list_.setLocator(0);
   }
 
   Level init() override {
@@ -194,6 +163,10 @@ class ListeDesResa : public hotel::Procedure {
   }
 
  private:
+  int currentTab() {
+    const int t = at(kSheet).value - kTab1 + 1;
+    return t >= 1 && t <= rl::kTabCount ? t : 1;
+  }
   rl::TabValues values() const {
     return {first_.v, last_.v, platform::core::today(), g.GLOBAL_NUM_CLI};
   }
@@ -371,7 +344,6 @@ class ListeDesResa : public hotel::Procedure {
   data::Tables& t_;
   platform::tables::Date first_{}, last_{};
   uint32_t nbResa_ = 0;  // LOCAL_NB_RESA
-  TabRows rows_;
   ReservationsBrowse list_;
   std::optional<ListTables> tables_;
 };
