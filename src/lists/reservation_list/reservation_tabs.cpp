@@ -78,9 +78,55 @@ Narrowing narrowing(int tab, const TabValues& v) {
     case 7: return range(R::keyDATE, v.today, v.today);
     case 8: return range(R::KeyDATE_DEPART, v.today, v.today);
     case 13: return Narrowing{R::KeyTRANSFERT, 0, 0, true};
-    default: return Narrowing{d.order, 0, 0, false};
+    default: return Narrowing{-1, 0, 0, false};  // the stored order, then sorted
   }
 }
+
+using C = platform::tables::Table::WalkCondition;
+using Op = C::Op;
+
+int field(const char* name) { return R::layout().fieldIndex(name); }
+
+// The tab's conditions on the reservation's own fields, tested by the walk in the file so that
+// the records that cannot show are not read; showsOn then decides on each record read.
+std::vector<C> conditions(int tab, const TabValues& v) {
+  static const int debut = field("DATE_DEBUT"), fin = field("DATE_FIN"), depart = field("DATE_DEPART"),
+                   etat = field("ETAT"), principale = field("NUM_RESA_PRINCIPALE"), transfert = field("TRANSFERT"),
+                   du = field("MT_DU"), solde = field("MT_SOLDE"), fact = field("NUM_CLIENT_FACT"),
+                   surbook = field("SURBOOK");
+  std::vector<C> c;
+  auto whole = [&] {
+    c.insert(c.end(), {{debut, Op::Ge, v.first}, {debut, Op::Le, v.last}, {fin, Op::Ge, v.first}, {fin, Op::Le, v.last}});
+  };
+  auto billed = [&] {
+    c.insert(c.end(), {{fin, Op::Ge, v.first}, {fin, Op::Le, v.last}, {transfert, Op::Eq, 0}, {etat, Op::Eq, 3},
+                       {du, Op::Gt, 0}});
+  };
+  switch (resaTab(tab).number) {
+    case 1: whole(); break;
+    case 2: case 3: whole(); c.push_back({principale, Op::Eq, 0}); break;
+    case 4: case 5: billed(); break;
+    case 6: whole(); c.push_back({etat, Op::Eq, 4}); break;
+    case 7: c = {{debut, Op::Eq, v.today}, {etat, Op::Ge, 1}, {etat, Op::Le, 2}}; break;
+    case 8: c = {{depart, Op::Eq, v.today}, {etat, Op::Ge, 1}, {etat, Op::Le, 2}}; break;
+    case 9: whole(); c.push_back({etat, Op::Eq, 2}); break;
+    case 10: whole(); c.push_back({fact, Op::Eq, v.client}); break;
+    case 11: whole(); c.push_back({surbook, Op::Ne, 0}); break;
+    case 12: c = {{debut, Op::Lt, v.today}, {etat, Op::Le, 1}}; break;
+    case 13: c = {{transfert, Op::Eq, 0}, {etat, Op::Eq, 3}, {solde, Op::Gt, 0}}; break;
+    default: break;
+  }
+  return c;
+}
+
+// The walk's conditions, cleared when the reading ends.
+struct WalkConditions {
+  platform::tables::Table& t;
+  WalkConditions(platform::tables::Table& table, std::vector<C> c) : t(table) { t.setWalkConditions(std::move(c)); }
+  ~WalkConditions() { t.setWalkConditions({}); }
+  WalkConditions(const WalkConditions&) = delete;
+  WalkConditions& operator=(const WalkConditions&) = delete;
+};
 
 int32_t leadingField(int key, const R& r) {
   switch (key) {
@@ -184,6 +230,7 @@ std::vector<ListedResa> readTab(data::Tables& t, int tab, const TabValues& v) {
     }
     return it->second;
   };
+  const WalkConditions walk(resa, conditions(d.number, v));
   bool positioned;
   if (n.ranged) {
     resa.clearBuffer();
