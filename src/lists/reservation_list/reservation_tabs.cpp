@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace lists::reservation_list {
 
@@ -219,9 +220,18 @@ std::vector<ListedResa> readTab(data::Tables& t, int tab, const TabValues& v) {
   const Narrowing n = narrowing(d.number, v);
   auto& resa = t.RESA;
   std::vector<ListedResa> rows;
-  // The professional flag of each billing client, read once per reading.
+  // The professional flag of each billing client, read once per reading: only the clients that
+  // have a row flagged at all are read (their first row by number decides, as the view's join).
+  std::unordered_set<uint32_t> flagged;
+  if (d.needsClient) {
+    auto& cli = t.CLIENTS;
+    const WalkConditions pro(cli, {{data::ClientsRecord::layout().fieldIndex("PROF"), Op::Ne, 0}});
+    if (cli.setStart(-1))
+      while (cli.next()) flagged.insert(static_cast<uint32_t>(cli.rec.NUM_CLI.v));
+  }
   std::unordered_map<uint32_t, uint8_t> prof;
   auto profOf = [&](uint32_t client) -> uint8_t {
+    if (!flagged.contains(client)) return 0;
     auto [it, added] = prof.try_emplace(client, 0);
     if (added) {
       t.CLIENTS.clearBuffer();
