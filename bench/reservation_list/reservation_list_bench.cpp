@@ -184,7 +184,7 @@ void rawSide(benchmark::State& state, int tab, bool scroll) {
   sqlite3_finalize(one);
 }
 
-constexpr int kRepetitions = 5;
+constexpr int kRepetitions = 9;
 
 std::string name(const char* what, int tab, bool scroll) {
   return std::string(what) + (scroll ? "_Scroll_" : "_FirstPage_") + std::to_string(tab);

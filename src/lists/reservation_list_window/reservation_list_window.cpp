@@ -239,11 +239,12 @@ class ListeDesResa : public hotel::Procedure {
     rq.first = first_.v;
     rq.last = last_.v;
     rq.listed = static_cast<int>(nbResa_);
-    if (kind == invoicing::TransferKind::Professional && pull()) rq.client = t_.RESA.rec.NUM_CLIENT_FACT;
-    g.GLOBAL_NUM_CLI = rq.client;
+    const bool pro = kind == invoicing::TransferKind::Professional;
+    if (pro && pull()) rq.client = t_.RESA.rec.NUM_CLIENT_FACT;
     invoicing::WindowTransferHost host(ctx, t_, [this] { refreshForce(); });
     const auto report = invoicing::TRANSFERT_EN_GESTION(t_, rq, host);
-    g.GLOBAL_NUM_FAC = report.runInvoice;
+    // The professional run's invoice (0 when it gave up) stays in GLOBAL_NUM_FAC.
+    if (pro) g.GLOBAL_NUM_FAC = report.runInvoice;
     refreshForce();
   }
 

@@ -189,6 +189,9 @@ TEST(ReservationListWindow, TheTransfersFromTheBilledTabs) {
   lists::LISTE_DES_RESA(f.lists);
   EXPECT_TRUE(f.ui.done());
   EXPECT_EQ(h.invoices().size(), 5u);  // invoice 1 with two lines, invoice 2 with one
+  // The individual run leaves the professional client and invoice as they were.
+  EXPECT_EQ(f.ctx.g.GLOBAL_NUM_CLI.v, 700u);
+  EXPECT_EQ(f.ctx.g.GLOBAL_NUM_FAC.v, 1u);
 }
 
 }  // namespace
