@@ -17,13 +17,13 @@
 
 namespace bench {
 
-// A table file opened with SQLite (read-only unless a benchmark prepares its data), with the
-// collation of the STRING keys.
+// A table file opened with SQLite (read-only unless `write`), with the collation of the STRING
+// keys.
 struct Raw {
   sqlite3* db = nullptr;
-  explicit Raw(const std::string& path, bool writable = false) {
-    if (sqlite3_open_v2(path.c_str(), &db, (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK)
+  explicit Raw(const std::string& path, bool write = false) {
+    const int mode = (write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &db, mode, nullptr) != SQLITE_OK)
       std::abort();
     sqlite3_create_collation(db, "PADDED", SQLITE_UTF8, nullptr,
                              [](void*, int na, const void* a, int nb, const void* b) {

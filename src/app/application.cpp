@@ -5,11 +5,11 @@
 #include "data/hotel_ini.h"
 #include "data/settings_record.h"
 #include "dialogs/dialogs.h"
+#include "lists/deposits_window/deposits_window.h"
+#include "reservation/payment_window/payment_dialogs.h"
 #include "platform/system/paths.h"
 #include "platform/system/programs.h"
-#include "lists/deposits_window/deposits_window.h"
 #include "reservation/availability_window/availability_windows.h"
-#include "reservation/payment_window/payment_dialogs.h"
 
 namespace app {
 
@@ -86,13 +86,15 @@ Application::Application(StartOptions o) : options_(std::move(o)) {
   confirmation_ = std::make_unique<reservation::confirmation::WindowsContext>(
       reservation::confirmation::WindowsContext{*context_, *tables_, managers_.get(), options_.folder});
   reservation::confirmation::defineConfirmationProcedures(*confirmation_);
+  managerSteps_ = std::make_unique<Managers>(*managers_);
+  settings_ = std::make_unique<settings::SettingsContext>(settings::SettingsContext{*context_, *tables_, *managers_});
+  settings::defineSettingsProcedures(*settings_);
+  // The reservation list and the deposits list, opened by the planning's buttons, and the
+  // payment dialogs the deposits list calls.
   reservation::definePaymentDialogs(*context_, *tables_);
   lists_ = std::make_unique<lists::ListsContext>(lists::ListsContext{*context_, *tables_, managers_.get()});
   lists::defineReservationList(*lists_);
   lists::defineDepositsList(*lists_);
-  managerSteps_ = std::make_unique<Managers>(*managers_);
-  settings_ = std::make_unique<settings::SettingsContext>(settings::SettingsContext{*context_, *tables_, *managers_});
-  settings::defineSettingsProcedures(*settings_);
 }
 
 Application::~Application() = default;
