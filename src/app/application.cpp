@@ -5,6 +5,8 @@
 #include "data/hotel_ini.h"
 #include "data/settings_record.h"
 #include "dialogs/dialogs.h"
+#include "lists/deposits_window/deposits_window.h"
+#include "reservation/payment_window/payment_dialogs.h"
 #include "platform/system/paths.h"
 #include "platform/system/programs.h"
 #include "reservation/availability_window/availability_windows.h"
@@ -96,6 +98,12 @@ Application::Application(StartOptions o) : options_(std::move(o)) {
   managerSteps_ = std::make_unique<Managers>(*managers_);
   settings_ = std::make_unique<settings::SettingsContext>(settings::SettingsContext{*context_, *tables_, *managers_});
   settings::defineSettingsProcedures(*settings_);
+  // The reservation list and the deposits list, opened by the planning's buttons, and the
+  // payment dialogs the deposits list calls.
+  reservation::definePaymentDialogs(*context_, *tables_);
+  lists_ = std::make_unique<lists::ListsContext>(lists::ListsContext{*context_, *tables_, managers_.get()});
+  lists::defineReservationList(*lists_);
+  lists::defineDepositsList(*lists_);
 }
 
 Application::~Application() = default;

@@ -16,6 +16,7 @@
 #include "planning/planning_window.h"
 #include "settings/windows/settings_context.h"
 #include "reservation/confirmation_window/confirmation_windows.h"
+#include "lists/reservation_list_window/list_windows.h"
 #include "platform/core/clock.h"
 #include "platform/core/error_manager.h"
 #include "platform/ini/ini_manager.h"
@@ -80,6 +81,7 @@ class Application {
   std::unique_ptr<settings::SettingsContext> settings_;
   // The confirmation's windows and letters, defined by name (MEMO_RESA_CONFIG, IMPRIME_...).
   std::unique_ptr<reservation::confirmation::WindowsContext> confirmation_;
+  std::unique_ptr<lists::ListsContext> lists_;
   std::unique_ptr<Managers> managerSteps_;
   bool layoutsRegistered_ = false;
 };

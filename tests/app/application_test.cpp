@@ -99,3 +99,24 @@ TEST(Application, AvailabilityButtonOpensTheFreeRoomsAndComesBack) {
   EXPECT_TRUE(r.backend.done());
   EXPECT_TRUE(r.backend.messages().empty());
 }
+
+// The planning's reservation-list and deposits buttons open the two lists on the application's
+// tables, and their exit buttons come back to the planning.
+TEST(Application, ReservationAndDepositsListsOpenFromThePlanning) {
+  AppRun r;
+  int code = r.start(
+      "window Planning1280\n"
+      "press BUTTON14:6\n"
+      "window LISTE_DES_RESA\n"
+      "expect LOCAL_DATE_DEBUT 01/12/2026\n"
+      "tab TAB14\n"
+      "press BUTTON1\n"
+      "window Planning1280\n"
+      "press BUTTON14:5\n"
+      "window LISTE_DES_ARRHES\n"
+      "tab TAB3\n"
+      "press BUTTON4\n" + std::string(kQuit));
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(r.backend.done());
+  EXPECT_TRUE(r.backend.messages().empty());
+}

@@ -104,7 +104,7 @@ struct StringField {
     if (s.size() > sizeof buf) s = s.substr(0, sizeof buf);  // bytes that are not valid UTF-8
     s = core::trimRight(s);
     len = static_cast<uint16_t>(s.size());
-    std::memcpy(buf, s.data(), s.size());
+    if (!s.empty()) std::memcpy(buf, s.data(), s.size());  // an empty view may hold no pointer
   }
   StringField& operator=(std::string_view s) {
     assign(s);

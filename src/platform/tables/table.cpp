@@ -69,6 +69,7 @@ struct Table::Impl {
   bool streaming = false;
   uint64_t lostSeen = 0;  // the file's count of lost writes when this stream began
   int locks = 0;
+  std::vector<Table::WalkCondition> wconds;  // tested by the walk queries
 
   size_t bs() const { return L.bufferSize; }
   const std::string& file() const { return path.empty() ? fileName : path; }
@@ -173,6 +174,10 @@ struct Table::Impl {
     } else if (level >= 0) {
       conds.push_back(std::string("_pos ") + (back ? "<" : ">") + (incl ? "=" : "") + " ?1");
     }
+    static constexpr const char* kOps[] = {" = ", " <> ", " < ", " <= ", " > ", " >= "};
+    for (size_t i = 0; i < wconds.size(); ++i)
+      conds.push_back(detail::quoteIdent(L.fields[static_cast<size_t>(wconds[i].field)].name) +
+                      kOps[static_cast<size_t>(wconds[i].op)] + "?" + std::to_string(kLimitParam + 1 + static_cast<int>(i)));
     for (size_t i = 0; i < conds.size(); ++i) t += (i ? " AND " : " WHERE ") + conds[i];
     return t + orderBy(dir) + " LIMIT ?" + std::to_string(kLimitParam);
   }
@@ -181,10 +186,14 @@ struct Table::Impl {
   bool runLevel(int dir, int level, bool incl, int want) {
     using namespace detail;
     auto& cache = h->stmts();
-    sqlite3_stmt* s = cache.get(stmtId(kWalkLevel, wkey, level + 1, dir, incl ? 1 : 0),
-                                [&] { return walkSql(dir, level, incl); }, file());
+    // A walk with conditions keeps its statements by their text.
+    sqlite3_stmt* s = wconds.empty() ? cache.get(stmtId(kWalkLevel, wkey, level + 1, dir, incl ? 1 : 0),
+                                                 [&] { return walkSql(dir, level, incl); }, file())
+                                     : cache.byText(walkSql(dir, level, incl), file());
     if (!s) return false;
     StmtReset r{s};
+    for (size_t i = 0; i < wconds.size(); ++i)
+      sqlite3_bind_int64(s, kLimitParam + 1 + static_cast<int>(i), wconds[i].value);
     if (level >= 0) {
       if (wkey < 0) {
         sqlite3_bind_int64(s, 1, apos);
@@ -501,6 +510,20 @@ bool Table::setPosition(long long pos) {
   m.placeWalk(-1, Anchor::Value);
   m.avals.clear();
   m.apos = pos;
+  core::clearError();
+  return true;
+}
+
+bool Table::setWalkConditions(std::vector<WalkCondition> conditions) {
+  auto& m = *impl_;
+  for (const auto& c : conditions) {
+    if (c.field < 0 || c.field >= static_cast<int>(m.L.fields.size()))
+      return fail(Err::BadArgument, "champ inconnu", m.file());
+    const auto type = m.L.fields[static_cast<size_t>(c.field)].type;
+    if (type == FieldType::String || type == FieldType::Memo) return fail(Err::BadArgument, "champ texte", m.file());
+  }
+  m.dropBatch();
+  m.wconds = std::move(conditions);
   core::clearError();
   return true;
 }

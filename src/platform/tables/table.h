@@ -37,6 +37,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "platform/tables/declaration.h"
 
@@ -118,6 +119,19 @@ class Table {
   // pending, for the stream's flush() to commit.
   bool lock(int waitSeconds);
   bool unlock();
+
+  // Conditions the walks of this declaration (next, previous) test in the file itself, so that
+  // the records failing one of them are passed over without being read: a field of a number
+  // type (dates and times included; a DECIMAL as stored, scaled by its places) against a
+  // number. get(), getPosition() and the other declarations are not touched. False, with
+  // nothing changed, for a text or memo field or an unknown one. Cleared by an empty list.
+  struct WalkCondition {
+    enum class Op : uint8_t { Eq, Ne, Lt, Le, Gt, Ge };
+    int field;  // index in the layout's fields
+    Op op;
+    long long value;
+  };
+  bool setWalkConditions(std::vector<WalkCondition> conditions);
 
   // The current record was changed or deleted by another declaration or station since it was read.
   bool changedSinceRead();

@@ -57,6 +57,28 @@ TEST_F(WalkTest, KeyOrdersAscendingDescendingAndTiesByPosition) {
   EXPECT_EQ(nums(-1), (V{1, 2, 3, 4, 5}));
 }
 
+// Walk conditions pass over the records that fail them, in every order and from a position,
+// forward and backward, across read-ahead batches; get() ignores them; a text field is refused.
+TEST_F(WalkTest, ConditionsPassOverTheRecordsThatFailThem) {
+  fillNumbers(40);  // FLAG = NUM % 3
+  using C = Table::WalkCondition;
+  const int flag = t.layout().fieldIndex("FLAG"), num = t.layout().fieldIndex("NUM");
+  ASSERT_TRUE(t.setWalkConditions({{flag, C::Op::Eq, 1}, {num, C::Op::Gt, 20}}));
+  EXPECT_EQ(nums(kNum), (V{22, 25, 28, 31, 34, 37, 40}));
+  EXPECT_EQ(nums(-1, Walk::Start, Walk::Backward), (V{40, 37, 34, 31, 28, 25, 22}));
+  t->NUM = 30;
+  EXPECT_EQ(nums(kNum, Walk::BufferValue), (V{31, 34, 37, 40}));
+  t.clearBuffer();
+  t->NUM = 3;
+  EXPECT_TRUE(t.get(kNum));  // not a walk: found although FLAG is 0
+  ASSERT_TRUE(t.setWalkConditions({{flag, C::Op::Ne, 0}, {num, C::Op::Le, 5}}));
+  EXPECT_EQ(nums(kNum), (V{1, 2, 4, 5}));
+  EXPECT_FALSE(t.setWalkConditions({{t.layout().fieldIndex("CODE"), C::Op::Eq, 1}}));
+  EXPECT_EQ(nums(kNum), (V{1, 2, 4, 5}));  // the refused list changed nothing
+  ASSERT_TRUE(t.setWalkConditions({}));
+  EXPECT_EQ(nums(kNum).size(), 40u);
+}
+
 TEST_F(WalkTest, SetPositionsAtOrAfterAndPreviousAtOrBefore) {
   fill({{10, "A", "", 5, 0}, {20, "B", "", 5, 0}, {30, "B", "", 5, 0}, {40, "C", "", 5, 0}});
   t->NUM = 20;
