@@ -21,6 +21,10 @@
 #include "reservation/card/validation.h"
 #include "reservation/confirmation/confirmation.h"
 #include "reservation/confirmation_window/confirmation_windows.h"
+#include "reservation/billing/payments.h"
+#include "reservation/billing_window/invoice_report.h"
+#include "reservation/departure/departure.h"
+#include "reservation/departure/prints.h"
 #include "reservation/pricing/charges.h"
 
 namespace reservation::card_window {
@@ -51,7 +55,7 @@ enum : int {
   kPrintConfirmation,
   // Billing tab.
   kCharges = 170, kPayments, kPaymentDelete, kTotalDu, kTotalRecu, kSolde, kSoldeBase, kSoldeExtra, kDeparture,
-  kInvoicePrint, kChangeBilling, kAddArticle, kTransfer, kSwap, kModify,
+  kInvoicePrint, kChangeBilling, kAddArticle, kTransfer, kSwap, kModify, kNewPayment, kSituation, kBillTo,
 };
 }  // namespace c
 
@@ -224,8 +228,16 @@ WindowDesc cardWindow() {
       entry(c::kSolde, {390, 234, 60, 12}, "SOLDE", "n-12.2").withName("SOLDE").withParent(t4).asReadOnly(),
       entry(c::kSoldeBase, {456, 234, 44, 12}, "SOLDE_BASE", "n-12.2").withName("SOLDE_BASE").withParent(t4).asReadOnly(),
       entry(c::kSoldeExtra, {502, 234, 44, 12}, "SOLDE_EXTRA", "n-12.2").withName("SOLDE_EXTRA").withParent(t4).asReadOnly(),
-      button(c::kDeparture, {320, 254, 60, 14}, "Départ").withName("?BUTTON14").withParent(t4),
-      button(c::kInvoicePrint, {384, 254, 60, 14}, "Facture").withName("?BUTTON14:4").withParent(t4).asDisabled(),
+      button(c::kNewPayment, {72, 300, 60, 14}, "Règlement").withName("?BUTTON14:2").withParent(t4)
+          .withTip("Créer un nouveau règlement").withIcon("Quill.ico"),
+      button(c::kDeparture, {320, 254, 60, 14}, "Départ").withName("?BUTTON14").withParent(t4)
+          .withTip("Départ du client et facturation").withIcon("DEPART.ICO"),
+      button(c::kInvoicePrint, {384, 254, 60, 14}, "Facture").withName("?BUTTON14:4").withParent(t4).asDisabled()
+          .withTip("Impression de la facture").withIcon("PRINTER2.ICO"),
+      button(c::kSituation, {320, 290, 60, 14}, "Situation").withName("?BUTTON14:3").withParent(t4)
+          .withTip("Impression de la situation du client à ce jour").withIcon("FLASH_CLI.ICO"),
+      button(c::kBillTo, {384, 290, 60, 14}, "Facturer à").withName("?BUTTON19").withParent(t4)
+          .withTip("Facturer la réservation à un tiers").withIcon("FLDROI.ICO"),
       button(c::kChangeBilling, {448, 254, 98, 14}, "Modifier la facturation").withName("?GFACMODIF").withParent(t4),
       button(c::kAddArticle, {320, 272, 80, 14}, "Ajouter un article").withName("?BUTTON11").withParent(t4),
       button(c::kTransfer, {404, 272, 44, 14}, "Transfert").withName("?BUTTON13").withParent(t4).asDisabled(),
@@ -262,7 +274,7 @@ class TotallingList : public BrowseList {
   Totals totals_;
 };
 
-class Card : public hotel::Procedure, public CardHost {
+class Card : public hotel::Procedure, public DepartureHost {
  public:
   Card(hotel::Context& c, data::Tables& t, data::TableManagers* managers, CardRules rules)
       : Procedure(c, "FICHE_RESA", cardWindow()),
@@ -271,6 +283,7 @@ class Card : public hotel::Procedure, public CardHost {
         overbooking_(rules.overbooking ? *rules.overbooking : defaultOverbooking_),
         group_(rules.group ? *rules.group : defaultGroup_),
         clients_(rules.clients ? *rules.clients : defaultClients_),
+        printer_(rules.printer ? *rules.printer : defaultPrinter_),
         ownConfirmation_{c, t, managers, {}},
         confirmation_(*this, rules.confirmation ? *rules.confirmation : ownConfirmation_, mail_),
         chargeRows_(t.PRESTATIONS), roomingRows_(t.ROOMING), paymentRows_(t.PRE_REGL), typeRows_(t.TYPE_CHAMBRE),
@@ -339,6 +352,48 @@ class Card : public hotel::Procedure, public CardHost {
     display(c::kChoix);
   }
   void close() override { Procedure::close(); }
+
+  // ---- DepartureHost
+  CardState& card() override { return state_; }
+  bool askSameBillingClient() override {
+    return ctx.message("ATTENTION CLIENT DE FACTURATION IDENTIQUE !", "Question...", MessageIcon::Question,
+                       {"CONTINUER", "ANNULER"}) == 1;
+  }
+  bool askEarlyDeparture() override {
+    return ctx.message("DEPART ANTICIPE ?", "Question...", MessageIcon::Question, {"OUI", "NON"}) == 1;
+  }
+  void showSupplementsToBill() override {
+    ctx.message("FACTURER LES SUPPLEMENTS !", "Question...", MessageIcon::Exclamation);
+  }
+  void enableBilling(bool on) override {
+    at(c::kDeparture).disabled = !on;
+    at(c::kInvoicePrint).disabled = !on;
+  }
+  void disableInHouseState() override { at(23 + 2).disabled = true; }
+  bool choosePart(bool previous) override {
+    // Closed without an answer, the dialog leaves GLOBAL_CONFIRME as it was.
+    g.GLOBAL_CONFIRME = previous ? 1 : 0;
+    ctx.call("CONFIRMER_REGLEMENT");
+    return g.GLOBAL_CONFIRME == 1;
+  }
+  PaymentChoice selectPayment(bool extras, const Decimal& preset) override {
+    g.GLOBAL_MONTANT_REGL = preset;
+    g.GLOBAL_MODE_REGL = 0;
+    ctx.call(extras ? "SELECTION_REGLEMENT_EXTRA" : "SELECTION_REGLEMENT");
+    return {g.GLOBAL_MODE_REGL, g.GLOBAL_MONTANT_REGL.value()};
+  }
+  uint32_t chooseStayToBillTo() override {
+    if (!ctx.defined("SELECTION_RESA")) return 0;
+    g.GLOBAL_RESA_CHOISIE = 0;
+    ctx.call("SELECTION_RESA");
+    return g.GLOBAL_RESA_CHOISIE;
+  }
+  billing::PrintOutcome printInvoice(const billing::InvoiceSheet& sheet, const billing::InvoiceForm& form) override {
+    const billing::PrintOutcome outcome = billing::printInvoice(&ctx, sheet, form, ctx.viewer, &printer_);
+    if (outcome == billing::PrintOutcome::Failed)
+      ctx.message(std::string(billing::kPrintFailed), {}, MessageIcon::Exclamation);
+    return outcome;
+  }
 
   // ---- The procedure
   Level init() override {
@@ -466,6 +521,11 @@ class Card : public hotel::Procedure, public CardHost {
         rules::VALIDATION(t_, g, state_, *this, overbooking_, group_);
         break;
       case c::kStepBack: stepBack(); break;
+      case c::kDeparture: billed(DEPART(t_, *this)); break;
+      case c::kBillTo: billed(FACTURER_A(t_, *this)); break;
+      case c::kSituation: printed(IMPRIME_SITUATION(t_, *this)); break;
+      case c::kInvoicePrint: printed(REIMPRIME_FACTURE(t_, *this)); break;
+      case c::kNewPayment: newPayment(); break;
       case c::kArrival: return arrive();
       case c::kPrincipal: backToPrincipal(); break;
       default: break;
@@ -690,6 +750,32 @@ class Card : public hotel::Procedure, public CardHost {
     return Level::Continue;
   }
 
+  // After a departure or a bill-to: the controls of the stay's new state, the lists and totals.
+  void billed(DepartureEnd end) {
+    if (end == DepartureEnd::Billed) applyControls(rules::ControlPass::AfterStep);
+    forcedRefresh();
+  }
+  void printed(DepartureEnd) { forcedRefresh(); }
+
+  // "Créer un nouveau règlement": the part paid (asked when the stay has extras), the amount
+  // preset to the part's balance, the payment dialog, the row added.
+  void newPayment() {
+    pullFields();
+    bool extra = false;
+    Decimal preset = state_.SOLDE_BASE.value();
+    if (state_.NB_EXTRAS != 0 && !choosePart(false)) {
+      extra = true;
+      preset = state_.SOLDE_EXTRA.value();
+    }
+    const PaymentChoice choice = selectPayment(extra, preset);
+    if (choice.amount.isZero() || choice.mode == 0) return;
+    const auto mode = billing::findPaymentMode(t_, choice.mode);
+    if (!mode) return;
+    if (!billing::AJOUTE_REGLEMENT(t_, {*mode, choice.amount, extra}))
+      message("Le règlement n'a pas pu être enregistré : " + platform::core::errorText());
+    forcedRefresh();
+  }
+
   void stepBack() {
     pullFields();
     const uint8_t state = t_.RESA.rec.ETAT;
@@ -725,6 +811,9 @@ class Card : public hotel::Procedure, public CardHost {
   void openTables() {
     // The settings and the establishment are read when they can be; a missing file is no fault.
     quiet_.open(nullptr, {&t_.HOTEL, &t_.MAGASIN});
+    // So are the tables of the billing: the payment modes, the VAT rates, the article groups,
+    // the copies of the lines a print sets aside and the print lines of the invoice.
+    quiet_.open(nullptr, {&t_.MODEREGL, &t_.TVA, &t_.GRARTICLE, &t_.LG_GRART, &t_.COPY_PRE, &t_.IMP_FAC});
     opened_.open(managers_, tables());
     for (const auto& f : opened_.failures)
       ctx.message("Le fichier " + f.file + " ne peut pas être ouvert.|" + f.error, "Erreur", MessageIcon::Exclamation);
@@ -742,6 +831,8 @@ class Card : public hotel::Procedure, public CardHost {
   rules::OverbookingRule& overbooking_;
   rules::GroupRules& group_;
   rules::ClientRules& clients_;
+  platform::report::TextPrinter defaultPrinter_;
+  platform::report::Printer& printer_;
   dialogs::MailSender mail_;  // the card's own, from its call to its return
   confirmation::WindowsContext ownConfirmation_;
   // The confirmation's host: the application's part, and the card's own controls.
