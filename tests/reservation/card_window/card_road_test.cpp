@@ -65,16 +65,7 @@ class CardRoad : public card_test::CardFixture {
  protected:
   CardRoad() : ctx(ui, errors, clock_) {
     errors.initialize();
-    for (const char* title : {"M.", "MME"}) {
-      t.TITRE.clearBuffer();
-      t.TITRE.rec.TITRE = title;
-      EXPECT_TRUE(t.TITRE.add());
-    }
-    clientTypes();
-    t.PAYS.clearBuffer();
-    t.PAYS.rec.CODE = "FR";
-    t.PAYS.rec.LIBELLE = "FRANCE";
-    EXPECT_TRUE(t.PAYS.add());
+    deskReferences();
     changeClient500([](auto& c) {
       c.TITRE = "M.";
       c.TYPE_TARIF = "IND";

@@ -32,16 +32,7 @@ class CardWindow : public card_test::CardFixture {
   CardWindow() : ctx(ui, errors, clock_) {
     errors.initialize();
     beds("DBL", 0, 1);
-    for (const char* title : {"M.", "MME"}) {
-      t.TITRE.clearBuffer();
-      t.TITRE.rec.TITRE = title;
-      EXPECT_TRUE(t.TITRE.add());
-    }
-    clientTypes();
-    t.PAYS.clearBuffer();
-    t.PAYS.rec.CODE = "FR";
-    t.PAYS.rec.LIBELLE = "FRANCE";
-    EXPECT_TRUE(t.PAYS.add());
+    deskReferences();
     packageLine("DP", 101, {"90", "100", "110", "120", "130"});
     reservation::card_window::defineCardWindow(ctx, t, nullptr, {&overbooking, &group, nullptr});
     ctx.define("CONFIRMER", [this] { ctx.g.GLOBAL_CONFIRME = confirms ? 1 : 0; });
