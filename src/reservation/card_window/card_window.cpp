@@ -25,6 +25,8 @@
 #include "reservation/billing_window/invoice_report.h"
 #include "reservation/departure/departure.h"
 #include "reservation/departure/prints.h"
+#include "reservation/charge_editing/charge_editing.h"
+#include "reservation/charge_editing_window/charge_editing_windows.h"
 #include "reservation/pricing/charges.h"
 
 namespace reservation::card_window {
@@ -56,6 +58,7 @@ enum : int {
   // Billing tab.
   kCharges = 170, kPayments, kPaymentDelete, kTotalDu, kTotalRecu, kSolde, kSoldeBase, kSoldeExtra, kDeparture,
   kInvoicePrint, kChangeBilling, kAddArticle, kTransfer, kSwap, kModify, kNewPayment, kSituation, kBillTo,
+  kModifyTariff, kDeleteLine, kLineDate, kMultiply, kBillOneLine, kShowCharges, kShowChargesConfirmation,
 };
 }  // namespace c
 
@@ -174,6 +177,7 @@ WindowDesc cardWindow() {
       field(c::kLimiteArrhes, {124, 182, 50, 12}, "RES:DATE_LIMITE_ARRHES", "d6", t1),
       field(c::kCarte, {176, 182, 110, 12}, "RES:NUM_CARTE_BLEUE", "s25", t1),
       textBox(c::kNote, {10, 200, 536, 130}, "RES:BLOC_NOTE").withName("RES:BLOC_NOTE").withParent(t1),
+      button(c::kShowCharges, {530, 28, 16, 14}, {}).withName("?BUTTON34").withIcon("Block.ico").withParent(t1),
   };
   v.insert(v.end(), first.begin(), first.end());
 
@@ -202,6 +206,9 @@ WindowDesc cardWindow() {
       field(c::kDateConfirm, {92, 120, 50, 12}, "RES:DATE_CONFIRM", "d6", c::kTab3).asReadOnly(),
       button(c::kPrintConfirmation, {10, 140, 110, 14}, "Imprimer la confirmation").withName("?IMPRIMER_CONFIRMATION")
           .withIcon("PRINTER2.ICO")
+          .withParent(c::kTab3),
+      button(c::kShowChargesConfirmation, {124, 140, 100, 14}, "Voir la réservation").withName("?BUTTON38")
+          .withIcon("Block.ico")
           .withParent(c::kTab3),
   };
   v.insert(v.end(), second.begin(), second.end());
@@ -238,8 +245,20 @@ WindowDesc cardWindow() {
           .withTip("Impression de la situation du client à ce jour").withIcon("FLASH_CLI.ICO"),
       button(c::kBillTo, {384, 290, 60, 14}, "Facturer à").withName("?BUTTON19").withParent(t4)
           .withTip("Facturer la réservation à un tiers").withIcon("FLDROI.ICO"),
+      // The buttons of the line selected in the charges list.
+      button(c::kBillOneLine, {448, 290, 48, 14}, "Facturer 1").withName("?FACTURER_1").withParent(t4)
+          .withTip("Facturer 1 article à un tiers").withIcon("FLDROI.ICO"),
+      button(c::kLineDate, {500, 290, 46, 14}, "Modifier date").withName("?BUTTON29:2").withParent(t4)
+          .withTip("Modifier la date de l'article sélectionné").withIcon("FLDROI.ICO"),
+      button(c::kModifyTariff, {320, 308, 60, 14}, "Modifier tarif ").withName("?MODIFIER_TARIF").withParent(t4)
+          .withIcon("EURO.ICO"),
+      button(c::kDeleteLine, {384, 308, 60, 14}, "Suppr. article").withName("?DELETE:4").withParent(t4)
+          .withTip("Supprimer un article").withIcon("MOINS.ICO"),
+      button(c::kMultiply, {448, 308, 48, 14}, "x Qté").withName("?BUTTON14:5").withParent(t4)
+          .withTip("Multiplier la quantité de l'article sélectionné").withIcon("MULT.ICO"),
       button(c::kChangeBilling, {448, 254, 98, 14}, "Modifier la facturation").withName("?GFACMODIF").withParent(t4),
-      button(c::kAddArticle, {320, 272, 80, 14}, "Ajouter un article").withName("?BUTTON11").withParent(t4),
+      button(c::kAddArticle, {320, 272, 80, 14}, "Ajouter un article").withName("?BUTTON11").withParent(t4)
+          .withTip("Ajouter un article ").withIcon("ARTICLES.ICO"),
       button(c::kTransfer, {404, 272, 44, 14}, "Transfert").withName("?BUTTON13").withParent(t4).asDisabled(),
       button(c::kSwap, {452, 272, 44, 14}, "Permuter").withName("?PERMUTER").withParent(t4).asDisabled(),
       button(c::kModify, {500, 272, 46, 14}, "Modifier").withName("?MODIFIER").withParent(t4).asDisabled(),
@@ -286,6 +305,7 @@ class Card : public hotel::Procedure, public DepartureHost {
         printer_(rules.printer ? *rules.printer : defaultPrinter_),
         ownConfirmation_{c, t, managers, {}},
         confirmation_(*this, rules.confirmation ? *rules.confirmation : ownConfirmation_, mail_),
+        editing_(*this, c, t),
         chargeRows_(t.PRESTATIONS), roomingRows_(t.ROOMING), paymentRows_(t.PRE_REGL), typeRows_(t.TYPE_CHAMBRE),
         packageRows_(t.FORFAIT), countryRows_(t.PAYS), titleRows_(t.TITRE), clientTypeRows_(t.TYPE_CLIENT),
         offerRows_(t.CHFORFAIT),
@@ -382,7 +402,8 @@ class Card : public hotel::Procedure, public DepartureHost {
     ctx.call(extras ? "SELECTION_REGLEMENT_EXTRA" : "SELECTION_REGLEMENT");
     return {g.GLOBAL_MODE_REGL, g.GLOBAL_MONTANT_REGL.value()};
   }
-  uint32_t chooseStayToBillTo() override {
+  uint32_t chooseStayToBillTo() override { return chooseStay(); }
+  uint32_t chooseStay() {
     if (!ctx.defined("SELECTION_RESA")) return 0;
     g.GLOBAL_RESA_CHOISIE = 0;
     ctx.call("SELECTION_RESA");
@@ -464,13 +485,9 @@ class Card : public hotel::Procedure, public DepartureHost {
         break;
       case c::kEnfants: rules::childrenAccepted(res); break;
       case c::kChildren:
-        // The children's detail edits its three globals in place; it has no cancel.
+        // The children's detail shows the stay's bands; closed without its button they stay.
         pullFields();
-        g.NB_ENF_GR = res.NB_ENF_GRATUIT.v;
-        g.NB_ENF_AG1 = res.NB_ENF_AGE1.v;
-        g.NB_ENF_AGE2 = res.NB_ENF_AGE2.v;
-        ctx.call("DETAIL_ENFANTS");
-        rules::childrenFromBands(res, g.NB_ENF_GR, g.NB_ENF_AG1, g.NB_ENF_AGE2);
+        applyChildren(res, DETAIL_ENFANTS(ctx, t_, {res.NB_ENF_GRATUIT, res.NB_ENF_AGE1, res.NB_ENF_AGE2}));
         break;
       case c::kAssign:
         // The reservation handed to the assignment window.
@@ -526,6 +543,18 @@ class Card : public hotel::Procedure, public DepartureHost {
       case c::kSituation: printed(IMPRIME_SITUATION(t_, *this)); break;
       case c::kInvoicePrint: printed(REIMPRIME_FACTURE(t_, *this)); break;
       case c::kNewPayment: newPayment(); break;
+      case c::kAddArticle: edited(ajouterArticle(t_, editing_)); break;
+      case c::kModifyTariff: edited(modifierTarif(t_, editing_)); break;
+      case c::kDeleteLine: edited(supprimerArticle(t_, editing_)); break;
+      case c::kLineDate: edited(modifierDate(t_, editing_)); break;
+      case c::kMultiply: edited(multiplierQuantite(t_, editing_)); break;
+      case c::kBillOneLine: edited(facturerUnArticle(t_, editing_)); break;
+      case c::kChangeBilling:
+        modifierFacturation(t_, editing_);
+        forcedRefresh();
+        break;
+      case c::kShowCharges:
+      case c::kShowChargesConfirmation: voirPrestations(t_, editing_); break;
       case c::kArrival: return arrive();
       case c::kPrincipal: backToPrincipal(); break;
       default: break;
@@ -756,6 +785,8 @@ class Card : public hotel::Procedure, public DepartureHost {
     forcedRefresh();
   }
   void printed(DepartureEnd) { forcedRefresh(); }
+  // After a change of the charge lines: the lists and totals as they now stand.
+  void edited(EditEnd) { forcedRefresh(); }
 
   // "Créer un nouveau règlement": the part paid (asked when the stay has extras), the amount
   // preset to the part's balance, the payment dialog, the row added.
@@ -857,6 +888,27 @@ class Card : public hotel::Procedure, public DepartureHost {
    private:
     Card& card_;
   } confirmation_;
+  // The charge editing's host: its dialogs the real windows, the rest the card's own.
+  class ChargeEditing : public ChargeEditingDialogs {
+   public:
+    ChargeEditing(Card& card, hotel::Context& ctx, data::Tables& t) : ChargeEditingDialogs(ctx, t), card_(card) {}
+    void warn(std::string_view text) override { card_.warn(text); }
+    void refresh() override { card_.forcedRefresh(); }
+    StayBalances balances() override { return card_.balances(); }
+    void scrollChargesToEnd() override { card_.scrollChargesToEnd(); }
+    void beep() override { card_.beep(); }
+    void message(std::string_view text) override { card_.message(text); }
+    bool confirm() override { return card_.confirm(); }
+    bool confirmManagerPassword() override { return card_.confirmManagerPassword(); }
+    void markMissing(std::string_view field) override { card_.markMissing(field); }
+    void showTab(int choice) override { card_.showTab(choice); }
+    void close() override { card_.close(); }
+    CardState& card() override { return card_.state_; }
+    uint32_t chooseStay() override { return card_.chooseStay(); }
+
+   private:
+    Card& card_;
+  } editing_;
   CardState state_{};
   uint32_t roomShown_ = 0;  // the room the stay's own lines carry
   data::OpenedTables opened_, quiet_;

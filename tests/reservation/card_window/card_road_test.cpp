@@ -1,5 +1,5 @@
 // The desk's main road through the reservation card, walked through the headless driver: a
-// confirmed stay checked in, its charges, the departure with its payments and invoices, the
+// confirmed stay checked in, its charges added from the articles, the departure with its payments and invoices, the
 // reprint; the bill-to onto another stay, the situation print and a new payment.
 //
 // The invoices go to a printer that keeps them; with Qt they are also written as PDF files in
@@ -180,16 +180,28 @@ TEST_F(CardRoad, CheckInChargesDepartureInPartsBilledPrintedAndReprinted) {
     EXPECT_EQ(d.phone, 2);
     EXPECT_EQ(d.base + d.extras, dec("243.60"));  // three nights at 80.00 and the calls
     EXPECT_EQ(t.STANDARD.records(), 1);  // the calls imported left the call records
-    // A breakfast taken as an extra, added meanwhile at the bar.
-    chargeLine(201, 2, "16.00");
-    t.PRESTATIONS2.rec.EXTRA = 1;
-    ASSERT_TRUE(t.PRESTATIONS2.put());
     (void)w;
   });
+  // Two breakfasts, added from the articles, multiplied and marked as the guest's extras.
+  ui.script("press Facturation\n"
+            "press ?BUTTON11\n"
+            "window LISTE_ARTICLES_FACTURE\n"
+            "choose ?Articles \"PETIT DEJEUNER\"\n"
+            "dblclick ?Articles\n"
+            "press ?Valider\n"
+            "window FICHE_RESA\n"
+            "choose ?LIST \"PETIT DEJEUNER\"\n"
+            "press ?BUTTON14:5\n"
+            "window SELECTION_MULT\n"
+            "set GLOBAL_MULT 2\n"
+            "press OK\n"
+            "window FICHE_RESA\n"
+            "choose ?LIST \"PETIT DEJEUNER\"\n"
+            "dblclick ?LIST\n"
+            "expect SOLDE_EXTRA 16.00\n");
   // Two days later, before the planned departure: the stay ends today, two nights.
   ui.then([&](Window&) { setToday(day(2026, 6, 12)); });
-  ui.script("press Facturation\n"
-            "press ?BUTTON14\n"
+  ui.script("press ?BUTTON14\n"
             "message OUI DEPART ANTICIPE ?\n"
             // Both parts are open: the base part paid in two modes, the extras to the debtor.
             "window CONFIRMER_REGLEMENT\n"

@@ -288,12 +288,6 @@ TEST_F(CardWindow, ChildrenDetailAndTheAssignmentHandOver) {
   resa().CODE_FORFAIT = "DP";
   storeResa();
   ctx.g.GLOBAL_NUM_RESA = 1;
-  std::vector<uint8_t> handedBands;
-  ctx.define("DETAIL_ENFANTS", [&] {
-    handedBands = {ctx.g.NB_ENF_GR, ctx.g.NB_ENF_AG1, ctx.g.NB_ENF_AGE2};
-    ctx.g.NB_ENF_GR = 1;
-    ctx.g.NB_ENF_AG1 = 1;
-  });
   std::string handedPackage;
   uint32_t handedClient = 0;
   ctx.define("AFFECTATION", [&] {
@@ -303,13 +297,21 @@ TEST_F(CardWindow, ChildrenDetailAndTheAssignmentHandOver) {
   ui.script("window FICHE_RESA\n"
             "set RES:NB_ENFANTS 3\n"
             "press ?BUTTON37\n"
+            "window DETAIL_ENFANTS\n"
+            // Typing the children cleared the bands.
+            "expect NB_ENF_GR 0\n"
+            "expect NB_ENF_AG1 0\n"
+            "expect NB_ENF_AGE2 0\n"
+            "set NB_ENF_GR 1\n"
+            "set NB_ENF_AG1 1\n"
+            "press ?Valider\n"
+            "window FICHE_RESA\n"
             "expect RES:NB_ENFANTS 2\n"
             "press Groupe\n"
             "press ?AFFECTER\n"
             "close\n");
   run();
   EXPECT_TRUE(ui.done());
-  EXPECT_EQ(handedBands, (std::vector<uint8_t>{0, 0, 0}));  // typing the children cleared the bands
   EXPECT_EQ(handedPackage, "DP");
   EXPECT_EQ(handedClient, 500u);
   EXPECT_EQ(resa().NB_ENF_GRATUIT, 1);
