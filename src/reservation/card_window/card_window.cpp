@@ -26,6 +26,8 @@
 #include "reservation/departure/departure.h"
 #include "reservation/departure/prints.h"
 #include "reservation/charge_editing/charge_editing.h"
+#include "reservation/group/group.h"
+#include "reservation/group_window/group_windows.h"
 #include "reservation/charge_editing_window/charge_editing_windows.h"
 #include "reservation/pricing/charges.h"
 
@@ -50,6 +52,7 @@ enum : int {
   kChooseClient, kChooseBillingClient,
   // Second tab.
   kRooming = 120, kInsert, kChange, kDelete, kAssign, kUnassign, kGroupPackage, kGroupCountry,
+  kSameClients = 130, kCreateRooms, kLeaveGroup, kBillSupplements, kFreeRoom, kNoTax,
   // Information tab.
   kNote2 = 140,
   // Confirmation tab.
@@ -183,11 +186,19 @@ WindowDesc cardWindow() {
 
   const int t2 = c::kTab2;
   const std::vector<Control> second = {
-      list(c::kRooming, {10, 30, 536, 270}).withName("?LIST:2").withParent(t2),
+      list(c::kRooming, {10, 30, 536, 252}).withName("?LIST:2").withParent(t2),
+      button(c::kSameClients, {10, 286, 80, 14}, "Créer des clients id.").withName("?BUTTON33").withParent(t2),
+      button(c::kCreateRooms, {94, 286, 76, 14}, "Créer des chambres").withName("?BUTTON33:2").withParent(t2),
+      button(c::kLeaveGroup, {174, 286, 70, 14}, "Sortir du groupe").withName("?BUTTON39").withParent(t2),
+      button(c::kBillSupplements, {248, 286, 66, 14}, "Facturer suppl.").withName("?BUTTON32").withParent(t2)
+          .withTip("Permet d'ouvrir la fiche du client de groupe pour facturer les suppléménts"),
+      button(c::kFreeRoom, {318, 286, 70, 14}, "Chambre gratuite").withName("?BUTTON9:4").withParent(t2),
+      button(c::kNoTax, {392, 286, 84, 14}, "Sans taxe de séjour").withName("?BUTTON9:3").withParent(t2),
       button(c::kInsert, {10, 306, 50, 14}, "Ajouter").withName("?INSERT").withParent(t2),
       button(c::kChange, {62, 306, 50, 14}, "Modifier").withName("?CHANGE").withParent(t2),
       button(c::kDelete, {114, 306, 50, 14}, "Supprimer").withName("?DELETE").withParent(t2),
-      button(c::kAssign, {180, 306, 50, 14}, "Affecter").withName("?AFFECTER").withParent(t2),
+      button(c::kAssign, {180, 306, 50, 14}, "Affecter").withName("?AFFECTER").withParent(t2)
+          .withTip("Affecter une chambre à un ou plusieurs clients du groupe"),
       button(c::kUnassign, {232, 306, 80, 14}, "Annuler Affectation").withName("?ANNULER_AFFECTATION").withParent(t2),
       dropCombo(c::kGroupPackage, {330, 306, 50, 12}, "FOR:CODE_FORFAIT", "s5").withName("FOR:CODE_FORFAIT").withParent(t2),
       dropCombo(c::kGroupCountry, {390, 306, 60, 12}, "RES:CODE_PAYS_GROUPE", "s5").withName("RES:CODE_PAYS_GROUPE")
@@ -306,6 +317,7 @@ class Card : public hotel::Procedure, public DepartureHost {
         ownConfirmation_{c, t, managers, {}},
         confirmation_(*this, rules.confirmation ? *rules.confirmation : ownConfirmation_, mail_),
         editing_(*this, c, t),
+        groupButtons_(*this),
         chargeRows_(t.PRESTATIONS), roomingRows_(t.ROOMING), paymentRows_(t.PRE_REGL), typeRows_(t.TYPE_CHAMBRE),
         packageRows_(t.FORFAIT), countryRows_(t.PAYS), titleRows_(t.TITRE), clientTypeRows_(t.TYPE_CLIENT),
         offerRows_(t.CHFORFAIT),
@@ -489,19 +501,14 @@ class Card : public hotel::Procedure, public DepartureHost {
         pullFields();
         applyChildren(res, DETAIL_ENFANTS(ctx, t_, {res.NB_ENF_GRATUIT, res.NB_ENF_AGE1, res.NB_ENF_AGE2}));
         break;
-      case c::kAssign:
-        // The reservation handed to the assignment window.
-        g.GLOBAL_NUM_RESA = res.NUM_RESA.v;
-        g.GLOBAL_NUM_CLI = res.NUM_CLIENT.v;
-        g.GLOBAL_NOM_CLIENT = res.NOM_CLIENT;
-        g.GLOBAL_ETAT_RESA = res.ETAT.v;
-        g.GLOBAL_CODE_FORFAIT = res.CODE_FORFAIT;
-        g.GLOBAL_SEJOUR_DEBUT = res.DATE_DEBUT.v;
-        g.GLOBAL_SEJOUR_FIN = res.DATE_FIN.v;
-        forcedRefresh();
-        ctx.call("AFFECTATION");
-        forcedRefresh();
-        break;
+      case c::kAssign: grouped(group::affecter(t_, groupButtons_)); break;
+      case c::kUnassign: grouped(group::annulerAffectation(t_, groupButtons_)); break;
+      case c::kSameClients: grouped(group::creerClientsIdentiques(t_, groupButtons_)); break;
+      case c::kCreateRooms: grouped(group::creerChambres(t_, groupButtons_)); break;
+      case c::kLeaveGroup: grouped(group::sortirDuGroupe(t_, groupButtons_)); break;
+      case c::kBillSupplements: grouped(group::facturerSupplements(t_, groupButtons_)); break;
+      case c::kFreeRoom: grouped(group::chambreGratuite(t_, groupButtons_)); break;
+      case c::kNoTax: grouped(group::sansTaxeDeSejour(t_, groupButtons_)); break;
       case c::kTypeChambre:
         rules::roomTypeAccepted(t_, *this);
         window().caption = rules::cardTitle(t_);
@@ -787,6 +794,27 @@ class Card : public hotel::Procedure, public DepartureHost {
   void printed(DepartureEnd) { forcedRefresh(); }
   // After a change of the charge lines: the lists and totals as they now stand.
   void edited(EditEnd) { forcedRefresh(); }
+  void grouped(group::GroupEnd) { forcedRefresh(); }
+
+  // The hand-over of an assignment window, in the globals as well.
+  void handOver(const group::HandOver& h) {
+    g.GLOBAL_NUM_RESA = h.principal;
+    g.GLOBAL_NUM_CLI = h.client;
+    g.GLOBAL_NOM_CLIENT = h.name;
+    g.GLOBAL_ETAT_RESA = h.state;
+    g.GLOBAL_CODE_FORFAIT = h.package;
+    g.GLOBAL_SEJOUR_DEBUT = h.first;
+    g.GLOBAL_SEJOUR_FIN = h.last;
+  }
+  // "Facturer suppl.": the member in RESA's buffer shown on its charges, with the way back.
+  void showMemberForSupplements() {
+    g.MODE_SUPPLEMENTS = 1;
+    window().caption = rules::cardTitle(t_, rules::TitleRoom::Number);
+    applyControls(rules::ControlPass::AfterStep);
+    roomShown_ = t_.RESA.rec.NUM_CHAMBRE;
+    showTab(4);
+    at(c::kPrincipal).disabled = false;
+  }
 
   // "Créer un nouveau règlement": the part paid (asked when the stay has extras), the amount
   // preset to the part's balance, the payment dialog, the row added.
@@ -834,7 +862,7 @@ class Card : public hotel::Procedure, public DepartureHost {
 
   // ---- Tables
   std::vector<platform::tables::Table*> tables() {
-    return {&t_.ARTCOMP,   &t_.ARTICLES,  &t_.CHAMBRES,     &t_.CHFORFAIT,     &t_.CLIENTS,     &t_.FERME,
+    return {&t_.ARTCOMP,   &t_.ARTICLES,  &t_.CHAMBRES,     &t_.CHAMBRES2,   &t_.CHFORFAIT,     &t_.CLIENTS,     &t_.FERME,
             &t_.FORFAIT,   &t_.LG_FORFAIT, &t_.LG_TYPE_CLIENT, &t_.PAYS,       &t_.PERIODE,     &t_.PRESTATIONS,
             &t_.PRESTATIONS2, &t_.PRE_REGL, &t_.PRE_REGL2,  &t_.RESA,          &t_.RESA2,       &t_.RESA3,
             &t_.ROOMING,   &t_.ROOMING2,  &t_.STANDARD,     &t_.TITRE,         &t_.TYPE_CHAMBRE, &t_.TYPE_CLIENT};
@@ -857,7 +885,7 @@ class Card : public hotel::Procedure, public DepartureHost {
   data::Tables& t_;
   data::TableManagers* managers_;
   rules::AvailabilityOverbooking defaultOverbooking_;
-  rules::GroupRules defaultGroup_;
+  group::CardGroupRules defaultGroup_;
   rules::ClientRules defaultClients_;
   rules::OverbookingRule& overbooking_;
   rules::GroupRules& group_;
@@ -909,6 +937,42 @@ class Card : public hotel::Procedure, public DepartureHost {
    private:
     Card& card_;
   } editing_;
+  // The group buttons' host.
+  class GroupButtons : public group::GroupHost {
+   public:
+    explicit GroupButtons(Card& card) : card_(card) {}
+    void warn(std::string_view text) override { card_.warn(text); }
+    void refresh() override { card_.forcedRefresh(); }
+    StayBalances balances() override { return card_.balances(); }
+    void scrollChargesToEnd() override { card_.scrollChargesToEnd(); }
+    void beep() override { card_.beep(); }
+    void message(std::string_view text) override { card_.message(text); }
+    bool confirm() override { return card_.confirm(); }
+    bool confirmManagerPassword() override { return card_.confirmManagerPassword(); }
+    void markMissing(std::string_view field) override { card_.markMissing(field); }
+    void showTab(int choice) override { card_.showTab(choice); }
+    void close() override { card_.close(); }
+    CardState& card() override { return card_.state_; }
+    uint32_t askMultiplier() override {
+      card_.g.GLOBAL_MULT = 0;
+      dialogs::SELECTION_MULT(card_.ctx);
+      return card_.g.GLOBAL_MULT;
+    }
+    void runAffectation(const group::HandOver& h) override {
+      card_.handOver(h);
+      card_.forcedRefresh();
+      group::AFFECTATION(card_.ctx, card_.t_, h);
+    }
+    void runAffectationDirecte(const group::HandOver& h) override {
+      card_.handOver(h);
+      card_.forcedRefresh();
+      group::AFFECTATION_DIRECTE(card_.ctx, card_.t_, h);
+    }
+    void showMemberForSupplements() override { card_.showMemberForSupplements(); }
+
+   private:
+    Card& card_;
+  } groupButtons_;
   CardState state_{};
   uint32_t roomShown_ = 0;  // the room the stay's own lines carry
   data::OpenedTables opened_, quiet_;

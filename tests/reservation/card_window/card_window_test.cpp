@@ -290,10 +290,6 @@ TEST_F(CardWindow, ChildrenDetailAndTheAssignmentHandOver) {
   ctx.g.GLOBAL_NUM_RESA = 1;
   std::string handedPackage;
   uint32_t handedClient = 0;
-  ctx.define("AFFECTATION", [&] {
-    handedPackage = ctx.g.GLOBAL_CODE_FORFAIT.str();
-    handedClient = ctx.g.GLOBAL_NUM_CLI;
-  });
   ui.script("window FICHE_RESA\n"
             "set RES:NB_ENFANTS 3\n"
             "press ?BUTTON37\n"
@@ -309,6 +305,13 @@ TEST_F(CardWindow, ChildrenDetailAndTheAssignmentHandOver) {
             "expect RES:NB_ENFANTS 2\n"
             "press Groupe\n"
             "press ?AFFECTER\n"
+            "window AFFECTATION\n");
+  ui.then([&](Window&) {
+    handedPackage = ctx.g.GLOBAL_CODE_FORFAIT.str();
+    handedClient = ctx.g.GLOBAL_NUM_CLI;
+  });
+  ui.script("close\n"
+            "window FICHE_RESA\n"
             "close\n");
   run();
   EXPECT_TRUE(ui.done());
