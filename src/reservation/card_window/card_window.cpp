@@ -1,6 +1,7 @@
 #include "reservation/card_window/card_window.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/opened_tables.h"
@@ -916,10 +917,12 @@ class Card : public hotel::Procedure, public DepartureHost {
    private:
     Card& card_;
   } confirmation_;
-  // The charge editing's host: its dialogs the real windows, the rest the card's own.
-  class ChargeEditing : public ChargeEditingDialogs {
+  // The host of another part's rules: the card answers what every card host is asked.
+  template <class Host>
+  class CardAnswers : public Host {
    public:
-    ChargeEditing(Card& card, hotel::Context& ctx, data::Tables& t) : ChargeEditingDialogs(ctx, t), card_(card) {}
+    template <class... Args>
+    explicit CardAnswers(Card& card, Args&&... args) : Host(std::forward<Args>(args)...), card_(card) {}
     void warn(std::string_view text) override { card_.warn(text); }
     void refresh() override { card_.forcedRefresh(); }
     StayBalances balances() override { return card_.balances(); }
@@ -932,27 +935,20 @@ class Card : public hotel::Procedure, public DepartureHost {
     void showTab(int choice) override { card_.showTab(choice); }
     void close() override { card_.close(); }
     CardState& card() override { return card_.state_; }
-    uint32_t chooseStay() override { return card_.chooseStay(); }
 
-   private:
+   protected:
     Card& card_;
+  };
+  // The charge editing's host: its dialogs the real windows, the rest the card's own.
+  class ChargeEditing : public CardAnswers<ChargeEditingDialogs> {
+   public:
+    using CardAnswers::CardAnswers;
+    uint32_t chooseStay() override { return card_.chooseStay(); }
   } editing_;
   // The group buttons' host.
-  class GroupButtons : public group::GroupHost {
+  class GroupButtons : public CardAnswers<group::GroupHost> {
    public:
-    explicit GroupButtons(Card& card) : card_(card) {}
-    void warn(std::string_view text) override { card_.warn(text); }
-    void refresh() override { card_.forcedRefresh(); }
-    StayBalances balances() override { return card_.balances(); }
-    void scrollChargesToEnd() override { card_.scrollChargesToEnd(); }
-    void beep() override { card_.beep(); }
-    void message(std::string_view text) override { card_.message(text); }
-    bool confirm() override { return card_.confirm(); }
-    bool confirmManagerPassword() override { return card_.confirmManagerPassword(); }
-    void markMissing(std::string_view field) override { card_.markMissing(field); }
-    void showTab(int choice) override { card_.showTab(choice); }
-    void close() override { card_.close(); }
-    CardState& card() override { return card_.state_; }
+    using CardAnswers::CardAnswers;
     uint32_t askMultiplier() override {
       card_.g.GLOBAL_MULT = 0;
       dialogs::SELECTION_MULT(card_.ctx);
@@ -969,9 +965,6 @@ class Card : public hotel::Procedure, public DepartureHost {
       group::AFFECTATION_DIRECTE(card_.ctx, card_.t_, h);
     }
     void showMemberForSupplements() override { card_.showMemberForSupplements(); }
-
-   private:
-    Card& card_;
   } groupButtons_;
   CardState state_{};
   uint32_t roomShown_ = 0;  // the room the stay's own lines carry
