@@ -28,6 +28,8 @@
 #include "reservation/departure/prints.h"
 #include "reservation/charge_editing/charge_editing.h"
 #include "reservation/group/group.h"
+#include "reservation/card_clients/card_clients.h"
+#include "reservation/deposits/deposits.h"
 #include "reservation/group_window/group_windows.h"
 #include "reservation/charge_editing_window/charge_editing_windows.h"
 #include "reservation/pricing/charges.h"
@@ -50,7 +52,7 @@ enum : int {
   kDepartureCalendar, kAdultes, kEnfants, kChildren, kSuppl, kTypeChambre, kChambre, kTarifSpecial,
   kVeille, kLits, kLitsSep, kLitsRap, kNumClient, kTitre, kTypeClient, kForfait, kClearPackage, kPays, kNom,
   kPrenom, kTel, kFax, kNumClientFact, kTitreFact, kNomFact, kArrhes, kLimiteArrhes, kCarte, kNote,
-  kChooseClient, kChooseBillingClient,
+  kChooseClient, kChooseBillingClient, kDepositReceived,
   // Second tab.
   kRooming = 120, kInsert, kChange, kDelete, kAssign, kUnassign, kGroupPackage, kGroupCountry,
   kSameClients = 130, kCreateRooms, kLeaveGroup, kBillSupplements, kFreeRoom, kNoTax,
@@ -179,7 +181,9 @@ WindowDesc cardWindow() {
       prompt(217, {10, 184, 60, 10}, "Arrhes", t1),
       field(c::kArrhes, {72, 182, 50, 12}, "RES:MONTANT_ARRHES", "n-10.2", t1),
       field(c::kLimiteArrhes, {124, 182, 50, 12}, "RES:DATE_LIMITE_ARRHES", "d6", t1),
-      field(c::kCarte, {176, 182, 110, 12}, "RES:NUM_CARTE_BLEUE", "s25", t1),
+      field(c::kCarte, {176, 182, 110, 12}, "RES:NUM_CARTE_BLEUE", "s25", t1).asLastFourOnly(),
+      button(c::kDepositReceived, {290, 181, 56, 14}, " Arrhes R.").withName("?BUTTON31").withParent(t1)
+          .withTip("Réception des arrhes du client").withIcon("Chequ08d.ico"),
       textBox(c::kNote, {10, 200, 536, 130}, "RES:BLOC_NOTE").withName("RES:BLOC_NOTE").withParent(t1),
       button(c::kShowCharges, {530, 28, 16, 14}, {}).withName("?BUTTON34").withIcon("Block.ico").withParent(t1),
   };
@@ -319,6 +323,9 @@ class Card : public hotel::Procedure, public DepartureHost {
         confirmation_(*this, rules.confirmation ? *rules.confirmation : ownConfirmation_, mail_),
         editing_(*this, c, t),
         groupButtons_(*this),
+        clientAnswers_(*this),
+        defaultClients_(clientAnswers_),
+        depositAnswers_(*this),
         chargeRows_(t.PRESTATIONS), roomingRows_(t.ROOMING), paymentRows_(t.PRE_REGL), typeRows_(t.TYPE_CHAMBRE),
         packageRows_(t.FORFAIT), countryRows_(t.PAYS), titleRows_(t.TITRE), clientTypeRows_(t.TYPE_CLIENT),
         offerRows_(t.CHFORFAIT),
@@ -528,14 +535,35 @@ class Card : public hotel::Procedure, public DepartureHost {
         rules::packageAccepted(t_, state_, *this, clients_);
         at(c::kTarifSpecial).disabled = true;
         break;
-      case c::kClearPackage:
-        res.CODE_FORFAIT = "";
-        at(c::kTarifSpecial).disabled = res.NUM_RESA_PRINCIPALE != 0;
-        break;
+      case c::kClearPackage: clearPackage(t_, clientAnswers_); break;
       case c::kTitre:
       case c::kPays:
       case c::kNom:
-      case c::kPrenom: clients_.MAJ_CLIENT_RESA(t_, state_); break;
+      case c::kPrenom:
+      case c::kTel:
+      case c::kFax: clients_.MAJ_CLIENT_RESA(t_, state_); break;
+      case c::kChooseClient:
+        pullFields();
+        choosePrincipalClient(t_, clientAnswers_, chooseClient());
+        break;
+      case c::kChooseBillingClient:
+        pullFields();
+        chooseBillingClient(t_, clientAnswers_, chooseClient());
+        break;
+      case c::kNomFact:
+        billingNameTyped(t_);
+        display(c::kNumClientFact);
+        break;
+      case c::kArrhes:
+        montantArrhesAccepte(t_);
+        display(c::kLimiteArrhes);
+        break;
+      case c::kCarte: at(c::kCarte).background = cardNumberColour(res.NUM_CARTE_BLEUE.view()); break;
+      case c::kDepositReceived:
+        pullFields();
+        arrhesRecues(t_, depositAnswers_);
+        forcedRefresh();
+        break;
       case c::kTypeConfirmation:
         confirmation::chooseConfirmationType(t_, confirmation_, confirmationFields(), res.TYPE_CONFIRMATION);
         state_.GROUPE_A_MEMBRES = rules::groupHasMembers(t_, res.NUM_RESA);
@@ -797,6 +825,13 @@ class Card : public hotel::Procedure, public DepartureHost {
   void edited(EditEnd) { forcedRefresh(); }
   void grouped(group::GroupEnd) { forcedRefresh(); }
 
+  // LISTE_CLIENTS: the client picked, 0 for none (or when the list is not there).
+  uint32_t chooseClient() {
+    g.GLOBAL_NUM_CLI = 0;
+    if (ctx.defined("LISTE_CLIENTS")) ctx.call("LISTE_CLIENTS");
+    return g.GLOBAL_NUM_CLI;
+  }
+
   // The hand-over of an assignment window, in the globals as well.
   void handOver(const group::HandOver& h) {
     g.GLOBAL_NUM_RESA = h.principal;
@@ -887,7 +922,6 @@ class Card : public hotel::Procedure, public DepartureHost {
   data::TableManagers* managers_;
   rules::AvailabilityOverbooking defaultOverbooking_;
   group::CardGroupRules defaultGroup_;
-  rules::ClientRules defaultClients_;
   rules::OverbookingRule& overbooking_;
   rules::GroupRules& group_;
   rules::ClientRules& clients_;
@@ -934,7 +968,6 @@ class Card : public hotel::Procedure, public DepartureHost {
     void markMissing(std::string_view field) override { card_.markMissing(field); }
     void showTab(int choice) override { card_.showTab(choice); }
     void close() override { card_.close(); }
-    CardState& card() override { return card_.state_; }
 
    protected:
     Card& card_;
@@ -943,12 +976,14 @@ class Card : public hotel::Procedure, public DepartureHost {
   class ChargeEditing : public CardAnswers<ChargeEditingDialogs> {
    public:
     using CardAnswers::CardAnswers;
+    CardState& card() override { return card_.state_; }
     uint32_t chooseStay() override { return card_.chooseStay(); }
   } editing_;
   // The group buttons' host.
   class GroupButtons : public CardAnswers<group::GroupHost> {
    public:
     using CardAnswers::CardAnswers;
+    CardState& card() override { return card_.state_; }
     uint32_t askMultiplier() override {
       card_.g.GLOBAL_MULT = 0;
       dialogs::SELECTION_MULT(card_.ctx);
@@ -966,6 +1001,43 @@ class Card : public hotel::Procedure, public DepartureHost {
     }
     void showMemberForSupplements() override { card_.showMemberForSupplements(); }
   } groupButtons_;
+  // The clients' host, and the card's client step over the client rules.
+  class ClientAnswers : public CardAnswers<ClientHost> {
+   public:
+    using CardAnswers::CardAnswers;
+    CardState& card() override { return card_.state_; }
+    bool askNewClientOfSameName() override {
+      return card_.ctx.message(std::string(kSameName), "Question...", MessageIcon::Question, {"OUI", "NON"}) == 1;
+    }
+    void packageChanged() override {
+      const auto& res = card_.t_.RESA.rec;
+      card_.display(c::kForfait);
+      card_.at(c::kTarifSpecial).disabled = !res.CODE_FORFAIT.empty() || res.NUM_RESA_PRINCIPALE != 0;
+    }
+  } clientAnswers_;
+  class CardClients : public rules::ClientRules {
+   public:
+    explicit CardClients(ClientAnswers& host) : host_(host) {}
+    void MAJ_CLIENT_RESA(data::Tables& t, CardState&) override { reservation::MAJ_CLIENT_RESA(t, host_); }
+
+   private:
+    ClientAnswers& host_;
+  } defaultClients_;
+  // The deposit's host.
+  class DepositAnswers : public CardAnswers<DepositHost> {
+   public:
+    using CardAnswers::CardAnswers;
+    PaymentChoice selectPayment(const Decimal& preset) override {
+      const auto choice = card_.selectPayment(false, preset);
+      return {choice.mode, choice.amount};
+    }
+    void depositReceived() override {
+      card_.at(5).disabled = false;  // the "Confirmation" choice
+      card_.at(23).disabled = true;
+      card_.at(24).disabled = false;
+    }
+    void enableArrival() override { card_.at(c::kArrival).disabled = false; }
+  } depositAnswers_;
   CardState state_{};
   uint32_t roomShown_ = 0;  // the room the stay's own lines carry
   data::OpenedTables opened_, quiet_;
