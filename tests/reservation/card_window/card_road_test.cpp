@@ -17,6 +17,7 @@
 #include "platform/ui/headless/headless.h"
 #include "reservation/card/card_fixture.h"
 #include "reservation/card_window/card_window.h"
+#include "reservation/deposits/deposits.h"
 #include "reservation/payment_window/payment_dialogs.h"
 
 #ifdef HOTEL_CARD_ROAD_PDF
@@ -91,7 +92,8 @@ class CardRoad : public card_test::CardFixture {
     t.HOTEL2.rec = t.HOTEL.rec;
     EXPECT_TRUE(t.HOTEL2.add());
 
-    reservation::card_window::CardRules rules{&overbooking, &group, nullptr};
+    // The card's own group and client steps, over their rules.
+    reservation::card_window::CardRules rules{&overbooking, nullptr, nullptr};
     rules.printer = &printer;
     reservation::card_window::defineCardWindow(ctx, t, nullptr, rules);
     reservation::definePaymentDialogs(ctx, t);
@@ -308,6 +310,87 @@ TEST_F(CardRoad, NewPaymentSituationAndBillToAnotherStayInHouse) {
   ui.script("close\n");
   ctx.call("FICHE_RESA");
   EXPECT_TRUE(ui.done());
+}
+
+// A group's principal: the member with charges of its own marks its line at the opening, the
+// rooming tab's switches change the current line, and the validation brings the member in step.
+TEST_F(CardRoad, GroupPrincipalRoomingTabAndItsMemberKeptInStep) {
+  setToday(day(2026, 6, 1));
+  guest(2, 15, day(2026, 6, 10), 3, 1);  // the member in room 15, with a drink of its own
+  resa().NUM_RESA_PRINCIPALE = 1;
+  resa().MT_DU = dec("8.00");
+  resa().MT_SOLDE = dec("8.00");
+  ASSERT_TRUE(t.RESA.put());
+  chargeLine(201, 1, "8.00");
+  guest(1, 12, day(2026, 6, 10), 4, 1);  // the principal: one night more
+  rooming({12, "DBL", 2});
+  rooming({15, "DBL", 2});
+  ctx.g.GLOBAL_NUM_RESA = 1;
+  ui.script("window FICHE_RESA\n"
+            "press Groupe\n");
+  ui.then([&](Window& w) {
+    EXPECT_TRUE(w.shown(w.at(w.number("?TAB2"))));
+    t.ROOMING2.clearBuffer();
+    t.ROOMING2.rec.NUM_RESA = 1;
+    t.ROOMING2.rec.NUM_CHAMBRE = 15;
+    ASSERT_TRUE(t.ROOMING2.get(t.ROOMING2.KeyNUM_RESA_CHAMBRE));
+    EXPECT_EQ(t.ROOMING2.rec.SUPPLEMENT, 1);  // the member still owes its drink
+    EXPECT_EQ(t.ROOMING2.rec.RESA_GROUPE, 2u);
+  });
+  ui.script("choose ?LIST:2 15\n"
+            "press ?BUTTON9:4\n"
+            "press ?BUTTON9:3\n"
+            "press ?BUTTON1\n");
+  ctx.call("FICHE_RESA");
+  EXPECT_TRUE(ui.done());
+  t.ROOMING2.clearBuffer();
+  t.ROOMING2.rec.NUM_RESA = 1;
+  t.ROOMING2.rec.NUM_CHAMBRE = 15;
+  ASSERT_TRUE(t.ROOMING2.get(t.ROOMING2.KeyNUM_RESA_CHAMBRE));
+  EXPECT_EQ(t.ROOMING2.rec.GRATUITE, 1);
+  EXPECT_EQ(t.ROOMING2.rec.SANS_TAXE, 1);
+  data::ResaRecord member{};
+  ASSERT_TRUE(stored(2, &member));
+  EXPECT_EQ(member.DATE_FIN, day(2026, 6, 14));  // the principal's dates
+  EXPECT_EQ(member.ETAT, 1);
+}
+
+// The deposit received at the card: the reservation confirmed, its payment row, the arrival
+// button; the payment-card number checked as it is typed.
+TEST_F(CardRoad, DepositReceivedAndTheCardNumberChecked) {
+  setToday(day(2026, 6, 1));
+  guest(1, 12, day(2026, 6, 10), 3, 0);
+  resa().MONTANT_ARRHES = dec("90.00");
+  ASSERT_TRUE(t.RESA.put());
+  ctx.g.GLOBAL_NUM_RESA = 1;
+  ui.script("window FICHE_RESA\n"
+            "set RES:NUM_CARTE_BLEUE 4111111111111112\n");
+  ui.then([&](Window& w) { EXPECT_EQ(w.at(w.number("RES:NUM_CARTE_BLEUE")).background, reservation::kCardNumberBad); });
+  ui.script("set RES:NUM_CARTE_BLEUE 4111111111111111\n");
+  ui.then([&](Window& w) {
+    EXPECT_EQ(w.at(w.number("RES:NUM_CARTE_BLEUE")).background, reservation::kCardNumberGood);
+    EXPECT_TRUE(w.at(w.number("RES:NUM_CARTE_BLEUE")).lastFourOnly);
+  });
+  ui.script("press ?BUTTON31\n"
+            "window SELECTION_REGLEMENT\n"
+            "expect GLOBAL_MONTANT_REGL 90.00\n"
+            "press ?R2\n"
+            "window FICHE_RESA\n");
+  ui.then([&](Window& w) {
+    EXPECT_FALSE(w.at(w.number("?BUTTON13:4")).disabled);
+    EXPECT_TRUE(w.at(w.number("?RES:ETAT:0")).disabled);
+    EXPECT_FALSE(w.at(w.number("?RES:ETAT:1")).disabled);
+  });
+  ui.script("press ?BUTTON31\n"
+            "message OK AHRRES DEJA RECU !\n"
+            "close\n");
+  ctx.call("FICHE_RESA");
+  EXPECT_TRUE(ui.done());
+  data::ResaRecord r{};
+  ASSERT_TRUE(stored(1, &r));
+  EXPECT_EQ(r.ETAT, 1);
+  EXPECT_EQ(r.ARRHES_RECU, 1);
+  EXPECT_EQ(paid(1), (std::vector<Paid>{{"CARTE BANCAIRE", "90.00", false}}));
 }
 
 }  // namespace
