@@ -393,4 +393,44 @@ TEST_F(CardRoad, DepositReceivedAndTheCardNumberChecked) {
   EXPECT_EQ(paid(1), (std::vector<Paid>{{"CARTE BANCAIRE", "90.00", false}}));
 }
 
+// The clients of a stay: the principal and the billing client picked from the client list, a
+// billing name typed by hand, the package cleared.
+TEST_F(CardRoad, ClientsPickedFromTheListAndABillingNameTyped) {
+  setToday(day(2026, 6, 1));
+  client(600, "DURAND", false);
+  t.CLIENTS.rec.NUM_CLI = 600;
+  ASSERT_TRUE(t.CLIENTS.get(t.CLIENTS.KeyNUM_CLI));
+  t.CLIENTS.rec.TITRE = "MME";
+  t.CLIENTS.rec.TYPE_TARIF = "IND";
+  t.CLIENTS.rec.CODE_PAYS = "FR";
+  ASSERT_TRUE(t.CLIENTS.put());
+  guest(1, 12, day(2026, 6, 10), 3, 0);
+  resa().CODE_FORFAIT = "DP";
+  ASSERT_TRUE(t.RESA.put());
+  uint32_t picked = 600;
+  ctx.define("LISTE_CLIENTS", [&] { ctx.g.GLOBAL_NUM_CLI = picked; });
+  ctx.g.GLOBAL_NUM_RESA = 1;
+  ui.script("window FICHE_RESA\n"
+            "press ?CHOIX_CLIENT\n"
+            "expect RES:NUM_CLIENT 600\n"
+            "expect RES:NOM_CLIENT DURAND\n"
+            "expect TITRE_CLIENT MME\n");
+  ui.then([&](Window&) { picked = 500; });
+  ui.script("press ?CHOIX_CLIENT_FACT\n"
+            "expect RES:NUM_CLIENT_FACT 500\n"
+            "expect RES:NOM_CLIENT_FACT MARTIN\n"
+            "set RES:NOM_CLIENT_FACT SOCIETE DUPRE\n"
+            "expect RES:NUM_CLIENT_FACT 0\n"
+            "press ?EFFACE_FORFAIT\n"
+            "expect RES:CODE_FORFAIT \n");
+  ui.then([&](Window& w) { EXPECT_FALSE(w.at(w.number("RES:TARIF_SPECIAL")).disabled); });
+  ui.script("close\n");
+  ctx.call("FICHE_RESA");
+  EXPECT_TRUE(ui.done());
+  data::ResaRecord r{};
+  ASSERT_TRUE(stored(1, &r));
+  EXPECT_EQ(r.NUM_CLIENT, 600u);
+  EXPECT_TRUE(r.CODE_FORFAIT.empty());
+}
+
 }  // namespace
