@@ -313,7 +313,8 @@ TEST_F(CardRoad, NewPaymentSituationAndBillToAnotherStayInHouse) {
 }
 
 // A group's principal: the member with charges of its own marks its line at the opening, the
-// rooming tab's switches change the current line, and the validation brings the member in step.
+// rooming tab's switches change the current line, the member is shown for its supplements and
+// left again, and the validation brings the member in step.
 TEST_F(CardRoad, GroupPrincipalRoomingTabAndItsMemberKeptInStep) {
   setToday(day(2026, 6, 1));
   guest(2, 15, day(2026, 6, 10), 3, 1);  // the member in room 15, with a drink of its own
@@ -340,7 +341,21 @@ TEST_F(CardRoad, GroupPrincipalRoomingTabAndItsMemberKeptInStep) {
   ui.script("choose ?LIST:2 15\n"
             "press ?BUTTON9:4\n"
             "press ?BUTTON9:3\n"
-            "press ?BUTTON1\n");
+            // The member's supplements: the card shows the member on its charges, then goes back.
+            "press ?BUTTON32\n");
+  ui.then([&](Window& w) {
+    EXPECT_EQ(t.RESA.rec.NUM_RESA, 2u);
+    EXPECT_TRUE(w.shown(w.at(w.number("?TAB4"))));
+    EXPECT_FALSE(w.at(w.number("?BUTTON10")).disabled);
+    EXPECT_EQ(ctx.g.MODE_SUPPLEMENTS, 1);
+  });
+  ui.script("press ?BUTTON10\n");
+  ui.then([&](Window& w) {
+    EXPECT_EQ(t.RESA.rec.NUM_RESA, 1u);
+    EXPECT_TRUE(w.shown(w.at(w.number("?TAB2"))));
+    EXPECT_EQ(ctx.g.MODE_SUPPLEMENTS, 0);
+  });
+  ui.script("press ?BUTTON1\n");
   ctx.call("FICHE_RESA");
   EXPECT_TRUE(ui.done());
   t.ROOMING2.clearBuffer();
