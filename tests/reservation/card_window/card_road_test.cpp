@@ -448,4 +448,55 @@ TEST_F(CardRoad, ClientsPickedFromTheListAndABillingNameTyped) {
   EXPECT_TRUE(r.CODE_FORFAIT.empty());
 }
 
+// The buttons of the line selected in the charges list, on a stay in house.
+TEST_F(CardRoad, LineButtonsPriceDateDeleteAndBillOneLineToAnotherStay) {
+  setToday(day(2026, 6, 12));
+  guest(2, 15, day(2026, 6, 10), 4, 2);
+  guest(1, 12, day(2026, 6, 10), 3, 2);
+  chargeLine(101, 3, "240.00", "N");
+  for (const char* desi : {"JOURNAL", "CAFE"}) {
+    chargeLine(201, 1, "2.00");
+    t.PRESTATIONS2.rec.DESI_ARTICLE = desi;
+    ASSERT_TRUE(t.PRESTATIONS2.put());
+  }
+  billTo = 2;
+  ctx.g.GLOBAL_NUM_RESA = 1;
+  ui.script("window FICHE_RESA\n"
+            "press Facturation\n"
+            "choose ?LIST JOURNAL\n"
+            "press \"Modifier tarif \"\n"
+            "window SELECTION_TARIF\n"
+            "set GLOBAL_TARIF 3,50\n"
+            "press ?Valider\n"
+            "window FICHE_RESA\n"
+            "expect TOTAL_DU 245.50\n"
+            "choose ?LIST JOURNAL\n"
+            "press ?BUTTON29:2\n"
+            "window SELECTION_DATE\n"
+            "set GLOBAL_DATE 11/06/2026\n"
+            "press OK\n"
+            "window FICHE_RESA\n"
+            "choose ?LIST CAFE\n"
+            "press ?DELETE:4\n"
+            "expect TOTAL_DU 243.50\n"
+            // The room line is no hand line: it stays.
+            "choose ?LIST \"A LA MAIN\"\n"
+            "press ?DELETE:4\n"
+            "expect TOTAL_DU 243.50\n"
+            "choose ?LIST JOURNAL\n"
+            "press \"Facturer 1\"\n"
+            "expect TOTAL_DU 240.00\n"
+            "close\n");
+  ctx.call("FICHE_RESA");
+  EXPECT_TRUE(ui.done());
+  t.RESA.rec.NUM_RESA = 2;
+  const auto moved = records();
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(moved[0].DESI_ARTICLE.str(), "JOURNAL");
+  EXPECT_EQ(moved[0].MONTANT_ARTICLE.value(), dec("3.50"));
+  EXPECT_EQ(moved[0].DATE, day(2026, 6, 11));
+  EXPECT_EQ(moved[0].NUM_CHAMBRE, 12u);  // the line keeps its room
+  EXPECT_EQ(due(1).lines, 1);
+}
+
 }  // namespace
