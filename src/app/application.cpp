@@ -11,6 +11,7 @@
 #include "platform/system/programs.h"
 #include "reservation/availability_window/availability_windows.h"
 #include "reservation/card_window/card_window.h"
+#include "reservation/payment_window/payment_dialogs.h"
 
 namespace app {
 
@@ -72,6 +73,7 @@ Application::Application(StartOptions o) : options_(std::move(o)) {
   folders_.map('C', "/");
   context_->folders = &folders_;
   context_->WMAIL = &mailWait_;
+  context_->viewer = options_.viewer;
   if (!options_.startProgram) {
     // The folder and the program are named the Windows way ("C:\\DOVRANT\\DOVRANT.EXE").
     options_.startProgram = [this](const std::string& folder, const std::string& command) {
@@ -94,6 +96,8 @@ Application::Application(StartOptions o) : options_(std::move(o)) {
   // The reservation card, with the confirmation windows of the application.
   reservation::card_window::CardRules cardRules;
   cardRules.confirmation = confirmation_.get();
+  cardRules.printer = options_.printer;
+  reservation::definePaymentDialogs(*context_, *tables_);
   reservation::card_window::defineCardWindow(*context_, *tables_, managers_.get(), cardRules);
   managerSteps_ = std::make_unique<Managers>(*managers_);
   settings_ = std::make_unique<settings::SettingsContext>(settings::SettingsContext{*context_, *tables_, *managers_});

@@ -23,6 +23,11 @@
 #include "platform/system/desktop.h"
 #include "platform/tables/file_registry.h"
 
+namespace platform::report {
+class Printer;
+class Viewer;
+}  // namespace platform::report
+
 namespace app {
 
 struct StartOptions {
@@ -32,6 +37,10 @@ struct StartOptions {
   const platform::core::Clock* clock = nullptr;  // the machine's clock when none
   // Starts a companion program; the default runs it without waiting, in its folder.
   std::function<void(const std::string& folder, const std::string& command)> startProgram;
+  // The printer of the invoices and the print preview of the reports; none: the invoices are
+  // kept by the card and not sent anywhere, and the reports have no preview.
+  platform::report::Printer* printer = nullptr;
+  platform::report::Viewer* viewer = nullptr;
   // Test setting: the cost of the owner key derivation for new files (see FileRegistryOptions).
   int kdfCost = 1;
 };

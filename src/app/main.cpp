@@ -9,6 +9,7 @@
 #include "app/application.h"
 #include "planning/planning_layout.h"
 #include "planning/planning_pictures.h"
+#include "platform/report/qt/qt_report.h"
 #include "platform/ui/qt/qt_backend.h"
 
 namespace {
@@ -44,6 +45,10 @@ int main(int argc, char** argv) {
   options.folder = std::filesystem::current_path().string();
   options.backend = &backend;
   options.desktop = &desktop;
+  platform::report::qt::QtPrinter printer;
+  platform::report::qt::QtPreviewViewer preview;
+  options.printer = &printer;
+  options.viewer = &preview;
   app::Application application(options);
   if (!application.hasOwnerPassword()) {
     QMessageBox::critical(nullptr, "Hôtel",

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/application.h"
+#include "platform/report/preview.h"
 #include "play.h"
 
 int main(int argc, char** argv) {
@@ -26,6 +27,9 @@ int main(int argc, char** argv) {
     start.backend = &backend;
     start.desktop = &desktop;
     start.clock = &clock;
+    // The invoices printed are written out as text with the rest of the run.
+    platform::report::TextPrinter printer(&std::cout);
+    start.printer = &printer;
     start.startProgram = [](const std::string& folder, const std::string& command) {
       std::cout << "programme lancé : " << command << " (dossier " << folder << ")\n";
     };

@@ -244,8 +244,7 @@ struct Steps {
       answer.outcome = Validation::Overbooked;
       return rebuildPassThroughClient(t);
     }
-    MAJ_GROUPE(t, card, host, group);
-    return rebuildPassThroughClient(t);
+    return MAJ_GROUPE(t, card, host, group) && rebuildPassThroughClient(t);
   }
 };
 
@@ -263,7 +262,7 @@ bool rebuildPassThroughClient(Tables& t) {
   return cli.add();
 }
 
-void MAJ_GROUPE(Tables& t, CardState& card, PricingHost& host, GroupRules& group) {
+bool MAJ_GROUPE(Tables& t, CardState& card, PricingHost& host, GroupRules& group) {
   const auto& res = t.RESA.rec;
   if (res.NUM_RESA_PRINCIPALE != 0) {
     auto& ro2 = t.ROOMING2;
@@ -277,10 +276,11 @@ void MAJ_GROUPE(Tables& t, CardState& card, PricingHost& host, GroupRules& group
       ro2.rec.NUM_CHAMBRE = res.NUM_CHAMBRE;
       ro2.put();
     }
-    return;
+    return true;
   }
-  group.membersFollowRooming(t, card);
+  if (!group.membersFollowRooming(t, card, host)) return false;
   RECALCUL_FORFAIT(t, host);
+  return true;
 }
 
 // ------------------------------------------------------------------------------ Opening
@@ -327,7 +327,9 @@ ValidationAnswer VALIDATION(Tables& t, const data::Globals& g, CardState& card, 
   Steps steps{t, g, card, deferred, overbooking, group, {}, {}};
   bool ok = false;
   {
-    Transaction change({&t.RESA, &t.PRESTATIONS, &t.ROOMING, &t.CLIENTS, &t.CHAMBRES});
+    // The payments take part too: the group's step changes members in a change of its own over
+    // them, which nests only inside a change that holds all of its files.
+    Transaction change({&t.RESA, &t.PRESTATIONS, &t.ROOMING, &t.CLIENTS, &t.CHAMBRES, &t.PRE_REGL});
     ok = change.started() && steps.run() && change.commit();
     if (!ok) change.rollback();
   }

@@ -52,14 +52,16 @@ class GroupRules {
   // ROO:CODE_FORFAIT takes the reservation's package. Counts them in NB_SUPPLEMENTS.
   virtual void markSupplements(data::Tables&, CardState&, bool /*fillPackages*/) {}
   // A principal's members brought in step with its rooming list, before its package lines are
-  // repriced.
-  virtual void membersFollowRooming(data::Tables&, CardState&) {}
+  // repriced, inside the validation's change; warnings go to `host`. False when it could not be
+  // written: the validation is then given up whole.
+  virtual bool membersFollowRooming(data::Tables&, CardState&, PricingHost&) { return true; }
 };
 
 // The group kept in step at a validation: a member's line in its principal's rooming list takes
 // the member's name, persons and room; a principal's members follow its rooming list
 // (`group`), after which its package lines are repriced.
-void MAJ_GROUPE(data::Tables& t, CardState& card, PricingHost& host, GroupRules& group);
+// False when the members could not be brought in step.
+bool MAJ_GROUPE(data::Tables& t, CardState& card, PricingHost& host, GroupRules& group);
 
 // ------------------------------------------------------------------------------ Opening
 

@@ -1,6 +1,7 @@
 #include "reservation/card_window/card_window.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/opened_tables.h"
@@ -21,6 +22,16 @@
 #include "reservation/card/validation.h"
 #include "reservation/confirmation/confirmation.h"
 #include "reservation/confirmation_window/confirmation_windows.h"
+#include "reservation/billing/payments.h"
+#include "reservation/billing_window/invoice_report.h"
+#include "reservation/departure/departure.h"
+#include "reservation/departure/prints.h"
+#include "reservation/charge_editing/charge_editing.h"
+#include "reservation/group/group.h"
+#include "reservation/card_clients/card_clients.h"
+#include "reservation/deposits/deposits.h"
+#include "reservation/group_window/group_windows.h"
+#include "reservation/charge_editing_window/charge_editing_windows.h"
 #include "reservation/pricing/charges.h"
 
 namespace reservation::card_window {
@@ -41,9 +52,10 @@ enum : int {
   kDepartureCalendar, kAdultes, kEnfants, kChildren, kSuppl, kTypeChambre, kChambre, kTarifSpecial,
   kVeille, kLits, kLitsSep, kLitsRap, kNumClient, kTitre, kTypeClient, kForfait, kClearPackage, kPays, kNom,
   kPrenom, kTel, kFax, kNumClientFact, kTitreFact, kNomFact, kArrhes, kLimiteArrhes, kCarte, kNote,
-  kChooseClient, kChooseBillingClient,
+  kChooseClient, kChooseBillingClient, kDepositReceived,
   // Second tab.
   kRooming = 120, kInsert, kChange, kDelete, kAssign, kUnassign, kGroupPackage, kGroupCountry,
+  kSameClients = 130, kCreateRooms, kLeaveGroup, kBillSupplements, kFreeRoom, kNoTax,
   // Information tab.
   kNote2 = 140,
   // Confirmation tab.
@@ -51,7 +63,8 @@ enum : int {
   kPrintConfirmation,
   // Billing tab.
   kCharges = 170, kPayments, kPaymentDelete, kTotalDu, kTotalRecu, kSolde, kSoldeBase, kSoldeExtra, kDeparture,
-  kInvoicePrint, kChangeBilling, kAddArticle, kTransfer, kSwap, kModify,
+  kInvoicePrint, kChangeBilling, kAddArticle, kTransfer, kSwap, kModify, kNewPayment, kSituation, kBillTo,
+  kModifyTariff, kDeleteLine, kLineDate, kMultiply, kBillOneLine, kShowCharges, kShowChargesConfirmation,
 };
 }  // namespace c
 
@@ -168,18 +181,29 @@ WindowDesc cardWindow() {
       prompt(217, {10, 184, 60, 10}, "Arrhes", t1),
       field(c::kArrhes, {72, 182, 50, 12}, "RES:MONTANT_ARRHES", "n-10.2", t1),
       field(c::kLimiteArrhes, {124, 182, 50, 12}, "RES:DATE_LIMITE_ARRHES", "d6", t1),
-      field(c::kCarte, {176, 182, 110, 12}, "RES:NUM_CARTE_BLEUE", "s25", t1),
+      field(c::kCarte, {176, 182, 110, 12}, "RES:NUM_CARTE_BLEUE", "s25", t1).asLastFourOnly(),
+      button(c::kDepositReceived, {290, 181, 56, 14}, " Arrhes R.").withName("?BUTTON31").withParent(t1)
+          .withTip("Réception des arrhes du client").withIcon("Chequ08d.ico"),
       textBox(c::kNote, {10, 200, 536, 130}, "RES:BLOC_NOTE").withName("RES:BLOC_NOTE").withParent(t1),
+      button(c::kShowCharges, {530, 28, 16, 14}, {}).withName("?BUTTON34").withIcon("Block.ico").withParent(t1),
   };
   v.insert(v.end(), first.begin(), first.end());
 
   const int t2 = c::kTab2;
   const std::vector<Control> second = {
-      list(c::kRooming, {10, 30, 536, 270}).withName("?LIST:2").withParent(t2),
+      list(c::kRooming, {10, 30, 536, 252}).withName("?LIST:2").withParent(t2),
+      button(c::kSameClients, {10, 286, 80, 14}, "Créer des clients id.").withName("?BUTTON33").withParent(t2),
+      button(c::kCreateRooms, {94, 286, 76, 14}, "Créer des chambres").withName("?BUTTON33:2").withParent(t2),
+      button(c::kLeaveGroup, {174, 286, 70, 14}, "Sortir du groupe").withName("?BUTTON39").withParent(t2),
+      button(c::kBillSupplements, {248, 286, 66, 14}, "Facturer suppl.").withName("?BUTTON32").withParent(t2)
+          .withTip("Permet d'ouvrir la fiche du client de groupe pour facturer les suppléménts"),
+      button(c::kFreeRoom, {318, 286, 70, 14}, "Chambre gratuite").withName("?BUTTON9:4").withParent(t2),
+      button(c::kNoTax, {392, 286, 84, 14}, "Sans taxe de séjour").withName("?BUTTON9:3").withParent(t2),
       button(c::kInsert, {10, 306, 50, 14}, "Ajouter").withName("?INSERT").withParent(t2),
       button(c::kChange, {62, 306, 50, 14}, "Modifier").withName("?CHANGE").withParent(t2),
       button(c::kDelete, {114, 306, 50, 14}, "Supprimer").withName("?DELETE").withParent(t2),
-      button(c::kAssign, {180, 306, 50, 14}, "Affecter").withName("?AFFECTER").withParent(t2),
+      button(c::kAssign, {180, 306, 50, 14}, "Affecter").withName("?AFFECTER").withParent(t2)
+          .withTip("Affecter une chambre à un ou plusieurs clients du groupe"),
       button(c::kUnassign, {232, 306, 80, 14}, "Annuler Affectation").withName("?ANNULER_AFFECTATION").withParent(t2),
       dropCombo(c::kGroupPackage, {330, 306, 50, 12}, "FOR:CODE_FORFAIT", "s5").withName("FOR:CODE_FORFAIT").withParent(t2),
       dropCombo(c::kGroupCountry, {390, 306, 60, 12}, "RES:CODE_PAYS_GROUPE", "s5").withName("RES:CODE_PAYS_GROUPE")
@@ -198,6 +222,9 @@ WindowDesc cardWindow() {
       field(c::kDateConfirm, {92, 120, 50, 12}, "RES:DATE_CONFIRM", "d6", c::kTab3).asReadOnly(),
       button(c::kPrintConfirmation, {10, 140, 110, 14}, "Imprimer la confirmation").withName("?IMPRIMER_CONFIRMATION")
           .withIcon("PRINTER2.ICO")
+          .withParent(c::kTab3),
+      button(c::kShowChargesConfirmation, {124, 140, 100, 14}, "Voir la réservation").withName("?BUTTON38")
+          .withIcon("Block.ico")
           .withParent(c::kTab3),
   };
   v.insert(v.end(), second.begin(), second.end());
@@ -224,10 +251,30 @@ WindowDesc cardWindow() {
       entry(c::kSolde, {390, 234, 60, 12}, "SOLDE", "n-12.2").withName("SOLDE").withParent(t4).asReadOnly(),
       entry(c::kSoldeBase, {456, 234, 44, 12}, "SOLDE_BASE", "n-12.2").withName("SOLDE_BASE").withParent(t4).asReadOnly(),
       entry(c::kSoldeExtra, {502, 234, 44, 12}, "SOLDE_EXTRA", "n-12.2").withName("SOLDE_EXTRA").withParent(t4).asReadOnly(),
-      button(c::kDeparture, {320, 254, 60, 14}, "Départ").withName("?BUTTON14").withParent(t4),
-      button(c::kInvoicePrint, {384, 254, 60, 14}, "Facture").withName("?BUTTON14:4").withParent(t4).asDisabled(),
+      button(c::kNewPayment, {72, 300, 60, 14}, "Règlement").withName("?BUTTON14:2").withParent(t4)
+          .withTip("Créer un nouveau règlement").withIcon("Quill.ico"),
+      button(c::kDeparture, {320, 254, 60, 14}, "Départ").withName("?BUTTON14").withParent(t4)
+          .withTip("Départ du client et facturation").withIcon("DEPART.ICO"),
+      button(c::kInvoicePrint, {384, 254, 60, 14}, "Facture").withName("?BUTTON14:4").withParent(t4).asDisabled()
+          .withTip("Impression de la facture").withIcon("PRINTER2.ICO"),
+      button(c::kSituation, {320, 290, 60, 14}, "Situation").withName("?BUTTON14:3").withParent(t4)
+          .withTip("Impression de la situation du client à ce jour").withIcon("FLASH_CLI.ICO"),
+      button(c::kBillTo, {384, 290, 60, 14}, "Facturer à").withName("?BUTTON19").withParent(t4)
+          .withTip("Facturer la réservation à un tiers").withIcon("FLDROI.ICO"),
+      // The buttons of the line selected in the charges list.
+      button(c::kBillOneLine, {448, 290, 48, 14}, "Facturer 1").withName("?FACTURER_1").withParent(t4)
+          .withTip("Facturer 1 article à un tiers").withIcon("FLDROI.ICO"),
+      button(c::kLineDate, {500, 290, 46, 14}, "Modifier date").withName("?BUTTON29:2").withParent(t4)
+          .withTip("Modifier la date de l'article sélectionné").withIcon("FLDROI.ICO"),
+      button(c::kModifyTariff, {320, 308, 60, 14}, "Modifier tarif ").withName("?MODIFIER_TARIF").withParent(t4)
+          .withIcon("EURO.ICO"),
+      button(c::kDeleteLine, {384, 308, 60, 14}, "Suppr. article").withName("?DELETE:4").withParent(t4)
+          .withTip("Supprimer un article").withIcon("MOINS.ICO"),
+      button(c::kMultiply, {448, 308, 48, 14}, "x Qté").withName("?BUTTON14:5").withParent(t4)
+          .withTip("Multiplier la quantité de l'article sélectionné").withIcon("MULT.ICO"),
       button(c::kChangeBilling, {448, 254, 98, 14}, "Modifier la facturation").withName("?GFACMODIF").withParent(t4),
-      button(c::kAddArticle, {320, 272, 80, 14}, "Ajouter un article").withName("?BUTTON11").withParent(t4),
+      button(c::kAddArticle, {320, 272, 80, 14}, "Ajouter un article").withName("?BUTTON11").withParent(t4)
+          .withTip("Ajouter un article ").withIcon("ARTICLES.ICO"),
       button(c::kTransfer, {404, 272, 44, 14}, "Transfert").withName("?BUTTON13").withParent(t4).asDisabled(),
       button(c::kSwap, {452, 272, 44, 14}, "Permuter").withName("?PERMUTER").withParent(t4).asDisabled(),
       button(c::kModify, {500, 272, 46, 14}, "Modifier").withName("?MODIFIER").withParent(t4).asDisabled(),
@@ -262,7 +309,7 @@ class TotallingList : public BrowseList {
   Totals totals_;
 };
 
-class Card : public hotel::Procedure, public CardHost {
+class Card : public hotel::Procedure, public DepartureHost {
  public:
   Card(hotel::Context& c, data::Tables& t, data::TableManagers* managers, CardRules rules)
       : Procedure(c, "FICHE_RESA", cardWindow()),
@@ -271,8 +318,14 @@ class Card : public hotel::Procedure, public CardHost {
         overbooking_(rules.overbooking ? *rules.overbooking : defaultOverbooking_),
         group_(rules.group ? *rules.group : defaultGroup_),
         clients_(rules.clients ? *rules.clients : defaultClients_),
+        printer_(rules.printer ? *rules.printer : defaultPrinter_),
         ownConfirmation_{c, t, managers, {}},
         confirmation_(*this, rules.confirmation ? *rules.confirmation : ownConfirmation_, mail_),
+        editing_(*this, c, t),
+        groupButtons_(*this),
+        clientAnswers_(*this),
+        defaultClients_(clientAnswers_),
+        depositAnswers_(*this),
         chargeRows_(t.PRESTATIONS), roomingRows_(t.ROOMING), paymentRows_(t.PRE_REGL), typeRows_(t.TYPE_CHAMBRE),
         packageRows_(t.FORFAIT), countryRows_(t.PAYS), titleRows_(t.TITRE), clientTypeRows_(t.TYPE_CLIENT),
         offerRows_(t.CHFORFAIT),
@@ -339,6 +392,49 @@ class Card : public hotel::Procedure, public CardHost {
     display(c::kChoix);
   }
   void close() override { Procedure::close(); }
+
+  // ---- DepartureHost
+  CardState& card() override { return state_; }
+  bool askSameBillingClient() override {
+    return ctx.message("ATTENTION CLIENT DE FACTURATION IDENTIQUE !", "Question...", MessageIcon::Question,
+                       {"CONTINUER", "ANNULER"}) == 1;
+  }
+  bool askEarlyDeparture() override {
+    return ctx.message("DEPART ANTICIPE ?", "Question...", MessageIcon::Question, {"OUI", "NON"}) == 1;
+  }
+  void showSupplementsToBill() override {
+    ctx.message("FACTURER LES SUPPLEMENTS !", "Question...", MessageIcon::Exclamation);
+  }
+  void enableBilling(bool on) override {
+    at(c::kDeparture).disabled = !on;
+    at(c::kInvoicePrint).disabled = !on;
+  }
+  void disableInHouseState() override { at(23 + 2).disabled = true; }
+  bool choosePart(bool previous) override {
+    // Closed without an answer, the dialog leaves GLOBAL_CONFIRME as it was.
+    g.GLOBAL_CONFIRME = previous ? 1 : 0;
+    ctx.call("CONFIRMER_REGLEMENT");
+    return g.GLOBAL_CONFIRME == 1;
+  }
+  PaymentChoice selectPayment(bool extras, const Decimal& preset) override {
+    g.GLOBAL_MONTANT_REGL = preset;
+    g.GLOBAL_MODE_REGL = 0;
+    ctx.call(extras ? "SELECTION_REGLEMENT_EXTRA" : "SELECTION_REGLEMENT");
+    return {g.GLOBAL_MODE_REGL, g.GLOBAL_MONTANT_REGL.value()};
+  }
+  uint32_t chooseStayToBillTo() override { return chooseStay(); }
+  uint32_t chooseStay() {
+    if (!ctx.defined("SELECTION_RESA")) return 0;
+    g.GLOBAL_RESA_CHOISIE = 0;
+    ctx.call("SELECTION_RESA");
+    return g.GLOBAL_RESA_CHOISIE;
+  }
+  billing::PrintOutcome printInvoice(const billing::InvoiceSheet& sheet, const billing::InvoiceForm& form) override {
+    const billing::PrintOutcome outcome = billing::printInvoice(&ctx, sheet, form, ctx.viewer, &printer_);
+    if (outcome == billing::PrintOutcome::Failed)
+      ctx.message(std::string(billing::kPrintFailed), {}, MessageIcon::Exclamation);
+    return outcome;
+  }
 
   // ---- The procedure
   Level init() override {
@@ -409,27 +505,18 @@ class Card : public hotel::Procedure, public CardHost {
         break;
       case c::kEnfants: rules::childrenAccepted(res); break;
       case c::kChildren:
-        // The children's detail edits its three globals in place; it has no cancel.
+        // The children's detail shows the stay's bands; closed without its button they stay.
         pullFields();
-        g.NB_ENF_GR = res.NB_ENF_GRATUIT.v;
-        g.NB_ENF_AG1 = res.NB_ENF_AGE1.v;
-        g.NB_ENF_AGE2 = res.NB_ENF_AGE2.v;
-        ctx.call("DETAIL_ENFANTS");
-        rules::childrenFromBands(res, g.NB_ENF_GR, g.NB_ENF_AG1, g.NB_ENF_AGE2);
+        applyChildren(res, DETAIL_ENFANTS(ctx, t_, {res.NB_ENF_GRATUIT, res.NB_ENF_AGE1, res.NB_ENF_AGE2}));
         break;
-      case c::kAssign:
-        // The reservation handed to the assignment window.
-        g.GLOBAL_NUM_RESA = res.NUM_RESA.v;
-        g.GLOBAL_NUM_CLI = res.NUM_CLIENT.v;
-        g.GLOBAL_NOM_CLIENT = res.NOM_CLIENT;
-        g.GLOBAL_ETAT_RESA = res.ETAT.v;
-        g.GLOBAL_CODE_FORFAIT = res.CODE_FORFAIT;
-        g.GLOBAL_SEJOUR_DEBUT = res.DATE_DEBUT.v;
-        g.GLOBAL_SEJOUR_FIN = res.DATE_FIN.v;
-        forcedRefresh();
-        ctx.call("AFFECTATION");
-        forcedRefresh();
-        break;
+      case c::kAssign: grouped(group::affecter(t_, groupButtons_)); break;
+      case c::kUnassign: grouped(group::annulerAffectation(t_, groupButtons_)); break;
+      case c::kSameClients: grouped(group::creerClientsIdentiques(t_, groupButtons_)); break;
+      case c::kCreateRooms: grouped(group::creerChambres(t_, groupButtons_)); break;
+      case c::kLeaveGroup: grouped(group::sortirDuGroupe(t_, groupButtons_)); break;
+      case c::kBillSupplements: grouped(group::facturerSupplements(t_, groupButtons_)); break;
+      case c::kFreeRoom: grouped(group::chambreGratuite(t_, groupButtons_)); break;
+      case c::kNoTax: grouped(group::sansTaxeDeSejour(t_, groupButtons_)); break;
       case c::kTypeChambre:
         rules::roomTypeAccepted(t_, *this);
         window().caption = rules::cardTitle(t_);
@@ -448,14 +535,35 @@ class Card : public hotel::Procedure, public CardHost {
         rules::packageAccepted(t_, state_, *this, clients_);
         at(c::kTarifSpecial).disabled = true;
         break;
-      case c::kClearPackage:
-        res.CODE_FORFAIT = "";
-        at(c::kTarifSpecial).disabled = res.NUM_RESA_PRINCIPALE != 0;
-        break;
+      case c::kClearPackage: clearPackage(t_, clientAnswers_); break;
       case c::kTitre:
       case c::kPays:
       case c::kNom:
-      case c::kPrenom: clients_.MAJ_CLIENT_RESA(t_, state_); break;
+      case c::kPrenom:
+      case c::kTel:
+      case c::kFax: clients_.MAJ_CLIENT_RESA(t_, state_); break;
+      case c::kChooseClient:
+        pullFields();
+        choosePrincipalClient(t_, clientAnswers_, chooseClient());
+        break;
+      case c::kChooseBillingClient:
+        pullFields();
+        chooseBillingClient(t_, clientAnswers_, chooseClient());
+        break;
+      case c::kNomFact:
+        billingNameTyped(t_);
+        display(c::kNumClientFact);
+        break;
+      case c::kArrhes:
+        montantArrhesAccepte(t_);
+        display(c::kLimiteArrhes);
+        break;
+      case c::kCarte: at(c::kCarte).background = cardNumberColour(res.NUM_CARTE_BLEUE.view()); break;
+      case c::kDepositReceived:
+        pullFields();
+        arrhesRecues(t_, depositAnswers_);
+        forcedRefresh();
+        break;
       case c::kTypeConfirmation:
         confirmation::chooseConfirmationType(t_, confirmation_, confirmationFields(), res.TYPE_CONFIRMATION);
         state_.GROUPE_A_MEMBRES = rules::groupHasMembers(t_, res.NUM_RESA);
@@ -466,6 +574,23 @@ class Card : public hotel::Procedure, public CardHost {
         rules::VALIDATION(t_, g, state_, *this, overbooking_, group_);
         break;
       case c::kStepBack: stepBack(); break;
+      case c::kDeparture: billed(DEPART(t_, *this)); break;
+      case c::kBillTo: billed(FACTURER_A(t_, *this)); break;
+      case c::kSituation: printed(IMPRIME_SITUATION(t_, *this)); break;
+      case c::kInvoicePrint: printed(REIMPRIME_FACTURE(t_, *this)); break;
+      case c::kNewPayment: newPayment(); break;
+      case c::kAddArticle: edited(ajouterArticle(t_, editing_)); break;
+      case c::kModifyTariff: edited(modifierTarif(t_, editing_)); break;
+      case c::kDeleteLine: edited(supprimerArticle(t_, editing_)); break;
+      case c::kLineDate: edited(modifierDate(t_, editing_)); break;
+      case c::kMultiply: edited(multiplierQuantite(t_, editing_)); break;
+      case c::kBillOneLine: edited(facturerUnArticle(t_, editing_)); break;
+      case c::kChangeBilling:
+        modifierFacturation(t_, editing_);
+        forcedRefresh();
+        break;
+      case c::kShowCharges:
+      case c::kShowChargesConfirmation: voirPrestations(t_, editing_); break;
       case c::kArrival: return arrive();
       case c::kPrincipal: backToPrincipal(); break;
       default: break;
@@ -690,6 +815,62 @@ class Card : public hotel::Procedure, public CardHost {
     return Level::Continue;
   }
 
+  // After a departure or a bill-to: the controls of the stay's new state, the lists and totals.
+  void billed(DepartureEnd end) {
+    if (end == DepartureEnd::Billed) applyControls(rules::ControlPass::AfterStep);
+    forcedRefresh();
+  }
+  void printed(DepartureEnd) { forcedRefresh(); }
+  // After a change of the charge lines: the lists and totals as they now stand.
+  void edited(EditEnd) { forcedRefresh(); }
+  void grouped(group::GroupEnd) { forcedRefresh(); }
+
+  // LISTE_CLIENTS: the client picked, 0 for none (or when the list is not there).
+  uint32_t chooseClient() {
+    g.GLOBAL_NUM_CLI = 0;
+    if (ctx.defined("LISTE_CLIENTS")) ctx.call("LISTE_CLIENTS");
+    return g.GLOBAL_NUM_CLI;
+  }
+
+  // The hand-over of an assignment window, in the globals as well.
+  void handOver(const group::HandOver& h) {
+    g.GLOBAL_NUM_RESA = h.principal;
+    g.GLOBAL_NUM_CLI = h.client;
+    g.GLOBAL_NOM_CLIENT = h.name;
+    g.GLOBAL_ETAT_RESA = h.state;
+    g.GLOBAL_CODE_FORFAIT = h.package;
+    g.GLOBAL_SEJOUR_DEBUT = h.first;
+    g.GLOBAL_SEJOUR_FIN = h.last;
+  }
+  // "Facturer suppl.": the member in RESA's buffer shown on its charges, with the way back.
+  void showMemberForSupplements() {
+    g.MODE_SUPPLEMENTS = 1;
+    window().caption = rules::cardTitle(t_, rules::TitleRoom::Number);
+    applyControls(rules::ControlPass::AfterStep);
+    roomShown_ = t_.RESA.rec.NUM_CHAMBRE;
+    showTab(4);
+    at(c::kPrincipal).disabled = false;
+  }
+
+  // "Créer un nouveau règlement": the part paid (asked when the stay has extras), the amount
+  // preset to the part's balance, the payment dialog, the row added.
+  void newPayment() {
+    pullFields();
+    bool extra = false;
+    Decimal preset = state_.SOLDE_BASE.value();
+    if (state_.NB_EXTRAS != 0 && !choosePart(false)) {
+      extra = true;
+      preset = state_.SOLDE_EXTRA.value();
+    }
+    const PaymentChoice choice = selectPayment(extra, preset);
+    if (choice.amount.isZero() || choice.mode == 0) return;
+    const auto mode = billing::findPaymentMode(t_, choice.mode);
+    if (!mode) return;
+    if (!billing::AJOUTE_REGLEMENT(t_, {*mode, choice.amount, extra}))
+      message("Le règlement n'a pas pu être enregistré : " + platform::core::errorText());
+    forcedRefresh();
+  }
+
   void stepBack() {
     pullFields();
     const uint8_t state = t_.RESA.rec.ETAT;
@@ -717,7 +898,7 @@ class Card : public hotel::Procedure, public CardHost {
 
   // ---- Tables
   std::vector<platform::tables::Table*> tables() {
-    return {&t_.ARTCOMP,   &t_.ARTICLES,  &t_.CHAMBRES,     &t_.CHFORFAIT,     &t_.CLIENTS,     &t_.FERME,
+    return {&t_.ARTCOMP,   &t_.ARTICLES,  &t_.CHAMBRES,     &t_.CHAMBRES2,   &t_.CHFORFAIT,     &t_.CLIENTS,     &t_.FERME,
             &t_.FORFAIT,   &t_.LG_FORFAIT, &t_.LG_TYPE_CLIENT, &t_.PAYS,       &t_.PERIODE,     &t_.PRESTATIONS,
             &t_.PRESTATIONS2, &t_.PRE_REGL, &t_.PRE_REGL2,  &t_.RESA,          &t_.RESA2,       &t_.RESA3,
             &t_.ROOMING,   &t_.ROOMING2,  &t_.STANDARD,     &t_.TITRE,         &t_.TYPE_CHAMBRE, &t_.TYPE_CLIENT};
@@ -725,6 +906,9 @@ class Card : public hotel::Procedure, public CardHost {
   void openTables() {
     // The settings and the establishment are read when they can be; a missing file is no fault.
     quiet_.open(nullptr, {&t_.HOTEL, &t_.MAGASIN});
+    // So are the tables of the billing: the payment modes, the VAT rates, the article groups,
+    // the copies of the lines a print sets aside and the print lines of the invoice.
+    quiet_.open(nullptr, {&t_.MODEREGL, &t_.TVA, &t_.GRARTICLE, &t_.LG_GRART, &t_.COPY_PRE, &t_.IMP_FAC});
     opened_.open(managers_, tables());
     for (const auto& f : opened_.failures)
       ctx.message("Le fichier " + f.file + " ne peut pas être ouvert.|" + f.error, "Erreur", MessageIcon::Exclamation);
@@ -737,11 +921,12 @@ class Card : public hotel::Procedure, public CardHost {
   data::Tables& t_;
   data::TableManagers* managers_;
   rules::AvailabilityOverbooking defaultOverbooking_;
-  rules::GroupRules defaultGroup_;
-  rules::ClientRules defaultClients_;
+  group::CardGroupRules defaultGroup_;
   rules::OverbookingRule& overbooking_;
   rules::GroupRules& group_;
   rules::ClientRules& clients_;
+  platform::report::TextPrinter defaultPrinter_;
+  platform::report::Printer& printer_;
   dialogs::MailSender mail_;  // the card's own, from its call to its return
   confirmation::WindowsContext ownConfirmation_;
   // The confirmation's host: the application's part, and the card's own controls.
@@ -766,6 +951,93 @@ class Card : public hotel::Procedure, public CardHost {
    private:
     Card& card_;
   } confirmation_;
+  // The host of another part's rules: the card answers what every card host is asked.
+  template <class Host>
+  class CardAnswers : public Host {
+   public:
+    template <class... Args>
+    explicit CardAnswers(Card& card, Args&&... args) : Host(std::forward<Args>(args)...), card_(card) {}
+    void warn(std::string_view text) override { card_.warn(text); }
+    void refresh() override { card_.forcedRefresh(); }
+    StayBalances balances() override { return card_.balances(); }
+    void scrollChargesToEnd() override { card_.scrollChargesToEnd(); }
+    void beep() override { card_.beep(); }
+    void message(std::string_view text) override { card_.message(text); }
+    bool confirm() override { return card_.confirm(); }
+    bool confirmManagerPassword() override { return card_.confirmManagerPassword(); }
+    void markMissing(std::string_view field) override { card_.markMissing(field); }
+    void showTab(int choice) override { card_.showTab(choice); }
+    void close() override { card_.close(); }
+
+   protected:
+    Card& card_;
+  };
+  // The charge editing's host: its dialogs the real windows, the rest the card's own.
+  class ChargeEditing : public CardAnswers<ChargeEditingDialogs> {
+   public:
+    using CardAnswers::CardAnswers;
+    CardState& card() override { return card_.state_; }
+    uint32_t chooseStay() override { return card_.chooseStay(); }
+  } editing_;
+  // The group buttons' host.
+  class GroupButtons : public CardAnswers<group::GroupHost> {
+   public:
+    using CardAnswers::CardAnswers;
+    CardState& card() override { return card_.state_; }
+    uint32_t askMultiplier() override {
+      card_.g.GLOBAL_MULT = 0;
+      dialogs::SELECTION_MULT(card_.ctx);
+      return card_.g.GLOBAL_MULT;
+    }
+    void runAffectation(const group::HandOver& h) override {
+      card_.handOver(h);
+      card_.forcedRefresh();
+      group::AFFECTATION(card_.ctx, card_.t_, h);
+    }
+    void runAffectationDirecte(const group::HandOver& h) override {
+      card_.handOver(h);
+      card_.forcedRefresh();
+      group::AFFECTATION_DIRECTE(card_.ctx, card_.t_, h);
+    }
+    void showMemberForSupplements() override { card_.showMemberForSupplements(); }
+  } groupButtons_;
+  // The clients' host, and the card's client step over the client rules.
+  class ClientAnswers : public CardAnswers<ClientHost> {
+   public:
+    using CardAnswers::CardAnswers;
+    CardState& card() override { return card_.state_; }
+    bool askNewClientOfSameName() override {
+      return card_.ctx.message(std::string(kSameName), "Question...", MessageIcon::Question, {"OUI", "NON"}) == 1;
+    }
+    void packageChanged() override {
+      const auto& res = card_.t_.RESA.rec;
+      card_.display(c::kForfait);
+      card_.at(c::kTarifSpecial).disabled = !res.CODE_FORFAIT.empty() || res.NUM_RESA_PRINCIPALE != 0;
+    }
+  } clientAnswers_;
+  class CardClients : public rules::ClientRules {
+   public:
+    explicit CardClients(ClientAnswers& host) : host_(host) {}
+    void MAJ_CLIENT_RESA(data::Tables& t, CardState&) override { reservation::MAJ_CLIENT_RESA(t, host_); }
+
+   private:
+    ClientAnswers& host_;
+  } defaultClients_;
+  // The deposit's host.
+  class DepositAnswers : public CardAnswers<DepositHost> {
+   public:
+    using CardAnswers::CardAnswers;
+    PaymentChoice selectPayment(const Decimal& preset) override {
+      const auto choice = card_.selectPayment(false, preset);
+      return {choice.mode, choice.amount};
+    }
+    void depositReceived() override {
+      card_.at(5).disabled = false;  // the "Confirmation" choice
+      card_.at(23).disabled = true;
+      card_.at(24).disabled = false;
+    }
+    void enableArrival() override { card_.at(c::kArrival).disabled = false; }
+  } depositAnswers_;
   CardState state_{};
   uint32_t roomShown_ = 0;  // the room the stay's own lines carry
   data::OpenedTables opened_, quiet_;

@@ -14,6 +14,10 @@ struct Tables;
 class TableManagers;
 }  // namespace data
 
+namespace platform::report {
+class Printer;
+}
+
 namespace reservation::card {
 class OverbookingRule;
 class GroupRules;
@@ -36,6 +40,9 @@ struct CardRules {
   // The application's confirmation windows (letters, fax forms, e-mail); without it the card
   // builds one over its own context and tables.
   confirmation::WindowsContext* confirmation = nullptr;
+  // The printer of the invoices (the preview is the context's viewer); without it the card keeps
+  // the documents it prints and sends them nowhere.
+  platform::report::Printer* printer = nullptr;
 };
 
 // The tables are opened through their managers when given (and initialised), else directly.

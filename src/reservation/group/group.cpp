@@ -380,6 +380,46 @@ bool keepMembersInStep(Tables& t, GroupHost& host) {
   return true;
 }
 
+void CardGroupRules::markSupplements(Tables& t, CardState& card, bool fillPackages) {
+  // Lines that could not be written keep their marks, and the count stays as it was.
+  if (const int marked = group::markSupplements(t, fillPackages); marked >= 0)
+    card.NB_SUPPLEMENTS = static_cast<uint32_t>(marked);
+}
+
+namespace {
+// The validation's side of the group host: its values and its (deferred) pricing warnings; the
+// members kept in step ask nothing else.
+class ValidationGroupHost : public GroupHost {
+ public:
+  ValidationGroupHost(CardState& card, PricingHost& pricing) : card_(card), pricing_(pricing) {}
+  void warn(std::string_view text) override { pricing_.warn(text); }
+  void refresh() override { pricing_.refresh(); }
+  StayBalances balances() override { return pricing_.balances(); }
+  void scrollChargesToEnd() override { pricing_.scrollChargesToEnd(); }
+  void beep() override {}
+  void message(std::string_view text) override { pricing_.warn(text); }
+  bool confirm() override { return true; }
+  bool confirmManagerPassword() override { return false; }
+  void markMissing(std::string_view) override {}
+  void showTab(int) override {}
+  void close() override {}
+  CardState& card() override { return card_; }
+  uint32_t askMultiplier() override { return 0; }
+  void runAffectation(const HandOver&) override {}
+  void runAffectationDirecte(const HandOver&) override {}
+  void showMemberForSupplements() override {}
+
+ private:
+  CardState& card_;
+  PricingHost& pricing_;
+};
+}  // namespace
+
+bool CardGroupRules::membersFollowRooming(Tables& t, CardState& card, PricingHost& host) {
+  ValidationGroupHost group(card, host);
+  return keepMembersInStep(t, group);
+}
+
 bool markGroupRooms(Tables& t, availability::AvailabilityHost& host, availability::Picker picker,
                     const HandOver& g, availability::RoomMarks& marks) {
   return availability::MARQUE_CHAMBRES_OCCUPEES(t, host, picker, g.first, g.last, marks, g.principal);

@@ -34,6 +34,7 @@
 #include "platform/core/calendar.h"
 #include "reservation/availability/availability_rules.h"
 #include "reservation/card/card_state.h"
+#include "reservation/card/validation.h"
 
 namespace data {
 struct Tables;
@@ -102,6 +103,14 @@ int markSupplements(data::Tables& t, bool opening);
 // deletes the member of a room whose line is gone with the principal's charges of that room,
 // then reprices its package lines. False when it could not be written (nothing changed).
 bool keepMembersInStep(data::Tables& t, GroupHost& host);
+
+// The card's group steps over these rules: the supplement marks (NB_SUPPLEMENTS) and the
+// members kept in step at the validation.
+class CardGroupRules : public card::GroupRules {
+ public:
+  void markSupplements(data::Tables& t, CardState& card, bool fillPackages) override;
+  bool membersFollowRooming(data::Tables& t, CardState& card, PricingHost& host) override;
+};
 
 // ---- The assignment windows
 

@@ -94,6 +94,20 @@ class CardFixture : public pricing_test::StayFixture {
     t.TYPE_CLIENT.rec.CODE_FORFAIT = "DP";
     ASSERT_TRUE(t.TYPE_CLIENT.add());
   }
+  // What the desk's card needs to list and validate: the titles "M." and "MME", the client
+  // types, the country "FR".
+  void deskReferences() {
+    for (const char* title : {"M.", "MME"}) {
+      t.TITRE.clearBuffer();
+      t.TITRE.rec.TITRE = title;
+      EXPECT_TRUE(t.TITRE.add());
+    }
+    clientTypes();
+    t.PAYS.clearBuffer();
+    t.PAYS.rec.CODE = "FR";
+    t.PAYS.rec.LIBELLE = "FRANCE";
+    EXPECT_TRUE(t.PAYS.add());
+  }
   void payment(const char* amount, uint8_t extra = 0) {
     auto& p = t.PRE_REGL;
     p.clearBuffer();

@@ -87,4 +87,55 @@ TEST_F(CardQt, EachTabOfAFilledCard) {
   for (size_t i = 1; i < shots.size(); ++i) EXPECT_NE(shots[i], shots[0]) << names[i];
 }
 
+// A group's principal on its rooming tab: the lines with their switches (the member that still
+// owes its supplements marked), and the group buttons beneath the list.
+TEST_F(CardQt, RoomingTabOfAGroup) {
+  application();
+  const bool onScreen = QGuiApplication::platformName() == "xcb";
+  changeClient500([](auto& c) { c.TITRE = "M."; });
+  stay(day(2026, 6, 10), 3, 1);
+  resa().NUM_RESA = 2;
+  resa().NUM_CHAMBRE = 15;
+  resa().NUM_RESA_PRINCIPALE = 1;
+  resa().MT_SOLDE = card_test::dec("8.00");
+  storeResa();
+  chargeLine(201, 1, "8.00");
+  stay(day(2026, 6, 10), 3, 1);
+  resa().NOM_CLIENT = "VOYAGES MARTIN";
+  storeResa();
+  rooming({12, "DBL", 2, "DP"});
+  rooming({15, "DBL", 2, "DP"});
+  rooming({16, "DBL", 1, "DP", true});
+  rooming({14, "SGL", 1, "", false, "0", true});
+
+  platform::core::ErrorManager errors;
+  errors.initialize();
+  platform::ui::qt::QtBackend qt;
+  hotel::Context ctx(qt, errors, clock_);
+  reservation::card_window::defineCardWindow(ctx, t, nullptr, {&overbooking, nullptr, nullptr});
+  ctx.g.GLOBAL_NUM_RESA = 1;
+  QImage shot;
+  int waits = 0;
+  qt.setWaitHook([&](platform::ui::Window& w) {
+    QWidget* widget = qt.widget(w);
+    if (!widget) return;
+    if (waits++ == 0) {
+      w.input().clickControl(3);  // the "Groupe" choice
+      return;
+    }
+    if (shot.isNull()) {
+      for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+      if (onScreen && QGuiApplication::primaryScreen())
+        shot = QGuiApplication::primaryScreen()->grabWindow(widget->winId()).toImage();
+      if (shot.isNull()) shot = widget->grab().toImage();
+      EXPECT_TRUE(w.shown(w.at(w.number("?TAB2"))));
+    }
+    w.input().closeBox();
+  });
+  ctx.call("FICHE_RESA");
+  ASSERT_FALSE(shot.isNull());
+  const auto file = outputFolder() / (std::string("card_groupe_rooming") + (onScreen ? "_xvfb" : "") + ".png");
+  EXPECT_TRUE(shot.save(QString::fromStdString(file.string()))) << file;
+}
+
 }  // namespace

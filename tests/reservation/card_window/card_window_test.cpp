@@ -32,16 +32,7 @@ class CardWindow : public card_test::CardFixture {
   CardWindow() : ctx(ui, errors, clock_) {
     errors.initialize();
     beds("DBL", 0, 1);
-    for (const char* title : {"M.", "MME"}) {
-      t.TITRE.clearBuffer();
-      t.TITRE.rec.TITRE = title;
-      EXPECT_TRUE(t.TITRE.add());
-    }
-    clientTypes();
-    t.PAYS.clearBuffer();
-    t.PAYS.rec.CODE = "FR";
-    t.PAYS.rec.LIBELLE = "FRANCE";
-    EXPECT_TRUE(t.PAYS.add());
+    deskReferences();
     packageLine("DP", 101, {"90", "100", "110", "120", "130"});
     reservation::card_window::defineCardWindow(ctx, t, nullptr, {&overbooking, &group, nullptr});
     ctx.define("CONFIRMER", [this] { ctx.g.GLOBAL_CONFIRME = confirms ? 1 : 0; });
@@ -297,28 +288,33 @@ TEST_F(CardWindow, ChildrenDetailAndTheAssignmentHandOver) {
   resa().CODE_FORFAIT = "DP";
   storeResa();
   ctx.g.GLOBAL_NUM_RESA = 1;
-  std::vector<uint8_t> handedBands;
-  ctx.define("DETAIL_ENFANTS", [&] {
-    handedBands = {ctx.g.NB_ENF_GR, ctx.g.NB_ENF_AG1, ctx.g.NB_ENF_AGE2};
-    ctx.g.NB_ENF_GR = 1;
-    ctx.g.NB_ENF_AG1 = 1;
-  });
   std::string handedPackage;
   uint32_t handedClient = 0;
-  ctx.define("AFFECTATION", [&] {
-    handedPackage = ctx.g.GLOBAL_CODE_FORFAIT.str();
-    handedClient = ctx.g.GLOBAL_NUM_CLI;
-  });
   ui.script("window FICHE_RESA\n"
             "set RES:NB_ENFANTS 3\n"
             "press ?BUTTON37\n"
+            "window DETAIL_ENFANTS\n"
+            // Typing the children cleared the bands.
+            "expect NB_ENF_GR 0\n"
+            "expect NB_ENF_AG1 0\n"
+            "expect NB_ENF_AGE2 0\n"
+            "set NB_ENF_GR 1\n"
+            "set NB_ENF_AG1 1\n"
+            "press ?Valider\n"
+            "window FICHE_RESA\n"
             "expect RES:NB_ENFANTS 2\n"
             "press Groupe\n"
             "press ?AFFECTER\n"
+            "window AFFECTATION\n");
+  ui.then([&](Window&) {
+    handedPackage = ctx.g.GLOBAL_CODE_FORFAIT.str();
+    handedClient = ctx.g.GLOBAL_NUM_CLI;
+  });
+  ui.script("close\n"
+            "window FICHE_RESA\n"
             "close\n");
   run();
   EXPECT_TRUE(ui.done());
-  EXPECT_EQ(handedBands, (std::vector<uint8_t>{0, 0, 0}));  // typing the children cleared the bands
   EXPECT_EQ(handedPackage, "DP");
   EXPECT_EQ(handedClient, 500u);
   EXPECT_EQ(resa().NB_ENF_GRATUIT, 1);
