@@ -16,6 +16,7 @@
 
 #include "dialogs/dialog_fixture.h"
 #include "platform/report/qt/qt_report.h"
+#include "reservation/pricing/stay_fixture.h"
 
 namespace {
 
@@ -154,6 +155,75 @@ TEST(InvoiceReport, PreviewFirstWhenTheSettingsAskForIt) {
   EXPECT_EQ(printInvoice(&d.ctx, sheet(2), {false, true}, &preview, &printer), PrintOutcome::Previewed);
   EXPECT_EQ(title, "Facture FAH26-7");
   EXPECT_EQ(printer.calls, 0);
+}
+
+// A stay with a split package and extras, printed as its two invoices: PDF pages turned into
+// pictures in the test output, the reference, the totals and the VAT lines read back.
+class StayInvoice : public pricing_test::StayFixture {};
+
+TEST_F(StayInvoice, SplitPackageAndExtrasAsPdfPages) {
+  int argc = 1;
+  static char name[] = "invoice_report_test";
+  static char* argv[] = {name, nullptr};
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication* app = QApplication::instance() ? nullptr : new QApplication(argc, argv);
+  (void)app;
+  hotel();
+  for (auto [code, rate] : {std::pair{1, "5.5"}, {2, "10"}}) {
+    t.TVA.clearBuffer();
+    t.TVA.rec.C_TVA = Decimal(code);
+    t.TVA.rec.TAUX = dec(rate);
+    ASSERT_TRUE(t.TVA.add());
+  }
+  t.ARTICLES.rec.CODE = 201;
+  ASSERT_TRUE(t.ARTICLES.get(t.ARTICLES.KEYCODE));
+  t.ARTICLES.rec.C_TVA = Decimal(1);
+  t.ARTICLES.rec.TAUX_TVA = dec("5.5");
+  ASSERT_TRUE(t.ARTICLES.put());
+  t.HOTEL.rec.CODE_TVA_34 = 2;
+  t.HOTEL.rec.PCENT_TVA_34 = dec("0.75");
+  t.HOTEL.rec.CODE_TVA_14 = 1;
+  t.HOTEL.rec.PCENT_TVA_14 = dec("0.25");
+  t.FORFAIT.rec.CODE_FORFAIT = "DP";
+  ASSERT_TRUE(t.FORFAIT.get(t.FORFAIT.KeyCODE));
+  t.FORFAIT.rec.TVA_34_14 = 1;
+  ASSERT_TRUE(t.FORFAIT.put());
+  stay(pricing_test::day(2026, 6, 10), 3, 3);
+  t.RESA.rec.NUM_CLIENT_FACT = 500;
+  t.RESA.rec.NOM_CLIENT_FACT = "MARTIN";
+  t.RESA.rec.REF_FACTURE = "FAH26-9";
+  storeResa();
+  chargeLine(101, 3, "300.00", "F", "DP");
+  chargeLine(201, 2, "21.10");
+  t.PRESTATIONS2.rec.EXTRA = 1;
+  ASSERT_TRUE(t.PRESTATIONS2.put());
+  const auto dir = std::filesystem::path(HOTEL_BINARY_DIR) / "test-output" / "invoice";
+  std::filesystem::create_directories(dir);
+  struct Want {
+    InvoicePart part;
+    const char* file;
+    std::vector<const char*> texts;
+  };
+  const std::vector<Want> wants = {
+      {InvoicePart::Base, "sejour-base", {"FACTURE N° FAH26-9", "300,00", "71,09", "3,91", "204,55", "20,45"}},
+      {InvoicePart::Extras, "sejour-extras", {"FACTURE (EXTRAS) N° FAH26-9", "21,10", "20,00", "1,10"}},
+  };
+  if (std::system("command -v pdftotext >/dev/null && command -v pdftoppm >/dev/null") != 0)
+    GTEST_SKIP() << "poppler-utils missing";
+  for (const Want& w : wants) {
+    SheetOptions o;
+    o.part = w.part;
+    const InvoiceSheet sheet = invoiceSheet(t, o);
+    const auto pdf = dir / (std::string(w.file) + ".pdf");
+    ASSERT_TRUE(platform::report::qt::writePdf(invoiceDocument(sheet, {false, false}), pdf.string()));
+    const auto txt = dir / (std::string(w.file) + ".txt");
+    ASSERT_EQ(std::system(("pdftotext -layout '" + pdf.string() + "' '" + txt.string() + "'").c_str()), 0);
+    std::stringstream text;
+    text << std::ifstream(txt).rdbuf();
+    for (const char* want : w.texts) EXPECT_NE(text.str().find(want), std::string::npos) << want << "\n" << text.str();
+    ASSERT_EQ(std::system(("pdftoppm -r 60 -png '" + pdf.string() + "' '" + (dir / w.file).string() + "'").c_str()), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir / (std::string(w.file) + "-1.png")));
+  }
 }
 
 }  // namespace
