@@ -23,8 +23,7 @@ struct Raw {
   sqlite3* db = nullptr;
   explicit Raw(const std::string& path, bool write = false) {
     const int mode = (write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(path.c_str(), &db, mode, nullptr) != SQLITE_OK)
-      std::abort();
+    if (sqlite3_open_v2(path.c_str(), &db, mode, nullptr) != SQLITE_OK) std::abort();
     sqlite3_create_collation(db, "PADDED", SQLITE_UTF8, nullptr,
                              [](void*, int na, const void* a, int nb, const void* b) {
                                int n = na < nb ? na : nb;
@@ -69,7 +68,9 @@ inline std::string indexOf(const platform::tables::RecordLayout& L, const char* 
 }
 
 // The column of a field in `rec` (after _pos and _ver).
-inline int columnOf(const platform::tables::RecordLayout& L, const char* field) { return L.fieldIndex(field) + 2; }
+inline int columnOf(const platform::tables::RecordLayout& L, const char* field) {
+  return L.fieldIndex(field) + 2;
+}
 
 // Keeps the median time of each benchmark for the ratios.
 class MedianReporter : public benchmark::ConsoleReporter {

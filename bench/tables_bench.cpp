@@ -21,17 +21,17 @@ using namespace platform::tables;
 
 namespace {
 
-#define BENCH_STAY_FIELDS(F)    \
-  F(NUM, HF_ULONG)              \
-  F(CLIENT, HF_STRING(40))      \
-  F(ROOM, HF_LONG)              \
-  F(ARRIVAL, HF_DATE)           \
-  F(DEPARTURE, HF_DATE)         \
-  F(STATE, HF_BYTE)             \
-  F(ADULTS, HF_BYTE)            \
-  F(DEPOSIT, HF_DECIMAL(5, 2))  \
-  F(TOTAL, HF_DECIMAL(5, 2))    \
-  F(PHONE, HF_STRING(20))       \
+#define BENCH_STAY_FIELDS(F)   \
+  F(NUM, HF_ULONG)             \
+  F(CLIENT, HF_STRING(40))     \
+  F(ROOM, HF_LONG)             \
+  F(ARRIVAL, HF_DATE)          \
+  F(DEPARTURE, HF_DATE)        \
+  F(STATE, HF_BYTE)            \
+  F(ADULTS, HF_BYTE)           \
+  F(DEPOSIT, HF_DECIMAL(5, 2)) \
+  F(TOTAL, HF_DECIMAL(5, 2))   \
+  F(PHONE, HF_STRING(20))      \
   F(NOTE, HF_STRING(60))
 HOTEL_DECLARE_RECORD(StayRecord, BENCH_STAY_FIELDS)
 HOTEL_DEFINE_RECORD(StayRecord, BENCH_STAY_FIELDS,
@@ -91,12 +91,13 @@ struct Raw {
   sqlite3* db = nullptr;
   Raw() {
     sqlite3_open_v2(fixture().path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    sqlite3_create_collation(db, "PADDED", SQLITE_UTF8, nullptr, [](void*, int na, const void* a, int nb, const void* b) {
-      int n = na < nb ? na : nb;
-      int c = std::memcmp(a, b, static_cast<size_t>(n));
-      if (c) return c;
-      return na - nb;  // the bench's texts never end in characters below the blank
-    });
+    sqlite3_create_collation(db, "PADDED", SQLITE_UTF8, nullptr,
+                             [](void*, int na, const void* a, int nb, const void* b) {
+                               int n = na < nb ? na : nb;
+                               int c = std::memcmp(a, b, static_cast<size_t>(n));
+                               if (c) return c;
+                               return na - nb;  // the bench's texts never end in characters below the blank
+                             });
     sqlite3_exec(db, "PRAGMA cache_size=-8192", nullptr, nullptr, nullptr);
   }
   ~Raw() { sqlite3_close_v2(db); }
@@ -112,7 +113,8 @@ long long readRow(sqlite3_stmt* s) {
   long long sum = 0;
   int n = sqlite3_column_count(s);
   for (int c = 0; c < n; ++c) {
-    if (sqlite3_column_type(s, c) == SQLITE_TEXT) sum += sqlite3_column_bytes(s, c), benchmark::DoNotOptimize(sqlite3_column_text(s, c));
+    if (sqlite3_column_type(s, c) == SQLITE_TEXT)
+      sum += sqlite3_column_bytes(s, c), benchmark::DoNotOptimize(sqlite3_column_text(s, c));
     else sum += sqlite3_column_int64(s, c);
   }
   return sum;
@@ -170,7 +172,8 @@ void BM_Get_Table(benchmark::State& state) {
 
 void BM_Get_Raw(benchmark::State& state) {
   Raw raw;
-  std::string sql = std::string("SELECT ") + kCols + " FROM rec INDEXED BY \"k00_KeyNUM\" WHERE NUM = ?1 LIMIT 1";
+  std::string sql =
+      std::string("SELECT ") + kCols + " FROM rec INDEXED BY \"k00_KeyNUM\" WHERE NUM = ?1 LIMIT 1";
   sqlite3_stmt* s = raw.prepare(sql.c_str());
   uint32_t k = 1;
   for (auto _ : state) {

@@ -8,12 +8,11 @@
 //   bench_availability [google benchmark options]
 // At the end it prints the medians and the ratios.
 
-#include "bench_support.h"
-#include "large_hotel.h"
-
 #include <unordered_map>
 
+#include "bench_support.h"
 #include "data/tables.h"
+#include "large_hotel.h"
 #include "reservation/availability/availability_rules.h"
 
 using namespace reservation::availability;
@@ -100,7 +99,8 @@ void rawReads(benchmark::State& state, DayNumber first, DayNumber departure) {
       while (sqlite3_step(live) == SQLITE_ROW) {
         sum += bench::readRow(live);
         ++read;
-        if (sqlite3_column_int(live, colArrival) < departure && sqlite3_column_int(live, colDeparture) > first) {
+        if (sqlite3_column_int(live, colArrival) < departure &&
+            sqlite3_column_int(live, colDeparture) > first) {
           marks[room] = 1;
           --free;
           break;
@@ -122,16 +122,29 @@ void BM_Marking_NextMonth(benchmark::State& s) { marking(s, kToday + 30, kToday 
 void BM_RawReads_NextMonth(benchmark::State& s) { rawReads(s, kToday + 30, kToday + 37); }
 
 constexpr int kRepetitions = 9;
-BENCHMARK(BM_Marking_Today)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_RawReads_Today)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Marking_NextMonth)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_RawReads_NextMonth)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Marking_Today)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RawReads_Today)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Marking_NextMonth)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RawReads_NextMonth)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  std::printf("Bench hotel: %d rooms, %lld stays over %d years\n", bench::kRooms, benchHotel().stays, bench::kYears);
+  std::printf("Bench hotel: %d rooms, %lld stays over %d years\n", bench::kRooms, benchHotel().stays,
+              bench::kYears);
   bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nMedians (marking / floor):\n");

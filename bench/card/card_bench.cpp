@@ -9,10 +9,9 @@
 // At the end it prints the medians and the ratios.
 
 #include "bench_support.h"
-#include "large_hotel.h"
-
 #include "data/globals.h"
 #include "data/tables.h"
+#include "large_hotel.h"
 #include "reservation/card/card_rules.h"
 #include "reservation/card/stay_details.h"
 #include "reservation/card/stay_totals.h"
@@ -23,8 +22,8 @@ namespace {
 
 using bench::benchHotel;
 using bench::kToday;
-using platform::core::Decimal;
 using platform::core::DayNumber;
+using platform::core::Decimal;
 
 // The card's window as the rules see it: its lists totalled at each refresh.
 class BenchCard : public reservation::CardHost {
@@ -48,10 +47,11 @@ class BenchCard : public reservation::CardHost {
 };
 
 std::vector<platform::tables::Table*> cardTables(data::Tables& t) {
-  return {&t.ARTCOMP,  &t.ARTICLES,  &t.CHAMBRES, &t.CHFORFAIT, &t.CLIENTS,     &t.FERME,        &t.FORFAIT,
-          &t.LG_FORFAIT, &t.LG_TYPE_CLIENT, &t.PAYS, &t.PERIODE, &t.PRESTATIONS, &t.PRESTATIONS2, &t.PRE_REGL,
-          &t.PRE_REGL2, &t.RESA, &t.RESA2, &t.RESA3, &t.ROOMING, &t.ROOMING2, &t.STANDARD, &t.TITRE,
-          &t.TYPE_CHAMBRE, &t.TYPE_CLIENT, &t.HOTEL};
+  return {&t.ARTCOMP,  &t.ARTICLES,    &t.CHAMBRES,     &t.CHFORFAIT,      &t.CLIENTS,
+          &t.FERME,    &t.FORFAIT,     &t.LG_FORFAIT,   &t.LG_TYPE_CLIENT, &t.PAYS,
+          &t.PERIODE,  &t.PRESTATIONS, &t.PRESTATIONS2, &t.PRE_REGL,       &t.PRE_REGL2,
+          &t.RESA,     &t.RESA2,       &t.RESA3,        &t.ROOMING,        &t.ROOMING2,
+          &t.STANDARD, &t.TITRE,       &t.TYPE_CHAMBRE, &t.TYPE_CLIENT,    &t.HOTEL};
 }
 
 // The stay the card opens: the first one reserved a month ahead, given a priced room type and 30
@@ -81,8 +81,7 @@ struct CardStay {
     r.clearBuffer();
     r.rec.DATE_DEBUT = kToday + 30;
     if (!r.set(r.keyDATE)) std::abort();
-    while (r.next() && (r.rec.ETAT != 0 || r.rec.NUM_CHAMBRE == 0)) {
-    }
+    while (r.next() && (r.rec.ETAT != 0 || r.rec.NUM_CHAMBRE == 0)) {}
     number = r.rec.NUM_RESA;
     nights = r.rec.NOMBRE_NUIT;
     auto& pre = t.PRESTATIONS;
@@ -135,13 +134,15 @@ void BM_RawOpen(benchmark::State& state) {
   const auto& RL = t.RESA.layout();
   sqlite3_stmt* byNumber = res.prepare("SELECT * FROM rec INDEXED BY " + bench::indexOf(RL, "KeyNUM_RESA") +
                                        " WHERE NUM_RESA = ?1 AND NUM_RESA <> 0");
-  sqlite3_stmt* members = res.prepare("SELECT * FROM rec INDEXED BY " + bench::indexOf(RL, "KeyNUM_RESA_PRINCIPALE") +
-                                      " WHERE NUM_RESA_PRINCIPALE = ?1 ORDER BY _pos LIMIT 1");
+  sqlite3_stmt* members =
+      res.prepare("SELECT * FROM rec INDEXED BY " + bench::indexOf(RL, "KeyNUM_RESA_PRINCIPALE") +
+                  " WHERE NUM_RESA_PRINCIPALE = ?1 ORDER BY _pos LIMIT 1");
   sqlite3_stmt* room = cha.prepare("SELECT * FROM rec WHERE NUM_CHAMBRE = ?1");
   sqlite3_stmt* type = tch.prepare("SELECT * FROM rec WHERE CODE = ?1");
   sqlite3_stmt* client = cli.prepare("SELECT * FROM rec WHERE NUM_CLI = ?1");
-  sqlite3_stmt* lines = pre.prepare("SELECT * FROM rec INDEXED BY " + bench::indexOf(t.PRESTATIONS.layout(), "KeyRESA") +
-                                    " WHERE NUM_RESA = ?1 AND NUM_RESA <> 0 ORDER BY NUM_RESA, _pos");
+  sqlite3_stmt* lines =
+      pre.prepare("SELECT * FROM rec INDEXED BY " + bench::indexOf(t.PRESTATIONS.layout(), "KeyRESA") +
+                  " WHERE NUM_RESA = ?1 AND NUM_RESA <> 0 ORDER BY NUM_RESA, _pos");
   sqlite3_stmt* payments = prg.prepare("SELECT * FROM rec WHERE NUM_RESA = ?1 ORDER BY NUM_RESA, _pos");
   sqlite3_stmt* rooming = roo.prepare("SELECT * FROM rec WHERE NUM_RESA = ?1 ORDER BY NUM_RESA, _pos");
   sqlite3_stmt* packages = forf.prepare("SELECT * FROM rec ORDER BY CODE_FORFAIT");
@@ -181,7 +182,8 @@ void BM_RawOpen(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(sum);
   }
-  for (sqlite3_stmt* s : {byNumber, members, room, type, client, lines, payments, rooming, packages, periods, offer})
+  for (sqlite3_stmt* s :
+       {byNumber, members, room, type, client, lines, payments, rooming, packages, periods, offer})
     sqlite3_finalize(s);
 }
 
@@ -229,8 +231,10 @@ void BM_RawChangeNights(benchmark::State& state) {
   sqlite3_stmt* article = art.prepare("SELECT * FROM rec WHERE CODE = ?1");
   sqlite3_stmt* periods = per.prepare("SELECT * FROM rec ORDER BY _pos");
   const std::string byResa = " WHERE NUM_RESA = ?1 AND NUM_RESA <> 0 ORDER BY NUM_RESA, _pos";
-  sqlite3_stmt* lines = pre.prepare("SELECT * FROM rec INDEXED BY " + bench::indexOf(t.PRESTATIONS.layout(), "KeyRESA") + byResa);
-  sqlite3_stmt* update = pre.prepare("UPDATE rec SET QT_ARTICLE = ?1, MONTANT_ARTICLE = ?2, _ver = _ver + 1 WHERE _pos = ?3");
+  sqlite3_stmt* lines = pre.prepare("SELECT * FROM rec INDEXED BY " +
+                                    bench::indexOf(t.PRESTATIONS.layout(), "KeyRESA") + byResa);
+  sqlite3_stmt* update =
+      pre.prepare("UPDATE rec SET QT_ARTICLE = ?1, MONTANT_ARTICLE = ?2, _ver = _ver + 1 WHERE _pos = ?3");
   sqlite3_stmt* payments = prg.prepare("SELECT * FROM rec WHERE NUM_RESA = ?1 ORDER BY NUM_RESA, _pos");
   sqlite3_stmt* rooming = roo.prepare("SELECT * FROM rec WHERE NUM_RESA = ?1 ORDER BY NUM_RESA, _pos");
   const int colType = bench::columnOf(t.PRESTATIONS.layout(), "TYPE_PRESTA");
@@ -272,14 +276,21 @@ void BM_RawChangeNights(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(sum);
   }
-  for (sqlite3_stmt* s : {closed, room, type, article, periods, lines, update, payments, rooming}) sqlite3_finalize(s);
+  for (sqlite3_stmt* s : {closed, room, type, article, periods, lines, update, payments, rooming})
+    sqlite3_finalize(s);
 }
 
 constexpr int kRepetitions = 9;
 BENCHMARK(BM_OpenCard)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RawOpen)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ChangeNights)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_RawChangeNights)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ChangeNights)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RawChangeNights)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -29,8 +29,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform::core::Decimal;
 using platform::core::dayNumber;
+using platform::core::Decimal;
 using reservation::CardState;
 using reservation::DepartureHost;
 using Clock = std::chrono::steady_clock;
@@ -221,14 +221,17 @@ double raw(const fs::path& dir, int stays) {
   Db resa(dir / "RESA.tps"), pre(dir / "PRESTATI.tps"), prg(dir / "PRE_REGL.tps"), art(dir / "Articles.tps"),
       tva(dir / "Tva.tps"), hot(dir / "HOTEL.tps"), imp(dir / "IMP_FAC.tps"), cmd(dir / "OCXCMD.tps");
   auto* getResa = resa.prepare("SELECT * FROM rec WHERE NUM_RESA = ?");
-  auto* putResa = resa.prepare("UPDATE rec SET ETAT = 3, REF_FACTURE = ?, MT_DU = 48500, MT_RECU = 48500, MT_SOLDE = 0, _ver = _ver + 1 WHERE _pos = ?");
+  auto* putResa = resa.prepare(
+      "UPDATE rec SET ETAT = 3, REF_FACTURE = ?, MT_DU = 48500, MT_RECU = 48500, MT_SOLDE = 0, _ver = _ver + "
+      "1 WHERE _pos = ?");
   auto* lines = pre.prepare("SELECT * FROM rec WHERE NUM_RESA = ? ORDER BY NUM_RESA, _pos");
   auto* pays = prg.prepare("SELECT * FROM rec WHERE NUM_RESA = ? ORDER BY NUM_RESA, _pos");
   auto* article = art.prepare("SELECT * FROM rec WHERE CODE = ?");
   auto* rates = tva.prepare("SELECT * FROM rec WHERE C_TVA = ?");
   auto* settings = hot.prepare("SELECT _pos, _data FROM rec ORDER BY _pos LIMIT 1");
   auto* putSettings = hot.prepare("UPDATE rec SET _data = ?, _ver = _ver + 1 WHERE _pos = ?");
-  auto* insertLine = imp.prepare("INSERT INTO rec(NUM_RESA, DATE, PRESTATION, QT, MONTANT, HEURE_TIC) VALUES(?, ?, ?, ?, ?, 0)");
+  auto* insertLine = imp.prepare(
+      "INSERT INTO rec(NUM_RESA, DATE, PRESTATION, QT, MONTANT, HEURE_TIC) VALUES(?, ?, ?, ?, ?, 0)");
   auto* insertCmd = cmd.prepare("INSERT INTO rec(FONCTION) VALUES('OUVRE TIROIR')");
   long long sink = 0;
   const auto start = Clock::now();

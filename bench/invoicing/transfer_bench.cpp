@@ -80,7 +80,9 @@ Rows readAll(const fs::path& file, const char* where = "") {
       switch (sqlite3_column_type(s, i)) {
         case SQLITE_INTEGER: row.emplace_back(static_cast<long long>(sqlite3_column_int64(s, i))); break;
         case SQLITE_FLOAT: row.emplace_back(sqlite3_column_double(s, i)); break;
-        case SQLITE_TEXT: row.emplace_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, i)))); break;
+        case SQLITE_TEXT:
+          row.emplace_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, i))));
+          break;
         case SQLITE_BLOB: {
           const auto* p = static_cast<const unsigned char*>(sqlite3_column_blob(s, i));
           row.emplace_back(std::vector<unsigned char>(p, p + sqlite3_column_bytes(s, i)));
@@ -106,8 +108,10 @@ int columnOf(const Rows& r, const char* name) {
 void bind(sqlite3_stmt* s, int i, const Value& v) {
   if (auto* n = std::get_if<long long>(&v)) sqlite3_bind_int64(s, i, *n);
   else if (auto* d = std::get_if<double>(&v)) sqlite3_bind_double(s, i, *d);
-  else if (auto* t = std::get_if<std::string>(&v)) sqlite3_bind_text(s, i, t->c_str(), static_cast<int>(t->size()), SQLITE_STATIC);
-  else if (auto* b = std::get_if<std::vector<unsigned char>>(&v)) sqlite3_bind_blob(s, i, b->data(), static_cast<int>(b->size()), SQLITE_STATIC);
+  else if (auto* t = std::get_if<std::string>(&v))
+    sqlite3_bind_text(s, i, t->c_str(), static_cast<int>(t->size()), SQLITE_STATIC);
+  else if (auto* b = std::get_if<std::vector<unsigned char>>(&v))
+    sqlite3_bind_blob(s, i, b->data(), static_cast<int>(b->size()), SQLITE_STATIC);
   else sqlite3_bind_null(s, i);
 }
 
@@ -140,7 +144,9 @@ void run(sqlite3* db, sqlite3_stmt* s) {
 
 int main(int argc, char** argv) {
   const int stays = argc > 1 ? std::atoi(argv[1]) : 1000;
-  const fs::path root = argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / ("hotel-bench-invoicing-" + std::to_string(getpid()));
+  const fs::path root =
+      argc > 2 ? fs::path(argv[2])
+               : fs::temp_directory_path() / ("hotel-bench-invoicing-" + std::to_string(getpid()));
   const fs::path layerDir = root / "layer", rawDir = root / "raw";
   fs::remove_all(root);
   platform::core::FixedClock clock{day(2026, 6, 15), platform::core::timeValue(10, 30)};
@@ -200,11 +206,12 @@ int main(int argc, char** argv) {
 
   // The same rows by plain statements.
   sqlite3* db = nullptr;
-  check(sqlite3_open_v2((rawDir / fileOf["FACTURES"]).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), db, "open");
+  check(sqlite3_open_v2((rawDir / fileOf["FACTURES"]).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), db,
+        "open");
   sqlite3_create_collation(db, "PADDED", SQLITE_UTF8, nullptr, padded);
   sqlite3_busy_timeout(db, 10000);
-  const char* attached[][2] = {{"LG_FACT", "lgf"},   {"REGLEMENTS", "reg"},   {"RESA", "resa"},
-                               {"CHAMBRES", "cha"},  {"HOTEL", "hot"},        {"CLIENTS", "cli"},
+  const char* attached[][2] = {{"LG_FACT", "lgf"},     {"REGLEMENTS", "reg"}, {"RESA", "resa"},
+                               {"CHAMBRES", "cha"},    {"HOTEL", "hot"},      {"CLIENTS", "cli"},
                                {"PRESTATIONS", "pre"}, {"PRE_REGL", "prg"},   {"ARTICLES", "art"}};
   for (auto& a : attached) {
     std::string sql = "ATTACH '" + (rawDir / fileOf[a[0]]).string() + "' AS " + a[1];
@@ -224,13 +231,16 @@ int main(int argc, char** argv) {
   sqlite3_stmt* addPayment = prepare(db, insertInto("reg", reg));
   sqlite3_stmt* putSettings = prepare(db, "UPDATE hot.rec SET _data = ?1, _ver = _ver + 1 WHERE _pos = ?2");
   std::string stayUpdate = "UPDATE resa.rec SET _ver = _ver + 1";
-  const char* stayFields[] = {"TRANSFERT", "REF_FACTURE", "TOT_TVA1", "TOT_TVA2", "TOT_TVA3", "TOT_TVA4", "TOT_TVA5"};
-  for (int i = 0; i < 7; ++i) stayUpdate += std::string(", ") + stayFields[i] + " = ?" + std::to_string(i + 1);
+  const char* stayFields[] = {"TRANSFERT", "REF_FACTURE", "TOT_TVA1", "TOT_TVA2",
+                              "TOT_TVA3",  "TOT_TVA4",    "TOT_TVA5"};
+  for (int i = 0; i < 7; ++i)
+    stayUpdate += std::string(", ") + stayFields[i] + " = ?" + std::to_string(i + 1);
   stayUpdate += " WHERE _pos = ?8";
   sqlite3_stmt* putStay = prepare(db, stayUpdate);
   sqlite3_stmt* begin = prepare(db, "BEGIN IMMEDIATE");
   sqlite3_stmt* commit = prepare(db, "COMMIT");
-  const int hotData = columnOf(hotel, "_data"), hotPos = columnOf(hotel, "_pos"), resaPos = columnOf(resa, "_pos");
+  const int hotData = columnOf(hotel, "_data"), hotPos = columnOf(hotel, "_pos"),
+            resaPos = columnOf(resa, "_pos");
 
   auto start = Clock::now();
   run(db, walk);
@@ -272,8 +282,9 @@ int main(int argc, char** argv) {
     run(db, commit);
   }
   const double rawSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-  for (sqlite3_stmt* s : {walk, readStay, readClient, readSettings, readCharges, readArticle, readPayments, highestInvoice,
-                          highestPayment, addHead, addLine, addPayment, putSettings, putStay, begin, commit})
+  for (sqlite3_stmt* s :
+       {walk, readStay, readClient, readSettings, readCharges, readArticle, readPayments, highestInvoice,
+        highestPayment, addHead, addLine, addPayment, putSettings, putStay, begin, commit})
     sqlite3_finalize(s);
   sqlite3_close(db);
   if (readAll(rawDir / fileOf["LG_FACT"]).rows.size() != lgf.rows.size() ||
@@ -283,7 +294,8 @@ int main(int argc, char** argv) {
   }
   std::printf("transfer of %d billed stays: %.3f s (%.2f ms a stay)\n", transferred, layerSeconds,
               1000 * layerSeconds / transferred);
-  std::printf("raw writes of the same rows: %.3f s (%.2f ms a stay)\n", rawSeconds, 1000 * rawSeconds / transferred);
+  std::printf("raw writes of the same rows: %.3f s (%.2f ms a stay)\n", rawSeconds,
+              1000 * rawSeconds / transferred);
   std::printf("ratio transfer / raw: %.2fx\n", layerSeconds / rawSeconds);
   platform::core::setClock(nullptr);
   fs::remove_all(root);

@@ -13,9 +13,6 @@
 //   bench_planning [google benchmark options]
 // At the end it prints the medians and the ratios.
 
-#include "bench_support.h"
-#include "large_hotel.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +20,8 @@
 #include <memory>
 #include <string>
 
+#include "bench_support.h"
+#include "large_hotel.h"
 #include "planning/planning_window.h"
 #include "platform/core/clock.h"
 #include "platform/core/error_manager.h"
@@ -100,15 +99,18 @@ void rawReads(benchmark::State& state, bool oneTransaction) {
   const auto& RL = t.RESA.layout();
   sqlite3_stmt* rooms = cha.prepare("SELECT * FROM rec INDEXED BY " + indexOf(CL, "KeyNUM_CHAMBRE") +
                                     " ORDER BY NUM_CHAMBRE, _pos LIMIT 29");
-  sqlite3_stmt* type = tch.prepare("SELECT * FROM rec INDEXED BY " + indexOf(t.TYPE_CHAMBRE.layout(), "KeyCODE_TCH") +
-                                   " WHERE CODE = ?1 AND CODE <> '' LIMIT 1");
+  sqlite3_stmt* type =
+      tch.prepare("SELECT * FROM rec INDEXED BY " + indexOf(t.TYPE_CHAMBRE.layout(), "KeyCODE_TCH") +
+                  " WHERE CODE = ?1 AND CODE <> '' LIMIT 1");
   sqlite3_stmt* stays = res.prepare("SELECT * FROM rec INDEXED BY " + indexOf(RL, "KeyRESA_AFFICHE") +
                                     " WHERE NUM_CHAMBRE = ?1 AND DATE_DEBUT >= ?2 AND DATE_DEBUT <= ?3"
                                     " ORDER BY NUM_CHAMBRE, DATE_DEBUT, _pos");
-  sqlite3_stmt* client = cli.prepare("SELECT * FROM rec INDEXED BY " + indexOf(t.CLIENTS.layout(), "KeyNUM_CLI") +
-                                     " WHERE NUM_CLI = ?1 AND NUM_CLI <> 0 LIMIT 1");
-  sqlite3_stmt* rooming = roo.prepare("SELECT * FROM rec INDEXED BY " + indexOf(t.ROOMING.layout(), "KeyNUM_RESA") +
-                                      " WHERE NUM_RESA = ?1 AND NUM_RESA <> 0 ORDER BY NUM_RESA, _pos");
+  sqlite3_stmt* client =
+      cli.prepare("SELECT * FROM rec INDEXED BY " + indexOf(t.CLIENTS.layout(), "KeyNUM_CLI") +
+                  " WHERE NUM_CLI = ?1 AND NUM_CLI <> 0 LIMIT 1");
+  sqlite3_stmt* rooming =
+      roo.prepare("SELECT * FROM rec INDEXED BY " + indexOf(t.ROOMING.layout(), "KeyNUM_RESA") +
+                  " WHERE NUM_RESA = ?1 AND NUM_RESA <> 0 ORDER BY NUM_RESA, _pos");
   const int colRoom = CL.fieldIndex("NUM_CHAMBRE") + 2, colType = CL.fieldIndex("TYPE_CHAMBRE") + 2;
   const int colDispo = CL.fieldIndex("DISPO_CHAMBRE") + 2;
   const int colClient = RL.fieldIndex("NUM_CLIENT") + 2, colResa = RL.fieldIndex("NUM_RESA") + 2;
@@ -335,8 +337,10 @@ void BM_Repaint_CreationDragMove(benchmark::State& state) {
   {
     w.onFieldEvent(Event{EventKind::MouseMove, ctl::CRESA, key::MouseLeft, grid.columnLeft(8) + 9, y});
     r.repaint();
-    QRegion feedback(r.win->toPixels({x0 - k.columnWidth, grid.rowTop(5), grid.gridRight() - x0 + k.columnWidth,
-                                      k.rowPitch}).adjusted(-2, -2, 2, 2));
+    QRegion feedback(r.win
+                         ->toPixels({x0 - k.columnWidth, grid.rowTop(5),
+                                     grid.gridRight() - x0 + k.columnWidth, k.rowPitch})
+                         .adjusted(-2, -2, 2, 2));
     feedback += r.win->toPixels(w.window().at(ctl::OLD_FILTRE).rect).adjusted(-2, -2, 2, 2);
     if (!(r.win->lastRepaint() - feedback).isEmpty()) {
       std::fprintf(stderr, "a drag move repainted more than the feedback\n");
@@ -358,18 +362,45 @@ void BM_Repaint_CreationDragMove(benchmark::State& state) {
 #endif
 
 constexpr int kRepetitions = 9;
-BENCHMARK(BM_Redraw_Headless)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Redraw_ReadingOnly)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Redraw_RawReads)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Redraw_RawReadsOneTransaction)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Redraw_Headless)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Redraw_ReadingOnly)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Redraw_RawReads)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Redraw_RawReadsOneTransaction)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
 #ifdef HOTEL_BENCH_QT
 BENCHMARK(BM_Redraw_Qt)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Paint_Qt)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Paint_QPainter)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Repaint_Whole)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Repaint_ClockTick)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Repaint_OneBar)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Repaint_CreationDragMove)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Paint_QPainter)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Repaint_Whole)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Repaint_ClockTick)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Repaint_OneBar)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Repaint_CreationDragMove)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
 #endif
 
 }  // namespace
@@ -398,9 +429,10 @@ int main(int argc, char** argv) {
   for (const char* name : {"BM_Repaint_ClockTick", "BM_Repaint_OneBar", "BM_Repaint_CreationDragMove"}) {
     auto x = reporter.median.find(name), whole = reporter.median.find("BM_Repaint_Whole");
     auto share = repaintShare().find(name);
-    if (x == reporter.median.end() || whole == reporter.median.end() || share == repaintShare().end()) continue;
-    std::printf("  %-27s %6.2f %% of the window  %8.3f ms / %8.3f ms = %.3fx\n", name + 3, share->second, x->second,
-                whole->second, x->second / whole->second);
+    if (x == reporter.median.end() || whole == reporter.median.end() || share == repaintShare().end())
+      continue;
+    std::printf("  %-27s %6.2f %% of the window  %8.3f ms / %8.3f ms = %.3fx\n", name + 3, share->second,
+                x->second, whole->second, x->second / whole->second);
   }
 #endif
   benchmark::Shutdown();

@@ -82,7 +82,8 @@ class QtBench {
         p.setPen(it.pen);
         p.save();
         p.setClipRect(it.r);
-        p.drawText(QRect(x, it.r.y(), it.r.right() - x, it.r.height()), Qt::AlignLeft | Qt::AlignVCenter, it.text);
+        p.drawText(QRect(x, it.r.y(), it.r.right() - x, it.r.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   it.text);
         p.restore();
       }
     }
@@ -96,7 +97,8 @@ class QtBench {
     for (const Control& c : w.controls()) {
       if (!w.shown(c)) continue;
       PaintItem it;
-      const int x0 = static_cast<int>(std::lround(c.rect.x * sx)), y0 = static_cast<int>(std::lround(c.rect.y * sy));
+      const int x0 = static_cast<int>(std::lround(c.rect.x * sx)),
+                y0 = static_cast<int>(std::lround(c.rect.y * sy));
       it.r = QRect(x0, y0, static_cast<int>(std::lround((c.rect.x + c.rect.w) * sx)) - x0,
                    static_cast<int>(std::lround((c.rect.y + c.rect.h) * sy)) - y0);
       const Color fill = c.fill != kDefaultColor ? c.fill : c.background;

@@ -22,8 +22,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform::core::Decimal;
 using platform::core::dayNumber;
+using platform::core::Decimal;
 using reservation::pricingCounters;
 
 class QuietCard : public reservation::PricingHost {
@@ -178,15 +178,17 @@ void report(const char* what, const Pass& p, uint32_t count, double lines) {
   const double total = p.seconds * 1e9;
   std::printf("%-11s %7.3f s  %7.1f us/stay  %7.1f us/line\n", what, p.seconds, p.seconds * 1e6 / count,
               p.seconds * 1e6 / lines);
-  std::printf("            per line: %.2f fetches by key, %.2f walks, %.2f records read, %.2f writes,"
-              " %.2f commits\n",
-              static_cast<double>(o.gets) / lines, static_cast<double>(o.seeks) / lines,
-              static_cast<double>(o.reads) / lines, static_cast<double>(o.writes) / lines,
-              static_cast<double>(o.flushes) / lines);
-  std::printf("            time: %.1f %% in the commits, %.1f %% in the other table operations,"
-              " %.1f %% in the rules and the fetch of the stay\n",
-              100.0 * static_cast<double>(o.flushNanos) / total, 100.0 * static_cast<double>(o.tableNanos) / total,
-              100.0 * (total - static_cast<double>(o.flushNanos + o.tableNanos)) / total);
+  std::printf(
+      "            per line: %.2f fetches by key, %.2f walks, %.2f records read, %.2f writes,"
+      " %.2f commits\n",
+      static_cast<double>(o.gets) / lines, static_cast<double>(o.seeks) / lines,
+      static_cast<double>(o.reads) / lines, static_cast<double>(o.writes) / lines,
+      static_cast<double>(o.flushes) / lines);
+  std::printf(
+      "            time: %.1f %% in the commits, %.1f %% in the other table operations,"
+      " %.1f %% in the rules and the fetch of the stay\n",
+      100.0 * static_cast<double>(o.flushNanos) / total, 100.0 * static_cast<double>(o.tableNanos) / total,
+      100.0 * (total - static_cast<double>(o.flushNanos + o.tableNanos)) / total);
 }
 
 }  // namespace
@@ -224,8 +226,8 @@ int main(int argc, char** argv) {
     Pass gen = run(t, count, [&] { reservation::GENERE_PRESTATIONS_SEJOUR(t, card); });
     const double lines = static_cast<double>(t.PRESTATIONS.records());
     Pass rep = run(t, count, [&] { reservation::RECALCUL_FORFAIT(t, card); });
-    std::printf("%u stays, %.0f charge lines (%.2f per stay), %d warnings\n", count, lines,
-                lines / count, card.warnings);
+    std::printf("%u stays, %.0f charge lines (%.2f per stay), %d warnings\n", count, lines, lines / count,
+                card.warnings);
     report("generation", gen, count, lines);
     report("repricing", rep, count, lines);
     platform::core::setClock(nullptr);

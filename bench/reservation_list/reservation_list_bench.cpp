@@ -18,10 +18,9 @@
 // At the end it prints the medians and the ratios.
 
 #include "bench_support.h"
-#include "large_hotel.h"
-
 #include "data/tables.h"
 #include "dialogs/context.h"
+#include "large_hotel.h"
 #include "lists/reservation_list/reservation_tabs.h"
 #include "lists/reservation_list_window/reservation_browse.h"
 #include "platform/core/error_manager.h"
@@ -57,8 +56,10 @@ void prepare() {
       "UPDATE rec SET DATE_DEPART = DATE_FIN,"
       " MT_DU = CASE WHEN ETAT = 3 THEN 5000 * NOMBRE_NUIT ELSE 0 END,"
       " MT_SOLDE = CASE WHEN ETAT = 3 AND NUM_RESA % 10 = 0 THEN 2000 ELSE 0 END,"
-      " TRANSFERT = CASE WHEN ETAT = 3 AND DATE_FIN < " + std::to_string(kToday - 60) + " THEN 1 ELSE 0 END,"
-      " SURBOOK = CASE WHEN NUM_RESA % 97 = 0 THEN NUM_RESA + 1 ELSE 0 END");
+      " TRANSFERT = CASE WHEN ETAT = 3 AND DATE_FIN < " +
+          std::to_string(kToday - 60) +
+          " THEN 1 ELSE 0 END,"
+          " SURBOOK = CASE WHEN NUM_RESA % 97 = 0 THEN NUM_RESA + 1 ELSE 0 END");
   bench::Raw cli(files.resolve(t.CLIENTS.fileName()), true);
   run(cli, "UPDATE rec SET PROF = CASE WHEN NUM_CLI % 5 = 0 THEN 1 ELSE 0 END");
 }
@@ -71,7 +72,8 @@ struct ListWindow {
   hotel::Context ctx{ui, errors, clock};
   platform::ui::ProcedureWindow window{ctx, "LISTE_DES_RESA", desc()};
   int tab = 1;
-  lists::ReservationsBrowse list{window, 1, benchHotel().h.t(), [this] { return tab; }, [] { return period(); }};
+  lists::ReservationsBrowse list{window, 1, benchHotel().h.t(), [this] { return tab; },
+                                 [] { return period(); }};
   static platform::ui::WindowDesc desc() {
     platform::ui::WindowDesc d;
     d.controls = {platform::ui::list(1, {0, 0, 600, 200})};
@@ -100,7 +102,8 @@ void listSide(benchmark::State& state, int tab, bool scroll) {
 
 std::string conditions(int tab) {
   const std::string whole = "r.DATE_DEBUT BETWEEN ?1 AND ?2 AND r.DATE_FIN BETWEEN ?1 AND ?2";
-  const std::string billed = "r.DATE_FIN BETWEEN ?1 AND ?2 AND r.TRANSFERT = 0 AND r.ETAT = 3 AND r.MT_DU > 0";
+  const std::string billed =
+      "r.DATE_FIN BETWEEN ?1 AND ?2 AND r.TRANSFERT = 0 AND r.ETAT = 3 AND r.MT_DU > 0";
   switch (tab) {
     case 1: return whole;
     case 2: return whole + " AND coalesce(c.PROF, 0) = 1 AND r.NUM_RESA_PRINCIPALE = 0";
@@ -124,13 +127,16 @@ std::string conditions(int tab) {
 // condition its index asks for (the date keys leave out the empty dates).
 std::pair<std::string, std::string> indexFor(int tab, const platform::tables::RecordLayout& L) {
   auto by = [&](const char* key, const char* field) {
-    return std::pair{" INDEXED BY " + bench::indexOf(L, key), field ? std::string("r.") + field + " <> 0 AND " : ""};
+    return std::pair{" INDEXED BY " + bench::indexOf(L, key),
+                     field ? std::string("r.") + field + " <> 0 AND " : ""};
   };
   switch (tab) {
-    case 4: case 5: return by("KeyDATE_FIN", "DATE_FIN");
+    case 4:
+    case 5: return by("KeyDATE_FIN", "DATE_FIN");
     case 8: return by("KeyDATE_DEPART", "DATE_DEPART");
     case 13: return by("KeyTRANSFERT", nullptr);
-    case 12: case 14: return {};
+    case 12:
+    case 14: return {};
     default: return by("keyDATE", "DATE_DEBUT");
   }
 }
@@ -147,10 +153,12 @@ void rawSide(benchmark::State& state, int tab, bool scroll) {
   sqlite3_finalize(attach);
   const bool joined = rl::resaTab(tab).needsClient;
   const auto [index, indexed] = indexFor(tab, t.RESA.layout());
-  const std::string order = rl::resaTab(tab).order == data::ResaRecord::keyDATE ? "r.DATE_DEBUT, r._pos" : "r.NUM_RESA DESC";
-  sqlite3_stmt* rows = res.prepare(std::string("SELECT r.*") + (joined ? ", c.PROF" : "") + " FROM rec r" + index +
-                                   (joined ? " LEFT JOIN cli.rec c ON c.NUM_CLI = r.NUM_CLIENT_FACT" : "") +
-                                   " WHERE " + indexed + conditions(tab) + " ORDER BY " + order);
+  const std::string order =
+      rl::resaTab(tab).order == data::ResaRecord::keyDATE ? "r.DATE_DEBUT, r._pos" : "r.NUM_RESA DESC";
+  sqlite3_stmt* rows =
+      res.prepare(std::string("SELECT r.*") + (joined ? ", c.PROF" : "") + " FROM rec r" + index +
+                  (joined ? " LEFT JOIN cli.rec c ON c.NUM_CLI = r.NUM_CLIENT_FACT" : "") + " WHERE " +
+                  indexed + conditions(tab) + " ORDER BY " + order);
   sqlite3_stmt* one = res.prepare("SELECT * FROM rec WHERE _pos = ?1");
   const auto& v = period();
   sqlite3_bind_int64(rows, 1, v.first);
@@ -193,10 +201,16 @@ std::string name(const char* what, int tab, bool scroll) {
 void registerAll() {
   for (bool scroll : {false, true})
     for (int tab = 1; tab <= rl::kTabCount; ++tab) {
-      benchmark::RegisterBenchmark(name("BM_List", tab, scroll).c_str(), [tab, scroll](benchmark::State& s) { listSide(s, tab, scroll); })
-          ->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
-      benchmark::RegisterBenchmark(name("BM_Raw", tab, scroll).c_str(), [tab, scroll](benchmark::State& s) { rawSide(s, tab, scroll); })
-          ->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+      benchmark::RegisterBenchmark(name("BM_List", tab, scroll).c_str(),
+                                   [tab, scroll](benchmark::State& s) { listSide(s, tab, scroll); })
+          ->Unit(benchmark::kMillisecond)
+          ->Repetitions(kRepetitions)
+          ->ReportAggregatesOnly(true);
+      benchmark::RegisterBenchmark(name("BM_Raw", tab, scroll).c_str(),
+                                   [tab, scroll](benchmark::State& s) { rawSide(s, tab, scroll); })
+          ->Unit(benchmark::kMillisecond)
+          ->Repetitions(kRepetitions)
+          ->ReportAggregatesOnly(true);
     }
 }
 
@@ -204,14 +218,16 @@ void registerAll() {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  std::printf("Bench hotel: %d rooms, %lld reservations over %d years\n", bench::kRooms, benchHotel().stays, bench::kYears);
+  std::printf("Bench hotel: %d rooms, %lld reservations over %d years\n", bench::kRooms, benchHotel().stays,
+              bench::kYears);
   registerAll();
   bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nMedians (the list / raw SQLite reads):\n");
   for (bool scroll : {false, true})
     for (int tab = 1; tab <= rl::kTabCount; ++tab) {
-      const std::string what = std::string(scroll ? "full scroll, " : "first page, ") + std::string(rl::resaTab(tab).caption);
+      const std::string what =
+          std::string(scroll ? "full scroll, " : "first page, ") + std::string(rl::resaTab(tab).caption);
       reporter.ratio(what.c_str(), name("BM_List", tab, scroll).c_str(), name("BM_Raw", tab, scroll).c_str());
     }
   benchmark::Shutdown();

@@ -6,7 +6,6 @@
 #include "data/settings_record.h"
 #include "dialogs/dialogs.h"
 #include "lists/deposits_window/deposits_window.h"
-#include "reservation/payment_window/payment_dialogs.h"
 #include "platform/system/paths.h"
 #include "platform/system/programs.h"
 #include "reservation/availability_window/availability_windows.h"
@@ -84,8 +83,9 @@ Application::Application(StartOptions o) : options_(std::move(o)) {
       if (!r.started) context_->message(r.error, {}, platform::ui::MessageIcon::Exclamation);
     };
   }
-  planning_ = std::make_unique<planning::PlanningContext>(planning::PlanningContext{
-      *context_, *tables_, *options_.desktop, options_.folder, options_.startProgram, managers_.get()});
+  planning_ = std::make_unique<planning::PlanningContext>(
+      planning::PlanningContext{*context_, *tables_, *options_.desktop, options_.folder,
+                                options_.startProgram, managers_.get()});
   planning::definePlanningProcedures(*planning_);
   housekeeping_ = std::make_unique<planning::housekeeping::HousekeepingContext>(
       planning::housekeeping::HousekeepingContext{*context_, *tables_, managers_.get()});
@@ -100,7 +100,8 @@ Application::Application(StartOptions o) : options_(std::move(o)) {
   reservation::definePaymentDialogs(*context_, *tables_);
   reservation::card_window::defineCardWindow(*context_, *tables_, managers_.get(), cardRules);
   managerSteps_ = std::make_unique<Managers>(*managers_);
-  settings_ = std::make_unique<settings::SettingsContext>(settings::SettingsContext{*context_, *tables_, *managers_});
+  settings_ =
+      std::make_unique<settings::SettingsContext>(settings::SettingsContext{*context_, *tables_, *managers_});
   settings::defineSettingsProcedures(*settings_);
   // The reservation list and the deposits list, opened by the planning's buttons, and the
   // payment dialogs the deposits list calls.
@@ -114,15 +115,20 @@ Application::~Application() = default;
 
 int Application::run() {
   // "HOTEL.ini" and "Hotel.ini" name one file, resolved once here to its full path.
-  ProgramParts parts{errors_, ini_, data::settingsFilePath(options_.folder).string(), *options_.desktop, *managerSteps_,
-                     [this] { planning::OUVRIR_PLANNING(*planning_); }, layoutsRegistered_};
+  ProgramParts parts{errors_,           ini_,           data::settingsFilePath(options_.folder).string(),
+                     *options_.desktop, *managerSteps_, [this] { planning::OUVRIR_PLANNING(*planning_); },
+                     layoutsRegistered_};
   int code = MAIN_PROGRAM(parts);
   layoutsRegistered_ = parts.layoutsRegistered;
   return code;
 }
 
 int Application::runProcedure(const std::function<void(hotel::Context&)>& procedure) {
-  ProgramParts parts{errors_, ini_, data::settingsFilePath(options_.folder).string(), *options_.desktop, *managerSteps_,
+  ProgramParts parts{errors_,
+                     ini_,
+                     data::settingsFilePath(options_.folder).string(),
+                     *options_.desktop,
+                     *managerSteps_,
                      [this, &procedure] {
                        const data::TableFileNames names = data::buildFileNames(ini_.file(), options_.folder);
                        context_->g.REP_GESTION = names.REP_GESTION;

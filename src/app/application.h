@@ -12,16 +12,16 @@
 #include "dialogs/context.h"
 #include "dialogs/folders.h"
 #include "dialogs/mail_sender.h"
+#include "lists/reservation_list_window/list_windows.h"
 #include "planning/housekeeping/housekeeping_windows.h"
 #include "planning/planning_window.h"
-#include "settings/windows/settings_context.h"
-#include "reservation/confirmation_window/confirmation_windows.h"
-#include "lists/reservation_list_window/list_windows.h"
 #include "platform/core/clock.h"
 #include "platform/core/error_manager.h"
 #include "platform/ini/ini_manager.h"
 #include "platform/system/desktop.h"
 #include "platform/tables/file_registry.h"
+#include "reservation/confirmation_window/confirmation_windows.h"
+#include "settings/windows/settings_context.h"
 
 namespace platform::report {
 class Printer;
@@ -31,8 +31,8 @@ class Viewer;
 namespace app {
 
 struct StartOptions {
-  std::string folder;                          // the folder the program starts in
-  platform::ui::Backend* backend = nullptr;    // the windows
+  std::string folder;                        // the folder the program starts in
+  platform::ui::Backend* backend = nullptr;  // the windows
   platform::system::Desktop* desktop = nullptr;
   const platform::core::Clock* clock = nullptr;  // the machine's clock when none
   // Starts a companion program; the default runs it without waiting, in its folder.

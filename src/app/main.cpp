@@ -18,7 +18,8 @@ namespace {
 std::filesystem::path picturesFolder() {
   const char* cache = std::getenv("XDG_CACHE_HOME");
   const char* home = std::getenv("HOME");
-  std::filesystem::path base = cache && *cache ? cache : std::filesystem::path(home ? home : "/tmp") / ".cache";
+  std::filesystem::path base =
+      cache && *cache ? cache : std::filesystem::path(home ? home : "/tmp") / ".cache";
   std::filesystem::path folder = base / "hotel" / "pictures";
   if (!std::filesystem::exists(folder / "CHAMBRE.BMP")) planning::installPlanningPictures(folder);
   return folder;

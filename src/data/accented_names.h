@@ -19,14 +19,13 @@ void restoreAccentedNames(std::vector<platform::tables::FieldDesc>& fields);
 #define DATA_FIELD_DESC_(name, type) \
   ::platform::tables::describe<type>(#name, offsetof(DataRecordBeingDefined_, name)),
 
-#define DATA_DEFINE_RECORD_ACCENTED(Name, FIELDS, KEYS, ...)                                \
-  const ::platform::tables::RecordLayout& Name::layout() {                                \
-    using DataRecordBeingDefined_ = Name;                                                 \
-    static const ::platform::tables::RecordLayout kLayout = [] {                          \
-      std::vector<::platform::tables::FieldDesc> fields{FIELDS(DATA_FIELD_DESC_)};        \
-      ::data::restoreAccentedNames(fields);                                               \
-      return ::platform::tables::RecordLayout::build(std::move(fields), sizeof(Name), KEYS, \
-                                                     ##__VA_ARGS__);                      \
-    }();                                                                                  \
-    return kLayout;                                                                       \
+#define DATA_DEFINE_RECORD_ACCENTED(Name, FIELDS, KEYS, ...)                                                \
+  const ::platform::tables::RecordLayout& Name::layout() {                                                  \
+    using DataRecordBeingDefined_ = Name;                                                                   \
+    static const ::platform::tables::RecordLayout kLayout = [] {                                            \
+      std::vector<::platform::tables::FieldDesc> fields{FIELDS(DATA_FIELD_DESC_)};                          \
+      ::data::restoreAccentedNames(fields);                                                                 \
+      return ::platform::tables::RecordLayout::build(std::move(fields), sizeof(Name), KEYS, ##__VA_ARGS__); \
+    }();                                                                                                    \
+    return kLayout;                                                                                         \
   }

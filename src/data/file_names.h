@@ -35,7 +35,7 @@ struct TableFolders {
 TableFolders readTableFolders(const platform::ini::IniFile& ini);
 
 struct TableFileNames {
-  std::string REP_GESTION;    // kept for the procedures that name the folder
+  std::string REP_GESTION;  // kept for the procedures that name the folder
   std::string REP_CAISSE;
   std::string REP_TRAVAIL;    // never empty once built: the current folder + "\" by default
   std::string currentFolder;  // trailing blanks removed

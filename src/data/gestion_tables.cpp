@@ -9,9 +9,7 @@ using namespace keyattrs;
 using platform::tables::Holds;
 
 HOTEL_DEFINE_RECORD(FacturesRecord, HOTEL_FACTURES_FIELDS, HOTEL_KEY_SPECS(HOTEL_FACTURES_KEYS),
-                    {{"DATE", Holds::DayNumber},
-                     {"HEURE", Holds::TimeValue},
-                     {"ECHEANCE", Holds::DayNumber}})
+                    {{"DATE", Holds::DayNumber}, {"HEURE", Holds::TimeValue}, {"ECHEANCE", Holds::DayNumber}})
 HOTEL_DEFINE_RECORD(LgFactRecord, HOTEL_LG_FACT_FIELDS, HOTEL_KEY_SPECS(HOTEL_LG_FACT_KEYS),
                     {{"HEURE", Holds::TimeValue}, {"DATE", Holds::DayNumber}})
 DATA_DEFINE_RECORD_ACCENTED(ReglementsRecord, HOTEL_REGLEMENTS_FIELDS, HOTEL_KEY_SPECS(HOTEL_REGLEMENTS_KEYS),

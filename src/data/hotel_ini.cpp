@@ -29,9 +29,7 @@ std::string HotelIni::repTravail() const { return file_.get(ini::kRepTravail, in
 void HotelIni::setRepGestion(std::string_view folder) {
   file_.set(ini::kRepGestion, ini::kRepGestion, folder);
 }
-void HotelIni::setRepCaisse(std::string_view folder) {
-  file_.set(ini::kRepCaisse, ini::kRepCaisse, folder);
-}
+void HotelIni::setRepCaisse(std::string_view folder) { file_.set(ini::kRepCaisse, ini::kRepCaisse, folder); }
 void HotelIni::setRepTravail(std::string_view folder) {
   file_.set(ini::kRepTravail, ini::kRepTravail, folder);
 }
@@ -42,7 +40,8 @@ MailLogin HotelIni::mailLogin() const {
   m.user = trim(file_.get(ini::kMail, ini::kSmtpUser));
   m.password = file_.get(ini::kMail, ini::kSmtpPassword);
   long long t = file_.getInt(ini::kMail, ini::kSmtpTimeout);
-  m.timeoutSeconds = t <= 0 ? MailLogin::kDefaultTimeout : static_cast<int>(std::min<long long>(t, MailLogin::kMaxTimeout));
+  m.timeoutSeconds =
+      t <= 0 ? MailLogin::kDefaultTimeout : static_cast<int>(std::min<long long>(t, MailLogin::kMaxTimeout));
   m.caFile = trim(file_.get(ini::kMail, ini::kSmtpCaFile));
   return m;
 }
@@ -57,8 +56,8 @@ void HotelIni::setDateEtat(platform::core::DayNumber day) {
 std::optional<WindowPlace> HotelIni::windowPlace(std::string_view procedure) const {
   if (!file_.find(procedure, ini::kXPos) && !file_.find(procedure, ini::kYPos)) return std::nullopt;
   WindowPlace p;
-  p.maximized = platform::system::sameNameNoCase(
-      platform::core::trim(file_.get(procedure, ini::kMaximize)), "Yes");
+  p.maximized =
+      platform::system::sameNameNoCase(platform::core::trim(file_.get(procedure, ini::kMaximize)), "Yes");
   p.x = file_.getInt(procedure, ini::kXPos);
   p.y = file_.getInt(procedure, ini::kYPos);
   if (file_.find(procedure, ini::kWidth)) p.width = file_.getInt(procedure, ini::kWidth);
@@ -75,8 +74,6 @@ void HotelIni::setWindowPlace(std::string_view procedure, const WindowPlace& p) 
 }
 
 std::string HotelIni::sectors() const { return file_.get(ini::kManagerSection, ini::kSectors); }
-void HotelIni::setSectors(std::string_view list) {
-  file_.set(ini::kManagerSection, ini::kSectors, list);
-}
+void HotelIni::setSectors(std::string_view list) { file_.set(ini::kManagerSection, ini::kSectors, list); }
 
 }  // namespace data

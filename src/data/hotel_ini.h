@@ -25,9 +25,9 @@ inline constexpr std::string_view kFileName = "HOTEL.ini";
 inline constexpr std::string_view kManagerFileName = "Hotel.ini";
 
 inline constexpr std::string_view kConfig = "CONFIG";
-inline constexpr std::string_view kImpch = "IMPCH";        // days added by the room-status prints
-inline constexpr std::string_view kHarticle = "HARTICLE";  // number: articles get a ticket date
-inline constexpr std::string_view kDticket = "DTICKET";    // number: tickets detailed on invoices
+inline constexpr std::string_view kImpch = "IMPCH";             // days added by the room-status prints
+inline constexpr std::string_view kHarticle = "HARTICLE";       // number: articles get a ticket date
+inline constexpr std::string_view kDticket = "DTICKET";         // number: tickets detailed on invoices
 inline constexpr std::string_view kRepGestion = "REP_GESTION";  // section and key
 inline constexpr std::string_view kRepCaisse = "REP_CAISSE";    // section and key
 inline constexpr std::string_view kRepTravail = "REP_TRAVAIL";  // section and key

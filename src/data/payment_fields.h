@@ -7,31 +7,31 @@
 #include "platform/tables/declaration.h"
 
 #define HOTEL_PAYMENT_FIELDS_HEAD(F) \
-  F(NUM_REG, HF_LONG) \
+  F(NUM_REG, HF_LONG)                \
   F(NUM_CLI, HF_LONG)
 
 #define HOTEL_PAYMENT_FIELDS_TAIL(F) \
-  F(NUM_COM, HF_LONG) \
-  F(LABEL_FAC, HF_STRING(50)) \
-  F(ETAT, HF_BYTE) \
-  F(TYPE_ECHEANCE, HF_BYTE) \
-  F(ECHEANCE, HF_LONG) \
-  F(DATE, HF_LONG) \
-  F(MODE_REG, HF_LONG) \
-  F(DESI_REG, HF_STRING(30)) \
-  F(REFERENCE, HF_STRING(50)) \
-  F(MONTANT_DU, HF_DECIMAL(9, 8)) \
-  F(MONTANT_RECU, HF_DECIMAL(9, 8)) \
-  F(ECART, HF_DECIMAL(9, 8)) \
-  F(MONTANT_AV, HF_DECIMAL(5, 2)) \
-  F(MONTANT_TP, HF_DECIMAL(5, 2)) \
+  F(NUM_COM, HF_LONG)                \
+  F(LABEL_FAC, HF_STRING(50))        \
+  F(ETAT, HF_BYTE)                   \
+  F(TYPE_ECHEANCE, HF_BYTE)          \
+  F(ECHEANCE, HF_LONG)               \
+  F(DATE, HF_LONG)                   \
+  F(MODE_REG, HF_LONG)               \
+  F(DESI_REG, HF_STRING(30))         \
+  F(REFERENCE, HF_STRING(50))        \
+  F(MONTANT_DU, HF_DECIMAL(9, 8))    \
+  F(MONTANT_RECU, HF_DECIMAL(9, 8))  \
+  F(ECART, HF_DECIMAL(9, 8))         \
+  F(MONTANT_AV, HF_DECIMAL(5, 2))    \
+  F(MONTANT_TP, HF_DECIMAL(5, 2))    \
   F(MONTANT_PERTE, HF_DECIMAL(5, 2)) \
-  F(REGLEMENT_INI, HF_BYTE) \
-  F(NUM_REMISE_BQ, HF_ULONG) \
-  F(NUM_REG_ECH, HF_LONG) \
-  F(ACTIF, HF_BYTE) \
-  F(TAG, HF_BYTE) \
-  F(EURO, HF_BYTE) \
-  F(NUM_TICKET, HF_ULONG) \
-  F(NUM_DEVISE, HF_ULONG) \
+  F(REGLEMENT_INI, HF_BYTE)          \
+  F(NUM_REMISE_BQ, HF_ULONG)         \
+  F(NUM_REG_ECH, HF_LONG)            \
+  F(ACTIF, HF_BYTE)                  \
+  F(TAG, HF_BYTE)                    \
+  F(EURO, HF_BYTE)                   \
+  F(NUM_TICKET, HF_ULONG)            \
+  F(NUM_DEVISE, HF_ULONG)            \
   F(MONTANT_DEVISE, HF_DECIMAL(5, 2))

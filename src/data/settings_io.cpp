@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "data/settings_record.h"
-
 #include "platform/core/errors.h"
 #include "platform/tables/table.h"
 #include "platform/tables/transaction.h"
@@ -22,7 +21,8 @@ bool loadSettings(platform::tables::Table& hotel) {
   return false;
 }
 
-bool updateSettings(platform::tables::Table& hotel, const std::function<void(HotelRecord&)>& change, int waitSeconds) {
+bool updateSettings(platform::tables::Table& hotel, const std::function<void(HotelRecord&)>& change,
+                    int waitSeconds) {
   // One change of the settings file: it holds the file's write lock from its start, so the
   // record is read as stored now and no other station writes in between (the invoice counter
   // is taken the same way, so the two never undo each other). Inside a larger change that holds

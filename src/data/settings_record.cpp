@@ -39,9 +39,8 @@ Digests readDigests(const HotelRecord& rec) {
   Digests d;
   auto blank = text.find(' ');
   std::string_view first = text.substr(0, blank);
-  std::string_view second = blank == std::string_view::npos
-                                ? std::string_view{}
-                                : platform::core::trim(text.substr(blank));
+  std::string_view second =
+      blank == std::string_view::npos ? std::string_view{} : platform::core::trim(text.substr(blank));
   if (isDigest(first)) d.general = first;
   if (isDigest(second)) d.manager = second;
   return d;

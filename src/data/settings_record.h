@@ -27,76 +27,76 @@ class Table;
 }
 
 // HOTEL: the two reserved fields (1 byte at 3107, 4 bytes at 3108) are kept as read.
-#define HOTEL_HOTEL_FIELDS(F) \
-  F(REP_GESTION, HF_STRING(255)) \
-  F(CODE_TVA_34_14, HF_BYTE) \
-  F(CODE_TVA_34, HF_BYTE) \
-  F(CODE_TVA_14, HF_BYTE) \
-  F(PCENT_TVA_34, HF_DECIMAL(6, 7)) \
-  F(PCENT_TVA_14, HF_DECIMAL(6, 7)) \
-  F(IMPRESSION_FACTURE, HF_BYTE) \
-  F(CODE_ARRHES, HF_ULONG) \
-  F(CODE_MINOR, HF_ULONG) \
-  F(CODE_MAJOR, HF_ULONG) \
-  F(HAUTE_BASSE_SAISON, HF_BYTE) \
-  F(SERVEUR, HF_STRING(255)) \
-  F(MAILER, HF_STRING(255)) \
-  F(SENDER, HF_STRING(255)) \
-  F(ORGANISATION, HF_STRING(255)) \
-  F(SUJET, HF_STRING(255)) \
-  F(EMAIL, HF_STRING(255)) \
-  F(MESSAGE, HF_STRING(255)) \
-  F(TAXE_SEJOUR, HF_ULONG) \
-  F(JOUR_DEBUT_TAXE, HF_BYTE) \
-  F(JOUR_FIN_TAXE, HF_BYTE) \
-  F(MOIS_DEBUT_TAXE, HF_BYTE) \
-  F(MOIS_FIN_TAXE, HF_BYTE) \
-  F(MOT_DE_PASSE, HF_STRING(20)) \
-  F(IMPRIMANTE_FAX, HF_STRING(255)) \
-  F(PASS_MANAGER, HF_STRING(20)) \
-  F(NB_JOUR_ARRHES, HF_BYTE) \
-  F(REP_CAISSE, HF_STRING(255)) \
-  F(PREVIEW_FACTURE, HF_BYTE) \
-  F(AGE_GRATUIT, HF_BYTE) \
-  F(AGE1_DE, HF_BYTE) \
-  F(AGE1_A, HF_BYTE) \
-  F(AGE1_REMISE, HF_DECIMAL(4, 2)) \
-  F(AGE2_DE, HF_BYTE) \
-  F(AGE2_A, HF_BYTE) \
-  F(AGE2_REMISE, HF_DECIMAL(4, 2)) \
+#define HOTEL_HOTEL_FIELDS(F)              \
+  F(REP_GESTION, HF_STRING(255))           \
+  F(CODE_TVA_34_14, HF_BYTE)               \
+  F(CODE_TVA_34, HF_BYTE)                  \
+  F(CODE_TVA_14, HF_BYTE)                  \
+  F(PCENT_TVA_34, HF_DECIMAL(6, 7))        \
+  F(PCENT_TVA_14, HF_DECIMAL(6, 7))        \
+  F(IMPRESSION_FACTURE, HF_BYTE)           \
+  F(CODE_ARRHES, HF_ULONG)                 \
+  F(CODE_MINOR, HF_ULONG)                  \
+  F(CODE_MAJOR, HF_ULONG)                  \
+  F(HAUTE_BASSE_SAISON, HF_BYTE)           \
+  F(SERVEUR, HF_STRING(255))               \
+  F(MAILER, HF_STRING(255))                \
+  F(SENDER, HF_STRING(255))                \
+  F(ORGANISATION, HF_STRING(255))          \
+  F(SUJET, HF_STRING(255))                 \
+  F(EMAIL, HF_STRING(255))                 \
+  F(MESSAGE, HF_STRING(255))               \
+  F(TAXE_SEJOUR, HF_ULONG)                 \
+  F(JOUR_DEBUT_TAXE, HF_BYTE)              \
+  F(JOUR_FIN_TAXE, HF_BYTE)                \
+  F(MOIS_DEBUT_TAXE, HF_BYTE)              \
+  F(MOIS_FIN_TAXE, HF_BYTE)                \
+  F(MOT_DE_PASSE, HF_STRING(20))           \
+  F(IMPRIMANTE_FAX, HF_STRING(255))        \
+  F(PASS_MANAGER, HF_STRING(20))           \
+  F(NB_JOUR_ARRHES, HF_BYTE)               \
+  F(REP_CAISSE, HF_STRING(255))            \
+  F(PREVIEW_FACTURE, HF_BYTE)              \
+  F(AGE_GRATUIT, HF_BYTE)                  \
+  F(AGE1_DE, HF_BYTE)                      \
+  F(AGE1_A, HF_BYTE)                       \
+  F(AGE1_REMISE, HF_DECIMAL(4, 2))         \
+  F(AGE2_DE, HF_BYTE)                      \
+  F(AGE2_A, HF_BYTE)                       \
+  F(AGE2_REMISE, HF_DECIMAL(4, 2))         \
   F(CONFIRM_ETABLISSEMENT, HF_STRING(100)) \
-  F(CONFIRM_ETAB_POLICE, HF_STRING(20)) \
-  F(CONFIRM_ETAB_TAILLE, HF_BYTE) \
-  F(CONFIRM_TEL, HF_STRING(20)) \
-  F(CONFIRM_FAX, HF_STRING(20)) \
-  F(CONFIRM_TELFAX_POLICE, HF_STRING(20)) \
-  F(CONFIRM_TELFAX_TAILLE, HF_BYTE) \
-  F(CONFIRM_LIEU, HF_STRING(20)) \
-  F(CONFIRM_LIEU_POLICE, HF_STRING(20)) \
-  F(CONFIRM_LIEU_TAILLE, HF_BYTE) \
-  F(CONFIRM_INTERNET, HF_STRING(40)) \
-  F(CONFIRM_EMAIL, HF_STRING(40)) \
-  F(CONFIRM_SIRET, HF_STRING(100)) \
-  F(CONFIRM_GLOBAL_POLICE, HF_STRING(20)) \
-  F(CONFIRM_GLOBAL_TAILLE, HF_BYTE) \
-  F(TYPE_DEFAUT, HF_STRING(5)) \
-  F(CLE_PORT, HF_STRING(5)) \
-  F(CLE_VITESSE, HF_STRING(8)) \
-  F(CLE_PARITE, HF_STRING(1)) \
-  F(CLE_BIT, HF_STRING(1)) \
-  F(CLE_STOP, HF_STRING(1)) \
-  F(CLE_TDATA, HF_BYTE) \
-  F(CODE_ART_TEL, HF_ULONG) \
-  F(CONFIRM_SIMPLE, HF_BYTE) \
-  F(NO_DEPART_ANTICIPE, HF_BYTE) \
-  F(CODE_PDEJ, HF_ULONG) \
-  F(T_CAISSE, HF_BYTE) \
-  F(CODE_LITSUP, HF_ULONG) \
-  F(NUM_BASE, HF_LONG) \
-  F(RESERVE1, HF_BYTE) \
-  F(RESERVE2, HF_ULONG) \
-  F(MEMO_RESA, HF_MEMO(3000)) \
-  F(MEMO_RESA_RESULT, HF_MEMO(3000)) \
+  F(CONFIRM_ETAB_POLICE, HF_STRING(20))    \
+  F(CONFIRM_ETAB_TAILLE, HF_BYTE)          \
+  F(CONFIRM_TEL, HF_STRING(20))            \
+  F(CONFIRM_FAX, HF_STRING(20))            \
+  F(CONFIRM_TELFAX_POLICE, HF_STRING(20))  \
+  F(CONFIRM_TELFAX_TAILLE, HF_BYTE)        \
+  F(CONFIRM_LIEU, HF_STRING(20))           \
+  F(CONFIRM_LIEU_POLICE, HF_STRING(20))    \
+  F(CONFIRM_LIEU_TAILLE, HF_BYTE)          \
+  F(CONFIRM_INTERNET, HF_STRING(40))       \
+  F(CONFIRM_EMAIL, HF_STRING(40))          \
+  F(CONFIRM_SIRET, HF_STRING(100))         \
+  F(CONFIRM_GLOBAL_POLICE, HF_STRING(20))  \
+  F(CONFIRM_GLOBAL_TAILLE, HF_BYTE)        \
+  F(TYPE_DEFAUT, HF_STRING(5))             \
+  F(CLE_PORT, HF_STRING(5))                \
+  F(CLE_VITESSE, HF_STRING(8))             \
+  F(CLE_PARITE, HF_STRING(1))              \
+  F(CLE_BIT, HF_STRING(1))                 \
+  F(CLE_STOP, HF_STRING(1))                \
+  F(CLE_TDATA, HF_BYTE)                    \
+  F(CODE_ART_TEL, HF_ULONG)                \
+  F(CONFIRM_SIMPLE, HF_BYTE)               \
+  F(NO_DEPART_ANTICIPE, HF_BYTE)           \
+  F(CODE_PDEJ, HF_ULONG)                   \
+  F(T_CAISSE, HF_BYTE)                     \
+  F(CODE_LITSUP, HF_ULONG)                 \
+  F(NUM_BASE, HF_LONG)                     \
+  F(RESERVE1, HF_BYTE)                     \
+  F(RESERVE2, HF_ULONG)                    \
+  F(MEMO_RESA, HF_MEMO(3000))              \
+  F(MEMO_RESA_RESULT, HF_MEMO(3000))       \
   F(MESSAGE_CONFIRM_FORFAIT, HF_MEMO(1000))
 
 namespace data {

@@ -35,8 +35,7 @@ void TableManagers::init() {
     fm.setMessageName(p->decl->messageName ? p->decl->messageName : "");
     fm.setCreate(p->decl->createWhenMissing);
     fm.setLockRecover(kLockRecovery);
-    if (std::string_view(label) == kAutoNumberedTable)
-      fm.setAutoNumberKey(kAutoNumberedKey);
+    if (std::string_view(label) == kAutoNumberedTable) fm.setAutoNumberKey(kAutoNumberedKey);
     p->filePtr = &fm;
     // The relation manager: transactions on, the primary of an alias, the relations.
     auto& rm = *p->relationManager;
@@ -71,9 +70,7 @@ tables::TableRelationManager* TableManagers::relations(std::string_view label) c
   return p ? p->relationPtr : nullptr;
 }
 
-tables::TableFileManager* TableManagers::files(const tables::Table& t) const {
-  return files(t.label());
-}
+tables::TableFileManager* TableManagers::files(const tables::Table& t) const { return files(t.label()); }
 
 tables::TableRelationManager* TableManagers::relations(const tables::Table& t) const {
   return relations(t.label());

@@ -52,7 +52,7 @@ class TableManagers {
     platform::tables::Table* table;
     std::unique_ptr<platform::tables::TableFileManager> fileManager;
     std::unique_ptr<platform::tables::TableRelationManager> relationManager;
-    platform::tables::TableFileManager* filePtr = nullptr;          // published pointers
+    platform::tables::TableFileManager* filePtr = nullptr;  // published pointers
     platform::tables::TableRelationManager* relationPtr = nullptr;
   };
   Pair* pair(std::string_view label) const;

@@ -50,16 +50,13 @@ Tables::Tables(platform::tables::FileRegistry& files)
       TVA(decl::TVA, files),
       TYPE_CHAMBRE(decl::TYPE_CHAMBRE, files),
       TYPE_CLIENT(decl::TYPE_CLIENT, files),
-      all_{&ARTCOMP,        &ARTICLES,   &CAISSEH,  &CHAMBRES,   &CHAMBRES2,
-           &CHCOPY,         &CHFORFAIT,  &CLIENTS,  &COPY_PRE,   &FACTURES,
-           &FERIE,          &FERME,      &FORFAIT,  &GRARTICLE,  &HOTEL,
-           &HOTEL2,         &IMP_FAC,    &LG_FACT,  &LG_FORFAIT, &LG_GRART,
-           &LG_TYPE_CLIENT, &MAGASIN,    &MAINCOUR, &MAINCOUR2,  &MAINCOUR3,
-           &MODEREGL,       &OCXCMD,     &PAYS,     &PERIODE,    &PRESTATIONS,
-           &PRESTATIONS2,   &PREVISION,  &PRE_REGL, &PRE_REGL2,  &REGLEMENTS,
-           &RESA,           &RESA2,      &RESA3,    &ROOMING,    &ROOMING2,
-           &STANDARD,       &STAT_DISPO, &Sous_fam, &TITRE,      &TVA,
-           &TYPE_CHAMBRE,   &TYPE_CLIENT} {}
+      all_{&ARTCOMP,  &ARTICLES,    &CAISSEH,      &CHAMBRES,     &CHAMBRES2,  &CHCOPY,    &CHFORFAIT,
+           &CLIENTS,  &COPY_PRE,    &FACTURES,     &FERIE,        &FERME,      &FORFAIT,   &GRARTICLE,
+           &HOTEL,    &HOTEL2,      &IMP_FAC,      &LG_FACT,      &LG_FORFAIT, &LG_GRART,  &LG_TYPE_CLIENT,
+           &MAGASIN,  &MAINCOUR,    &MAINCOUR2,    &MAINCOUR3,    &MODEREGL,   &OCXCMD,    &PAYS,
+           &PERIODE,  &PRESTATIONS, &PRESTATIONS2, &PREVISION,    &PRE_REGL,   &PRE_REGL2, &REGLEMENTS,
+           &RESA,     &RESA2,       &RESA3,        &ROOMING,      &ROOMING2,   &STANDARD,  &STAT_DISPO,
+           &Sous_fam, &TITRE,       &TVA,          &TYPE_CHAMBRE, &TYPE_CLIENT} {}
 
 void Tables::setFileNames(const TableFileNames& names) {
   fileNames = names;

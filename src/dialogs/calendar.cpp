@@ -1,8 +1,9 @@
 // CALENDAR: a month grid that edits the caller's date variable in place. It runs an event
 // loop of its own (no procedure protocol, no name pushed, no saved place).
 
-#include "dialogs/dialogs.h"
 #include "platform/core/calendar.h"
+
+#include "dialogs/dialogs.h"
 
 namespace dialogs {
 
@@ -17,11 +18,16 @@ const char* const kDays[] = {"Lundi", "Mardi", "Mercredi", "Jeudi", "Vendredi", 
 
 constexpr int kCells = 37;
 enum : int {
-  kMois = 1, kZoomMois = 2, kMonthSpin = 3, kAnnee = 4, kYearSpin = 5, kToday = 6,
-  kHeading = 10,  // 10..16
-  kPanel = 100,   // 100..136
-  kDayText = 200, // 200..236
-  kRegion = 300,  // 300..336
+  kMois = 1,
+  kZoomMois = 2,
+  kMonthSpin = 3,
+  kAnnee = 4,
+  kYearSpin = 5,
+  kToday = 6,
+  kHeading = 10,   // 10..16
+  kPanel = 100,    // 100..136
+  kDayText = 200,  // 200..236
+  kRegion = 300,   // 300..336
 };
 constexpr int kFirstDay = 4;  // 1 January 1801
 // The columns of the days: wide enough for "Dimanche" in the window's font.
@@ -31,8 +37,8 @@ WindowDesc calendarWindow() {
   WindowDesc d;
   d.rect = {0, 0, 8 + 7 * kPitch, 150};
   d.background = "Fond5.gif";
-  d.alertKeys = {key::Esc, key::Enter, key::PageUp, key::PageDown, key::Up, key::Down, key::Left, key::Right,
-                 key::MouseRight};
+  d.alertKeys = {key::Esc,  key::Enter, key::PageUp, key::PageDown,  key::Up,
+                 key::Down, key::Left,  key::Right,  key::MouseRight};
   d.controls = {
       text(kMois, {4, 6, 24, 9}, "MOIS"),
       text(kZoomMois, {28, 6, 48, 9}, {}).withUse("ZOOM_MOIS").withFont({{}, 0, 700, false, kDefaultColor}),
@@ -40,14 +46,16 @@ WindowDesc calendarWindow() {
       text(kAnnee, {118, 6, 26, 9}, "Année"),
       spin(kYearSpin, {146, 4, 42, 12}, "YEARNUMBER", 1, 9999).withTip("Change year"),
   };
-  for (int c = 0; c < 7; ++c) d.controls.push_back(text(kHeading + c, {4 + kPitch * c, 22, kPitch, 9}, kDays[c]));
+  for (int c = 0; c < 7; ++c)
+    d.controls.push_back(text(kHeading + c, {4 + kPitch * c, 22, kPitch, 9}, kDays[c]));
   for (int k = 0; k < kCells; ++k) {
     Rect r{4 + kPitch * (k % 7), 32 + 16 * (k / 7), kPitch - 1, 15};
     d.controls.push_back(panel(kPanel + k, r, kWhite));
     d.controls.push_back(text(kDayText + k, {r.x + 2, r.y + 3, r.w - 4, 9}, {}));
     d.controls.push_back(region(kRegion + k, r));
   }
-  d.controls.push_back(button(kToday, {(8 + 7 * kPitch - 58) / 2, 131, 58, 14}, "Aujourd'hui").withTip("Jump to today"));
+  d.controls.push_back(
+      button(kToday, {(8 + 7 * kPitch - 58) / 2, 131, 58, 14}, "Aujourd'hui").withTip("Jump to today"));
   return d;
 }
 
@@ -68,10 +76,8 @@ class Calendar : public WindowLoop {
         follow();
         refresh();
         return Level::Continue;
-      case EventKind::AlertKey:
-        return onKey(e.key);
-      default:
-        return WindowLoop::onWindowEvent(e);
+      case EventKind::AlertKey: return onKey(e.key);
+      default: return WindowLoop::onWindowEvent(e);
     }
   }
 
@@ -108,10 +114,22 @@ class Calendar : public WindowLoop {
         close();
         break;
       case key::Enter: close(); break;
-      case key::PageUp: year_ -= 1; firstOfShownMonth(); break;
-      case key::PageDown: year_ += 1; firstOfShownMonth(); break;
-      case key::Up: month_ -= 1; firstOfShownMonth(); break;
-      case key::Down: month_ += 1; firstOfShownMonth(); break;
+      case key::PageUp:
+        year_ -= 1;
+        firstOfShownMonth();
+        break;
+      case key::PageDown:
+        year_ += 1;
+        firstOfShownMonth();
+        break;
+      case key::Up:
+        month_ -= 1;
+        firstOfShownMonth();
+        break;
+      case key::Down:
+        month_ += 1;
+        firstOfShownMonth();
+        break;
       case key::Left:
       case key::Right:
         date_ += k == key::Left ? -1 : 1;
@@ -151,7 +169,8 @@ class Calendar : public WindowLoop {
       date_ = kFirstDay;
       follow();
       beep(Sound::Information);
-      rt_.message("You can not use the calendar for|dates before the year 1801", "Ilegal date", MessageIcon::Information);
+      rt_.message("You can not use the calendar for|dates before the year 1801", "Ilegal date",
+                  MessageIcon::Information);
     }
     auto shown = core::civil(date_);
     bool inMonth = shown.year == year_ && shown.month == month_;

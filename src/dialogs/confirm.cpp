@@ -56,7 +56,14 @@ class ChoiceDialog : public hotel::Procedure {
 
 // ---- The password dialogs.
 
-enum : int { kPasse = 1, kPasseContinuer = 2, kPasseIcon = 3, kPasseText = 4, kPasseAnnuler = 5, kManager = 6 };
+enum : int {
+  kPasse = 1,
+  kPasseContinuer = 2,
+  kPasseIcon = 3,
+  kPasseText = 4,
+  kPasseAnnuler = 5,
+  kManager = 6
+};
 
 WindowDesc passwordWindow(bool manager) {
   WindowDesc d;

@@ -61,18 +61,19 @@ class Folders {
 class Context : public platform::ui::Runtime {
  public:
   // The context over the globals of the program, owned by its caller.
-  Context(platform::ui::Backend& backend, platform::core::ErrorManager& errors, const platform::core::Clock& clock,
-          Globals& globals);
+  Context(platform::ui::Backend& backend, platform::core::ErrorManager& errors,
+          const platform::core::Clock& clock, Globals& globals);
   // The context with globals of its own (the dialogs, the tools and the tests).
-  Context(platform::ui::Backend& backend, platform::core::ErrorManager& errors, const platform::core::Clock& clock);
+  Context(platform::ui::Backend& backend, platform::core::ErrorManager& errors,
+          const platform::core::Clock& clock);
 
  private:
   std::unique_ptr<Globals> ownGlobals_;  // before `g`, which may refer to it
 
  public:
   Globals& g;
-  PasswordStore* passwords = nullptr;  // none: no password is accepted
-  Folders* folders = nullptr;          // none: the folder picker offers no drive
+  PasswordStore* passwords = nullptr;          // none: no password is accepted
+  Folders* folders = nullptr;                  // none: the folder picker offers no drive
   platform::report::Viewer* viewer = nullptr;  // the print preview of the reports
   dialogs::MailWait* WMAIL = nullptr;          // the please-wait window of the e-mails
 };

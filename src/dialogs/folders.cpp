@@ -41,7 +41,9 @@ std::optional<std::string> findEntry(const fs::path& dir, const std::string& nam
 
 }  // namespace
 
-void MappedFolders::map(char letter, std::string root, int type) { drives_[upperLetter(letter)] = {std::move(root), type}; }
+void MappedFolders::map(char letter, std::string root, int type) {
+  drives_[upperLetter(letter)] = {std::move(root), type};
+}
 
 int MappedFolders::driveType(char letter) const {
   auto it = drives_.find(upperLetter(letter));

@@ -63,7 +63,8 @@ class MailSender {
     std::string FILENAME;
     uint8_t FILETYPE = 0;
   };
-  using Transport = std::function<platform::mail::Result(const platform::mail::Server&, const platform::mail::Message&)>;
+  using Transport =
+      std::function<platform::mail::Result(const platform::mail::Server&, const platform::mail::Message&)>;
 
   MailSender() { Initialize(); }
 

@@ -153,7 +153,8 @@ class FolderPicker : public WindowLoop {
   void listFolder() {
     dirs_.rows.clear();
     if (!current_.empty()) {
-      dirs_.rows.push_back(Row{{Cell{isRoot() ? current_ : current_.substr(0, current_.size() - 1), 1}}, 0, {}});
+      dirs_.rows.push_back(
+          Row{{Cell{isRoot() ? current_ : current_.substr(0, current_.size() - 1), 1}}, 0, {}});
       std::vector<std::string> names;
       if (ctx_.folders)
         for (auto& n : ctx_.folders->subfolders(current_)) names.push_back(core::upperFrench(n));

@@ -14,8 +14,7 @@ std::string filterTypeCode(std::string_view codeFiltre) {
   return std::string(trimRight(leftChars(codeFiltre, 5)));
 }
 
-std::array<DayHeader, kDays> readDayHeaders(data::Tables& t, const LayoutConstants& k,
-                                            const GridState& s) {
+std::array<DayHeader, kDays> readDayHeaders(data::Tables& t, const LayoutConstants& k, const GridState& s) {
   static const int kFerie = t.FERIE.KEY_DATE;
   static const int kFerme = t.FERME.KEY_DATE;
   std::array<DayHeader, kDays> out;

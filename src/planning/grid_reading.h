@@ -20,12 +20,12 @@ namespace planning {
 
 // The window state the drawing reads.
 struct GridState {
-  DayNumber firstDay = 0;     // DATE_DEBUT
+  DayNumber firstDay = 0;  // DATE_DEBUT
   DayNumber today = 0;
-  long long roomOffset = 0;   // DECALAGE_CHAMBRES
-  std::string filterCode;     // CODE_FILTRE; blank = every room
-  uint8_t arrivalsOnly = 0;   // FILTRE_ARRIVEES
-  uint8_t stateFilter = 0;    // FILTRE_ETAT
+  long long roomOffset = 0;  // DECALAGE_CHAMBRES
+  std::string filterCode;    // CODE_FILTRE; blank = every room
+  uint8_t arrivalsOnly = 0;  // FILTRE_ARRIVEES
+  uint8_t stateFilter = 0;   // FILTRE_ETAT
 };
 
 // The room-type code of the planning filter: the first 5 characters, trailing blanks removed.
@@ -34,14 +34,13 @@ std::string filterTypeCode(std::string_view codeFiltre);
 struct DayHeader {
   int column = 0;
   DayNumber day = 0;
-  std::string text;         // D(column + 1)
+  std::string text;  // D(column + 1)
   DayColours colours;
   const char* weekday = "";
-  Rect weekdayRect;         // the label above the day box
+  Rect weekdayRect;  // the label above the day box
 };
 
-std::array<DayHeader, kDays> readDayHeaders(data::Tables& t, const LayoutConstants& k,
-                                            const GridState& s);
+std::array<DayHeader, kDays> readDayHeaders(data::Tables& t, const LayoutConstants& k, const GridState& s);
 
 // Housekeeping states of CHA:DISPO_CHAMBRE.
 enum : uint8_t { kRoomClean = 0, kRoomOutOfService = 1, kRoomToClean = 2 };

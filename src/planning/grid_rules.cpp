@@ -154,8 +154,8 @@ std::string clockText(TimeValue t) {
 }
 
 std::string dayText(DayNumber day) {
-  static const char* const kMonths[12] = {"janv.", "févr.", "mars", "avr.", "mai", "juin",
-                                          "juil.", "août", "sept.", "oct.", "nov.", "déc."};
+  static const char* const kMonths[12] = {"janv.", "févr.", "mars",  "avr.", "mai",  "juin",
+                                          "juil.", "août",  "sept.", "oct.", "nov.", "déc."};
   if (day <= 0) return {};
   const CivilDate c = civil(day);
   return std::to_string(c.day) + " " + kMonths[c.month - 1] + " " + std::to_string(c.year);

@@ -40,7 +40,7 @@ std::string dayOfMonthText(DayNumber day);
 enum : uint8_t { kEveryState = 0, kOnlyBilled = 1, kOnlyCancelled = 2 };
 
 struct BarFilter {
-  DayNumber firstDay = 0;   // DATE_DEBUT; the grid shows firstDay .. firstDay + 30
+  DayNumber firstDay = 0;  // DATE_DEBUT; the grid shows firstDay .. firstDay + 30
   DayNumber today = 0;
   uint8_t arrivalsOnly = 0;  // FILTRE_ARRIVEES: 1 = only confirmed reservations
   uint8_t stateFilter = 0;   // FILTRE_ETAT
@@ -54,8 +54,7 @@ bool barSelected(const BarFilter& f, uint8_t state, DayNumber arrival, DayNumber
 // lies within the earlier one's days, both ends included, unless the later one arrives on the
 // day the earlier one leaves or leaves on the day it arrives. 0 dates (no bar drawn yet in the
 // room) never overlap.
-bool overlapsLast(DayNumber lastArrival, DayNumber lastDeparture, DayNumber arrival,
-                  DayNumber departure);
+bool overlapsLast(DayNumber lastArrival, DayNumber lastDeparture, DayNumber arrival, DayNumber departure);
 
 // The first day drawn: the arrival, or the first shown day when the stay began before. Where
 // the bar stands is the grid's geometry (planning_geometry.h).

@@ -51,7 +51,9 @@ Rect PlanningGeometry::barRect(DayNumber a, DayNumber e, int row) const {
   return {barLeft(a), rowTop(row), barWidth(a, e), k_.barHeight};
 }
 
-Rect PlanningGeometry::labelRect(int row) const { return {k_.labelX, rowTop(row), k_.labelWidth, k_.labelHeight}; }
+Rect PlanningGeometry::labelRect(int row) const {
+  return {k_.labelX, rowTop(row), k_.labelWidth, k_.labelHeight};
+}
 
 Rect PlanningGeometry::picture1Rect(int row) const {
   return {k_.picture1X, rowTop(row) + k_.pictureDy, k_.pictureSize, k_.pictureSize};

@@ -68,7 +68,7 @@ class PlanningGeometry {
   Rect picture2Rect(int row) const;
   Rect rowPictureRect(int n) const;  // the row picture n (from 1) behind the row header
   Rect dayBoxRect(int column) const;
-  Rect weekdayRect(int column) const;  // the weekday label above the day box
+  Rect weekdayRect(int column) const;   // the weekday label above the day box
   Rect columnLineRect(int line) const;  // the light line on the left edge of column `line`
 
   // ---- The mouse work's grids

@@ -30,14 +30,14 @@ struct LayoutConstants {
   // The window.
   int windowWidth, windowHeight;
   InitialPlace initialPlace;
-  bool savesPlace;          // restored when the window opens, saved when it closes
-  const char* background;   // background picture
-  int tooltips;             // number of buttons with a tooltip (4 or 13)
+  bool savesPlace;         // restored when the window opens, saved when it closes
+  const char* background;  // background picture
+  int tooltips;            // number of buttons with a tooltip (4 or 13)
 
   // Rows: row r (from 1) has its top at firstRowTop + rowPitch * (r - 1).
   int rows;
-  int rowPitch;     // P
-  int firstRowTop;  // Y0
+  int rowPitch;                         // P
+  int firstRowTop;                      // Y0
   int labelX, labelWidth, labelHeight;  // room label, at the row top
   int picture1X, picture2X, pictureDy;  // the two room pictures, pictureSize square
   int pictureSize;
@@ -58,15 +58,15 @@ struct LayoutConstants {
 
   // Mouse work: the creation area CRESA and the move area MOVEBOX cover the same rectangle.
   Rect creationArea;
-  int pressGrid;   // G1: first line of the press grid (lines G1 + W k)
-  int dragGrid;    // G2: first line of the drag grid
-  int dragLimit;   // the pointer must be left of this x during a drag
+  int pressGrid;  // G1: first line of the press grid (lines G1 + W k)
+  int dragGrid;   // G2: first line of the drag grid
+  int dragLimit;  // the pointer must be left of this x during a drag
   int pressBoxWidth, pressBoxHeight, dragBoxHeight;
-  int rowBandX, rowBandWidth;       // row band shown on a right click on a room label
-  int guideTop, guideLeft;          // bar guides on a right click on a bar
-  int carriedTopMax;                // highest top of the carried copy of a bar
-  int carryGuideLeft;               // left end of the horizontal guide while carrying
-  int dropCheck0;                   // check point of row i at the drop: dropCheck0 + P i
+  int rowBandX, rowBandWidth;  // row band shown on a right click on a room label
+  int guideTop, guideLeft;     // bar guides on a right click on a bar
+  int carriedTopMax;           // highest top of the carried copy of a bar
+  int carryGuideLeft;          // left end of the horizontal guide while carrying
+  int dropCheck0;              // check point of row i at the drop: dropCheck0 + P i
 
   // Control numbers of what the drawing creates.
   int rowPictureBase;              // 100 + n
@@ -75,7 +75,7 @@ struct LayoutConstants {
   int roomFirst, roomLast;         // range cleared before the rows are drawn
   int barButtonFirst, barButtonLast;
   int barPanelFirst, barPanelLast;
-  int weekdayBase;                 // + c
+  int weekdayBase;  // + c
   int weekdayFirst, weekdayLast;
 
   int picture1(int row) const { return picture1Base + row; }

@@ -51,8 +51,14 @@ const std::vector<PlanningPicture>& planningPictures() {
 std::string iconFile(int w, int h, const std::vector<uint32_t>& argb) {
   std::string out;
   auto u8 = [&out](unsigned v) { out.push_back(static_cast<char>(v & 0xFF)); };
-  auto u16 = [&](unsigned v) { u8(v); u8(v >> 8); };
-  auto u32 = [&](uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
+  auto u16 = [&](unsigned v) {
+    u8(v);
+    u8(v >> 8);
+  };
+  auto u32 = [&](uint32_t v) {
+    u16(v & 0xFFFF);
+    u16(v >> 16);
+  };
   const int maskRow = ((w + 31) / 32) * 4;
   const uint32_t bitmapBytes = 40 + static_cast<uint32_t>(w * h * 4 + maskRow * h);
   // Icon directory: one image.
@@ -115,16 +121,24 @@ std::string roomBand() {
   const int w = 88, h = 18;
   std::string out;
   auto u8 = [&out](unsigned v) { out.push_back(static_cast<char>(v & 0xFF)); };
-  auto u16 = [&](unsigned v) { u8(v); u8(v >> 8); };
-  auto u32 = [&](uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
+  auto u16 = [&](unsigned v) {
+    u8(v);
+    u8(v >> 8);
+  };
+  auto u32 = [&](uint32_t v) {
+    u16(v & 0xFFFF);
+    u16(v >> 16);
+  };
   const int row = (w * 3 + 3) / 4 * 4;
   u16('B' | ('M' << 8)), u32(static_cast<uint32_t>(54 + row * h)), u32(0), u32(54);
-  u32(40), u32(w), u32(h), u16(1), u16(24), u32(0), u32(static_cast<uint32_t>(row * h)), u32(2835), u32(2835), u32(0), u32(0);
+  u32(40), u32(w), u32(h), u16(1), u16(24), u32(0), u32(static_cast<uint32_t>(row * h)), u32(2835), u32(2835),
+      u32(0), u32(0);
   for (int y = h - 1; y >= 0; --y) {
     for (int x = 0; x < w; ++x) {
       const bool edge = y == 0 || y == h - 1 || x == 0 || x == w - 1;
       const int shade = edge ? 150 : 236 - y * 2;
-      u8(static_cast<unsigned>(shade)), u8(static_cast<unsigned>(shade + (edge ? 0 : 6))), u8(static_cast<unsigned>(shade + (edge ? 0 : 12)));
+      u8(static_cast<unsigned>(shade)), u8(static_cast<unsigned>(shade + (edge ? 0 : 6))),
+          u8(static_cast<unsigned>(shade + (edge ? 0 : 12)));
     }
     for (int p = w * 3; p < row; ++p) u8(0);
   }

@@ -4,8 +4,8 @@
 // that shows the same thing, and the few the theme has no likeness for are drawn as icon
 // files. The window backend finds them by name in the folder they are put in.
 
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 

@@ -30,7 +30,7 @@ struct ButtonSpec {
   int number;
   const char* name;
   const char* icon;
-  const char* tip1280;  // tooltip of the 1280 layout
+  const char* tip1280;   // tooltip of the 1280 layout
   const char* tipSmall;  // tooltip of the 800 and 1024 layouts
   bool isCheck;
 };
@@ -54,16 +54,18 @@ const ButtonSpec kButtons[] = {
     {ctl::BUTTON4_10, "BUTTON4:10", "hdroite.ico", nullptr, nullptr, false},
     {ctl::BUTTON4_11, "BUTTON4:11", "ddroite.ico", nullptr, nullptr, false},
     {ctl::BUTTON4_12, "BUTTON4:12", "findroite.ico", nullptr, nullptr, false},
-    {ctl::BUTTON20_3, "BUTTON20:3", "Netoyage.ico", "Impression de l'état des chambres : à dresser, recouche...",
-     nullptr, false},
+    {ctl::BUTTON20_3, "BUTTON20:3", "Netoyage.ico",
+     "Impression de l'état des chambres : à dresser, recouche...", nullptr, false},
     {ctl::BUTTON20_2, "BUTTON20:2", "Zoom.ico", "Tri de l'affichage du planning selon différents critères.",
      nullptr, false},
-    {ctl::BUTTON20_4, "BUTTON20:4", "quest.ICO", "Recherche des chambres disponibles sur une periode.", nullptr,
-     false},
+    {ctl::BUTTON20_4, "BUTTON20:4", "quest.ICO", "Recherche des chambres disponibles sur une periode.",
+     nullptr, false},
     {ctl::BUTTON14_4, "BUTTON14:4", "72-Group.ico", "Liste des clients", "Liste des clients", false},
     {ctl::BUTTON14_5, "BUTTON14:5", "Chequ08d.ico", "Liste des ahrres", "Liste des ahrres", false},
-    {ctl::BUTTON14_6, "BUTTON14:6", "Clipboard.ico", "Liste des réservations", "Liste des réservations", false},
-    {ctl::BUTTON14_2, "BUTTON14:2", "dovr2.ICO", "Configuration des chambres sur le planning.", nullptr, false},
+    {ctl::BUTTON14_6, "BUTTON14:6", "Clipboard.ico", "Liste des réservations", "Liste des réservations",
+     false},
+    {ctl::BUTTON14_2, "BUTTON14:2", "dovr2.ICO", "Configuration des chambres sur le planning.", nullptr,
+     false},
     {ctl::BUTTON14, "BUTTON14", "conf_popup.ico", "Configuration de l'application.", nullptr, false},
     {ctl::BUTTON14_3, "BUTTON14:3", "Dovr.ICO", "Ouverture du module de gestion.", nullptr, false},
     {ctl::BUTTON13, "BUTTON13", "OUVRIR1.ICO", "Quitter l'application.", nullptr, false},
@@ -87,8 +89,10 @@ WindowDesc planningWindowDesc(const LayoutConstants& k) {
   const PlanningGeometry grid(k);
   // The clock and today's date above the room labels.
   const int corner = k.firstRowTop / 2 - 1;
-  c.push_back(text(ctl::HEURE_DU_JOUR, {k.labelX, 1, k.rowPictureWidth, corner}, {}).withName("HEURE_DU_JOUR"));
-  c.push_back(text(ctl::DATE_DU_JOUR, {k.labelX, 2 + corner, k.rowPictureWidth, corner}, {}).withName("DATE_DU_JOUR"));
+  c.push_back(
+      text(ctl::HEURE_DU_JOUR, {k.labelX, 1, k.rowPictureWidth, corner}, {}).withName("HEURE_DU_JOUR"));
+  c.push_back(text(ctl::DATE_DU_JOUR, {k.labelX, 2 + corner, k.rowPictureWidth, corner}, {})
+                  .withName("DATE_DU_JOUR"));
 
   // Light lines between the day columns, under everything the drawing makes.
   for (int col = 0; col <= kDays; ++col)
@@ -99,10 +103,8 @@ WindowDesc planningWindowDesc(const LayoutConstants& k) {
                   .withName("CRESA")
                   .withMouse(mouse::Immediate | mouse::Drag | mouse::DropTarget)
                   .asHidden());
-  c.push_back(region(ctl::MOVEBOX, k.creationArea)
-                  .withName("MOVEBOX")
-                  .withMouse(mouse::Immediate)
-                  .asDisabled());
+  c.push_back(
+      region(ctl::MOVEBOX, k.creationArea).withName("MOVEBOX").withMouse(mouse::Immediate).asDisabled());
   c.push_back(box(ctl::BOX1, {0, 0, 1, 1}, kFeedbackFill, kFeedbackBorder).withName("BOX1").asHidden());
   c.push_back(box(ctl::BOX2, {0, 0, 1, 1}, kFeedbackFill, kFeedbackBorder).withName("BOX2").asHidden());
 
@@ -118,7 +120,8 @@ WindowDesc planningWindowDesc(const LayoutConstants& k) {
   int x = 1;
   const bool big = k.tooltips > 4;
   for (const ButtonSpec& b : kButtons) {
-    Control bc = b.isCheck ? check(b.number, {x, bottom, size, size}, {}, b.name) : button(b.number, {x, bottom, size, size}, {});
+    Control bc = b.isCheck ? check(b.number, {x, bottom, size, size}, {}, b.name)
+                           : button(b.number, {x, bottom, size, size}, {});
     bc.withName(b.name).withIcon(b.icon);
     if (const char* tip = big ? b.tip1280 : b.tipSmall) bc.withTip(tip);
     c.push_back(std::move(bc));
@@ -141,7 +144,10 @@ WindowDesc planningWindowDesc(const LayoutConstants& k) {
   c.push_back(text(ctl::AU_PROMPT, place(16), "Au :").withName("AU_PROMPT"));
   c.push_back(entry(ctl::DATE_FIN, place(dateWidth), "DATE_FIN", "d5").withName("DATE_FIN"));
   // The selection text of a creation drag stands where the filter and the period stand.
-  c.push_back(text(ctl::OLD_FILTRE, {1, line, lx - 3, lh}, {}).withName("OLD_FILTRE").withUse("OLD_FILTRE").asHidden());
+  c.push_back(text(ctl::OLD_FILTRE, {1, line, lx - 3, lh}, {})
+                  .withName("OLD_FILTRE")
+                  .withUse("OLD_FILTRE")
+                  .asHidden());
   return d;
 }
 
@@ -202,7 +208,8 @@ void PlanningWindow::openTables() {
   for (platform::tables::Table* table : all) {
     if (table->isOpen()) continue;
     if (!table->open())
-      ctx.message("Le fichier " + table->fileName() + " ne peut pas être ouvert.|" + platform::core::errorText(),
+      ctx.message("Le fichier " + table->fileName() + " ne peut pas être ouvert.|" +
+                      platform::core::errorText(),
                   "Erreur", MessageIcon::Exclamation);
   }
   tablesOpen_ = true;
@@ -264,15 +271,15 @@ void PlanningWindow::loadSettingsRecord() {
 }
 
 void PlanningWindow::rollDates() {
-  rollDatedRows(t_, ctx.today(), [this](const std::string& error) {
-    ctx.message(error, {}, MessageIcon::Exclamation);
-  });
+  rollDatedRows(t_, ctx.today(),
+                [this](const std::string& error) { ctx.message(error, {}, MessageIcon::Exclamation); });
 }
 
 void PlanningWindow::createRowPictures() {
   const int n = rowPictureCount(t_, k_.rows);
   const PlanningGeometry grid(k_);
-  for (int row = 1; row <= n; ++row) window_.create(image(k_.rowPictureBase + row, grid.rowPictureRect(row), kRowPicture));
+  for (int row = 1; row <= n; ++row)
+    window_.create(image(k_.rowPictureBase + row, grid.rowPictureRect(row), kRowPicture));
 }
 
 Level PlanningWindow::onWindowEvent(const Event& e) {
@@ -301,9 +308,7 @@ Level PlanningWindow::onWindowEvent(const Event& e) {
       AFFICHE_JOURS();
       return l;
     }
-    case EventKind::Timer:
-      tick();
-      return Level::Continue;
+    case EventKind::Timer: tick(); return Level::Continue;
     case EventKind::CloseRequest:
       // The window system's close box asks the exit question as the quit button does.
       quit();
@@ -329,8 +334,7 @@ Level PlanningWindow::onWindowEvent(const Event& e) {
       if (!program.empty() && pc_.startProgram) pc_.startProgram(folder, folder + program);
       return l;
     }
-    default:
-      return Procedure::onWindowEvent(e);
+    default: return Procedure::onWindowEvent(e);
   }
 }
 
@@ -455,9 +459,7 @@ Level PlanningWindow::onAccepted(const Event& e) {
   const Level standard = Procedure::onAccepted(e);
   if (standard != Level::Continue) return standard;
   switch (e.control) {
-    case ctl::DRAG_ON:
-      applyModeSwitches();
-      break;
+    case ctl::DRAG_ON: applyModeSwitches(); break;
     case ctl::MT_DESC:
       // Switched off with a bar still carried: the carrying ends as after a move.
       if (!MT_DESC && carry_ == 2) endCarrying();
@@ -628,9 +630,7 @@ void PlanningWindow::creationEvent(const Event& e) {
     }
     case EventKind::MouseIn:
     case EventKind::MouseOut:
-    case EventKind::Drop:
-      resetSelection();
-      break;
+    case EventKind::Drop: resetSelection(); break;
     default: break;
   }
 }

@@ -12,17 +12,17 @@
 #include <functional>
 #include <string>
 
+#include "dialogs/context.h"
 #include "planning/grid_reading.h"
 #include "planning/planning_geometry.h"
 #include "planning/planning_layout.h"
 #include "platform/tables/fields.h"
-#include "dialogs/context.h"
 #include "platform/ui/procedure.h"
 
 namespace data {
 struct Tables;
 class TableManagers;
-}
+}  // namespace data
 namespace platform::system {
 class Desktop;
 }
@@ -49,30 +49,30 @@ enum : int {
   MOVEBOX = 14,
   DRAG_ON = 20,
   MT_DESC = 21,
-  BUTTON4 = 22,      // one room up
-  BUTTON4_3 = 23,    // one room down
-  BUTTON4_5 = 24,    // ten rooms up
-  BUTTON4_6 = 25,    // ten rooms down
-  BUTTON4_2 = 26,    // first rooms
-  BUTTON4_4 = 27,    // last rooms
-  BUTTON4_7 = 28,    // - 30 days
-  BUTTON4_8 = 29,    // - 15 days
-  BUTTON4_9 = 30,    // - 1 day
-  BUTTON4_10 = 31,   // + 1 day
-  BUTTON4_11 = 32,   // + 15 days
-  BUTTON4_12 = 33,   // + 30 days
+  BUTTON4 = 22,     // one room up
+  BUTTON4_3 = 23,   // one room down
+  BUTTON4_5 = 24,   // ten rooms up
+  BUTTON4_6 = 25,   // ten rooms down
+  BUTTON4_2 = 26,   // first rooms
+  BUTTON4_4 = 27,   // last rooms
+  BUTTON4_7 = 28,   // - 30 days
+  BUTTON4_8 = 29,   // - 15 days
+  BUTTON4_9 = 30,   // - 1 day
+  BUTTON4_10 = 31,  // + 1 day
+  BUTTON4_11 = 32,  // + 15 days
+  BUTTON4_12 = 33,  // + 30 days
   DATEBUTTON = 34,
-  BUTTON20_3 = 35,   // housekeeping list
-  BUTTON20_2 = 36,   // filter
-  BUTTON20_4 = 37,   // availability search
-  BUTTON14_4 = 38,   // clients
-  BUTTON14_5 = 39,   // deposits
-  BUTTON14_6 = 40,   // reservations
-  BUTTON14_2 = 41,   // rooms list
-  BUTTON14 = 42,     // settings
-  BUTTON14_3 = 43,   // quit and start the commercial-management program
-  BUTTON13 = 44,     // quit
-  DAY_BOX_1 = 50,    // D1 .. D31: 50 .. 80
+  BUTTON20_3 = 35,       // housekeeping list
+  BUTTON20_2 = 36,       // filter
+  BUTTON20_4 = 37,       // availability search
+  BUTTON14_4 = 38,       // clients
+  BUTTON14_5 = 39,       // deposits
+  BUTTON14_6 = 40,       // reservations
+  BUTTON14_2 = 41,       // rooms list
+  BUTTON14 = 42,         // settings
+  BUTTON14_3 = 43,       // quit and start the commercial-management program
+  BUTTON13 = 44,         // quit
+  DAY_BOX_1 = 50,        // D1 .. D31: 50 .. 80
   COLUMN_LINE_0 = 2100,  // the lines between the day columns: 2100 .. 2131
   CARRIED_PANEL = 3000,  // the carried copy of a bar in move mode: its panel and its button
   CARRIED_COPY = 3001,
@@ -184,7 +184,7 @@ class PlanningWindow : public hotel::Procedure {
 
   bool selecting_ = false;
   int startX_ = 0, endX_ = 0, rowTop_ = 0;
-  int rowLabel_ = 0;  // the row (from 1) of the label under the press; 0 for none
+  int rowLabel_ = 0;         // the row (from 1) of the label under the press; 0 for none
   bool pickupHeld_ = false;  // the press that picked a bar up is still held, the pointer still
   int carriedBar_ = 0;       // the bar button picked up
 

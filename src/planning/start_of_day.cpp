@@ -44,7 +44,8 @@ namespace {
 
 // One table's dated rows, read in stored order; `date` is the row's date field.
 template <class Table, class Field>
-void rollTable(Table& table, Field& date, int year, const std::function<void(const std::string&)>& onFailure) {
+void rollTable(Table& table, Field& date, int year,
+               const std::function<void(const std::string&)>& onFailure) {
   // A failure is told once the stream is flushed: no write lock waits on the user.
   std::vector<std::string> failures;
   table.stream();

@@ -57,10 +57,10 @@ enum class MoveStep : uint8_t { ReservationWritten, ChargeLineWritten, RoomingLi
 using MoveObserver = std::function<void(MoveStep)>;
 
 struct DropOutcome {
-  bool moved = false;     // the stay was written to `room` (its own room included)
+  bool moved = false;  // the stay was written to `room` (its own room included)
   uint32_t room = 0;
   uint32_t oldRoom = 0;
-  bool failed = false;    // a write failed: nothing was changed, the host was told
+  bool failed = false;  // a write failed: nothing was changed, the host was told
 };
 
 // The drop of the carried reservation `number` on `rows`, tried from the top: a row whose room
@@ -71,6 +71,7 @@ DropOutcome dropStay(data::Tables& t, MoveHost& host, uint32_t number, const std
                      const MoveObserver& observer = {});
 
 // The French text told when a move could not be written.
-inline constexpr std::string_view kMoveFailed = "Le déplacement de la réservation n'a pas pu être enregistré : ";
+inline constexpr std::string_view kMoveFailed =
+    "Le déplacement de la réservation n'a pas pu être enregistré : ";
 
 }  // namespace planning

@@ -55,7 +55,8 @@ TEST(Application, StartsOnTheEmptyFolderAndQuitsThroughTheConfirmation) {
       "window Planning1280\n"
       "press BUTTON13\n"
       "window CONFIRMER\n"
-      "press Annuler\n" + std::string(kQuit));
+      "press Annuler\n" +
+      std::string(kQuit));
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(r.backend.done());
   EXPECT_TRUE(r.desktop.dragFullWindows());  // restored at the stop
@@ -77,8 +78,9 @@ TEST(Application, DefinesTheConfirmationProceduresByName) {
   o.clock = &r.clock;
   o.kdfCost = 0;
   app::Application a(o);
-  for (const char* name : {"MEMO_RESA_CONFIG", "IMPRIME_CONFIRMATION", "IMPRIME_CONFIRMATION_ROOMING",
-                           "IMPRIME_CONFIRMATION_FAX", "IMPRIME_CONFIRMATION_ROOMING_FAX", "IMPRIME_CONFIRMATION_SIMPLE"})
+  for (const char* name :
+       {"MEMO_RESA_CONFIG", "IMPRIME_CONFIRMATION", "IMPRIME_CONFIRMATION_ROOMING",
+        "IMPRIME_CONFIRMATION_FAX", "IMPRIME_CONFIRMATION_ROOMING_FAX", "IMPRIME_CONFIRMATION_SIMPLE"})
     EXPECT_TRUE(a.context().defined(name)) << name;
   ASSERT_NE(a.context().WMAIL, nullptr);
   EXPECT_EQ(a.context().WMAIL->window().name(), "$WMAIL");
@@ -94,7 +96,8 @@ TEST(Application, AvailabilityButtonOpensTheFreeRoomsAndComesBack) {
       "window LISTE_DES_DISPO\n"
       "expect LOCAL_DATE_DEBUT 21/12/2026\n"
       "expect LOCAL_DATE_FIN 22/12/2026\n"
-      "press ANNULER\n" + std::string(kQuit));
+      "press ANNULER\n" +
+      std::string(kQuit));
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(r.backend.done());
   EXPECT_TRUE(r.backend.messages().empty());
@@ -115,7 +118,8 @@ TEST(Application, ReservationAndDepositsListsOpenFromThePlanning) {
       "press BUTTON14:5\n"
       "window LISTE_DES_ARRHES\n"
       "tab TAB3\n"
-      "press BUTTON4\n" + std::string(kQuit));
+      "press BUTTON4\n" +
+      std::string(kQuit));
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(r.backend.done());
   EXPECT_TRUE(r.backend.messages().empty());

@@ -32,8 +32,7 @@ TEST(MainProgram, RunsInOrderAndRestoresTheDragSetting) {
     Fixture f;
     platform::system::FixedDesktop desktop(1280, 1024, dragOn);
     bool dragDuringRun = true;
-    app::ProgramParts parts{f.errors, f.ini, (f.dir / "HOTEL.ini").string(), desktop, f.steps,
-                            [&] {
+    app::ProgramParts parts{f.errors, f.ini, (f.dir / "HOTEL.ini").string(), desktop, f.steps, [&] {
                               f.steps.log.push_back("planning");
                               dragDuringRun = desktop.dragFullWindows();
                               EXPECT_TRUE(f.errors.initialized());

@@ -7,8 +7,8 @@
 namespace expected {
 
 struct Field {
-  const char* name;    // without prefix
-  const char* type;    // "ULONG", "DECIMAL(5,2)", "STRING(40)"
+  const char* name;  // without prefix
+  const char* type;  // "ULONG", "DECIMAL(5,2)", "STRING(40)"
   uint32_t offset;
 };
 

@@ -1,18 +1,18 @@
 // The settings file "HOTEL.ini" as the system reads and writes it, and the file name of every
 // table built from its three folders.
 
+#include "data/hotel_ini.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
-#include <unistd.h>
-
 #include "data/catalogue.h"
 #include "data/file_names.h"
-#include "data/hotel_ini.h"
 #include "platform/ini/ini_file.h"
 
 namespace {
@@ -22,9 +22,8 @@ namespace fs = std::filesystem;
 struct TempDir {
   fs::path path;
   TempDir() {
-    path = fs::temp_directory_path() /
-           ("hotel-data-ini-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    path = fs::temp_directory_path() / ("hotel-data-ini-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(path);
     fs::create_directories(path);
   }
@@ -99,8 +98,7 @@ TEST(FileNames, EveryTableFromTheThreeFolders) {
   data::TableFileNames names = data::buildFileNames(ini, "C:\\POSTE1");
   EXPECT_EQ(names.REP_GESTION, "C:\\GESTION\\");
   EXPECT_EQ(names.REP_TRAVAIL, "F:\\HOTEL\\");
-  for (const auto* d : data::catalogue())
-    EXPECT_EQ(names.nameFor(*d), want.at(d->label)) << d->label;
+  for (const auto* d : data::catalogue()) EXPECT_EQ(names.nameFor(*d), want.at(d->label)) << d->label;
 }
 
 TEST(FileNames, FolderRules) {
@@ -112,16 +110,8 @@ TEST(FileNames, FolderRules) {
     const char* name;
   };
   const Case cases[] = {
-      {"empty REP_TRAVAIL: the current folder",
-       {"", "", ""},
-       "C:\\POSTE1",
-       "RESA",
-       "C:\\POSTE1\\RESA.tps"},
-      {"no final separator: nothing added",
-       {"", "", "F:\\HOTEL"},
-       "C:\\",
-       "RESA",
-       "F:\\HOTELRESA.tps"},
+      {"empty REP_TRAVAIL: the current folder", {"", "", ""}, "C:\\POSTE1", "RESA", "C:\\POSTE1\\RESA.tps"},
+      {"no final separator: nothing added", {"", "", "F:\\HOTEL"}, "C:\\", "RESA", "F:\\HOTELRESA.tps"},
       {"trailing blanks removed",
        {"C:\\GESTION\\   ", "", ""},
        "C:\\P",
@@ -129,16 +119,8 @@ TEST(FileNames, FolderRules) {
        "C:\\GESTION\\Clients.tps"},
       {"empty REP_GESTION: no folder", {"", "", ""}, "C:\\P", "FACTURES", "Factures.tps"},
       {"empty REP_CAISSE: no folder", {"", "", ""}, "C:\\P", "OCXCMD", "OCXCMD.tps"},
-      {"work file at the root keeps the rule's text",
-       {"", "", ""},
-       "C:\\",
-       "CHCOPY",
-       "C:\\\\CHCOPY.tps"},
-      {"current folder with trailing blanks",
-       {"", "", ""},
-       "C:\\P  ",
-       "IMP_FAC",
-       "C:\\P\\IMP_FAC.tps"},
+      {"work file at the root keeps the rule's text", {"", "", ""}, "C:\\", "CHCOPY", "C:\\\\CHCOPY.tps"},
+      {"current folder with trailing blanks", {"", "", ""}, "C:\\P  ", "IMP_FAC", "C:\\P\\IMP_FAC.tps"},
       {"a machine folder", {"", "", ""}, "/srv/hotel", "RESA", "/srv/hotel\\RESA.tps"},
   };
   for (const auto& c : cases) {
@@ -245,11 +227,9 @@ TEST(HotelIni, WrittenByTheApplicationReadsBackTheSame) {
   EXPECT_EQ(file.get("CAISSE_EXTERNE", "Vitesse"), "9600");
   EXPECT_EQ(file.get("CONFIG", "AUTRE"), "garde");
   std::string text = slurp(path);
-  EXPECT_EQ(text.rfind("; réglages du poste\n[CAISSE_EXTERNE]\nPORT=COM2\nVitesse=9600\n", 0), 0u)
-      << text;
+  EXPECT_EQ(text.rfind("; réglages du poste\n[CAISSE_EXTERNE]\nPORT=COM2\nVitesse=9600\n", 0), 0u) << text;
   EXPECT_NE(text.find("Maximize=Yes"), std::string::npos);
-  EXPECT_NE(text.find("[__Dont_Touch_Me__]\nSectors=Planning1024,VOIR_MAIN_COURANTE"),
-            std::string::npos);
+  EXPECT_NE(text.find("[__Dont_Touch_Me__]\nSectors=Planning1024,VOIR_MAIN_COURANTE"), std::string::npos);
 
   // The folders written here are the folders the tables are then found in.
   auto names = data::buildFileNames(file, "C:\\POSTE1");

@@ -68,14 +68,10 @@ uint8_t attributesOf(std::string text) {
   std::string word;
   while (std::getline(in, word, ',')) {
     word.erase(0, word.find_first_not_of(' '));
-    if (word == "duplicates")
-      a |= 0x01;
-    else if (word == "empty left out")
-      a |= 0x02;
-    else if (word == "0x10")
-      a |= 0x10;
-    else if (word != "unique" && word != "auto-numbered")
-      ADD_FAILURE() << "attribute " << word;
+    if (word == "duplicates") a |= 0x01;
+    else if (word == "empty left out") a |= 0x02;
+    else if (word == "0x10") a |= 0x10;
+    else if (word != "unique" && word != "auto-numbered") ADD_FAILURE() << "attribute " << word;
   }
   return a;
 }
@@ -201,10 +197,8 @@ TEST(Catalogue, NamesInMessages) {
                                                     {"LG_TYPE_CLIENT", "LGTYPCLI.TPS"}};
   for (const TableDecl* d : data::catalogue()) {
     auto it = fixed.find(d->label);
-    if (it == fixed.end())
-      EXPECT_EQ(d->messageName, nullptr) << d->label;
-    else
-      EXPECT_STREQ(d->messageName, it->second.c_str()) << d->label;
+    if (it == fixed.end()) EXPECT_EQ(d->messageName, nullptr) << d->label;
+    else EXPECT_STREQ(d->messageName, it->second.c_str()) << d->label;
   }
 }
 
@@ -274,14 +268,10 @@ TEST(Layouts, DayNumbersTimeValuesAndSecrets) {
     EXPECT_FALSE(d.secret) << f;
     EXPECT_TRUE(data::isMaskedField(data::decl::MAGASIN, d)) << f;
   }
-  EXPECT_TRUE(
-      data::isMaskedField(data::decl::RESA2, data::decl::RESA2.layout().field("NUM_CARTE_BLEUE")));
-  EXPECT_TRUE(
-      data::isMaskedField(data::decl::HOTEL2, data::decl::HOTEL2.layout().field("PASS_MANAGER")));
-  EXPECT_FALSE(
-      data::isMaskedField(data::decl::MAGASIN, data::decl::MAGASIN.layout().field("ENSEIGNE")));
-  EXPECT_FALSE(
-      data::isMaskedField(data::decl::RESA, data::decl::RESA.layout().field("NOM_CLIENT")));
+  EXPECT_TRUE(data::isMaskedField(data::decl::RESA2, data::decl::RESA2.layout().field("NUM_CARTE_BLEUE")));
+  EXPECT_TRUE(data::isMaskedField(data::decl::HOTEL2, data::decl::HOTEL2.layout().field("PASS_MANAGER")));
+  EXPECT_FALSE(data::isMaskedField(data::decl::MAGASIN, data::decl::MAGASIN.layout().field("ENSEIGNE")));
+  EXPECT_FALSE(data::isMaskedField(data::decl::RESA, data::decl::RESA.layout().field("NOM_CLIENT")));
 
   // No other LONG field is taken for a date or a time, and nothing else is secret; DATE and
   // TIME fields hold day numbers and time values by their type.
@@ -342,8 +332,7 @@ TEST(Layouts, ChargeLineCopyKeepsEverySharedField) {
   const auto& L = data::decl::PRESTATIONS.layout();
   for (const auto& f : L.fields) {
     if (f.name == "COUVERTS") continue;
-    EXPECT_EQ(platform::tables::access::getDecimal(&back, f),
-              platform::tables::access::getDecimal(&pre, f))
+    EXPECT_EQ(platform::tables::access::getDecimal(&back, f), platform::tables::access::getDecimal(&pre, f))
         << f.name;
   }
   EXPECT_EQ(back.DESI_ARTICLE.view(), "Nuitée été");
@@ -362,10 +351,8 @@ TEST(Catalogue, Relations) {
     ASSERT_NE(parent, nullptr);
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(r.onUpdate, r.onDelete);
-    if (r.onDelete == RelationMode::Cascade)
-      ++cascades;
-    else
-      EXPECT_EQ(r.onDelete, RelationMode::None);
+    if (r.onDelete == RelationMode::Cascade) ++cascades;
+    else EXPECT_EQ(r.onDelete, RelationMode::None);
     EXPECT_GE(child->layout().keyIndex(r.childKey), 0);
     ASSERT_EQ(r.links.size(), 1u);
     const auto& link = *r.links.begin();
@@ -373,8 +360,7 @@ TEST(Catalogue, Relations) {
     EXPECT_GE(child->layout().fieldIndex(link.childField), 0);
     // The child's key starts with the linked field.
     const auto& key = child->layout().key(r.childKey);
-    EXPECT_EQ(&child->layout().fields[key.parts.front().field],
-              &child->layout().field(link.childField));
+    EXPECT_EQ(&child->layout().fields[key.parts.front().field], &child->layout().field(link.childField));
   }
   EXPECT_EQ(cascades, 10);
 
@@ -385,8 +371,7 @@ TEST(Catalogue, Relations) {
     return out;
   };
   using V = std::vector<std::string>;
-  EXPECT_EQ(labels("RESA"),
-            (V{"CLIENTS", "IMP_FAC", "PRESTATIONS", "PRE_REGL", "CHAMBRES", "ROOMING"}));
+  EXPECT_EQ(labels("RESA"), (V{"CLIENTS", "IMP_FAC", "PRESTATIONS", "PRE_REGL", "CHAMBRES", "ROOMING"}));
   EXPECT_EQ(labels("FACTURES"), (V{"LG_FACT", "REGLEMENTS"}));
   EXPECT_EQ(labels("FORFAIT"), (V{"ARTCOMP", "LG_FORFAIT"}));
   EXPECT_EQ(labels("LG_FORFAIT"), (V{"FORFAIT", "ARTICLES"}));
@@ -396,11 +381,10 @@ TEST(Catalogue, Relations) {
   EXPECT_EQ(labels("CLIENTS"), (V{"RESA"}));
   EXPECT_EQ(labels("ARTICLES"), (V{"LG_FORFAIT"}));
   for (const char* none :
-       {"CAISSEH",      "MAINCOUR",  "OCXCMD",    "Sous_fam",   "PREVISION", "CHCOPY",
-        "MAGASIN",      "CHFORFAIT", "HOTEL",     "STAT_DISPO", "MODEREGL",  "FERIE",
-        "COPY_PRE",     "FERME",     "PERIODE",   "TITRE",      "PAYS",      "TVA",
-        "STANDARD",     "RESA2",     "RESA3",     "CHAMBRES2",  "ROOMING2",  "HOTEL2",
-        "PRESTATIONS2", "PRE_REGL2", "MAINCOUR2", "MAINCOUR3"})
+       {"CAISSEH",   "MAINCOUR", "OCXCMD",     "Sous_fam",     "PREVISION", "CHCOPY",    "MAGASIN",
+        "CHFORFAIT", "HOTEL",    "STAT_DISPO", "MODEREGL",     "FERIE",     "COPY_PRE",  "FERME",
+        "PERIODE",   "TITRE",    "PAYS",       "TVA",          "STANDARD",  "RESA2",     "RESA3",
+        "CHAMBRES2", "ROOMING2", "HOTEL2",     "PRESTATIONS2", "PRE_REGL2", "MAINCOUR2", "MAINCOUR3"})
     EXPECT_TRUE(data::relationsOf(none).empty()) << none;
   // Every relation is declared from both ends.
   size_t declared = 0;

@@ -34,8 +34,7 @@ TEST(Passwords, DigestMatchesTheTypedTextOnly) {
       {Password::Manager, "Chef", true},        {Password::Manager, "CHEF", false},
       {Password::Manager, "Réception1", false},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(data::passwordMatches(rec, c.which, c.typed), c.match) << c.typed;
+  for (const auto& c : cases) EXPECT_EQ(data::passwordMatches(rec, c.which, c.typed), c.match) << c.typed;
 
   // Two digests of one text differ (salted), and both verify.
   HotelRecord other{};

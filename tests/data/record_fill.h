@@ -44,23 +44,18 @@ inline void fill(void* buffer, const RecordLayout& L, int seed) {
     switch (f.type) {
       case FieldType::Byte: access::setInteger(buffer, f, 255 - n % 200); break;
       case FieldType::UShort: access::setInteger(buffer, f, 65535 - n); break;
-      case FieldType::Long:
-        access::setInteger(buffer, f, (n % 2 ? -1 : 1) * (2147483647LL - n));
-        break;
+      case FieldType::Long: access::setInteger(buffer, f, (n % 2 ? -1 : 1) * (2147483647LL - n)); break;
       case FieldType::ULong: access::setInteger(buffer, f, 4294967295LL - n); break;
       case FieldType::Date: access::setInteger(buffer, f, 72687 + n); break;
       case FieldType::Time: access::setInteger(buffer, f, 3960001 + n * 100); break;
       case FieldType::Decimal: {
         long long m = pow10(2 * f.bytes - 1) - n;  // every digit in use
         if (m <= 0) m = 1 + n % 9;
-        access::setDecimal(buffer, f,
-                           platform::core::Decimal::fromScaled(n % 2 ? -m : m, f.places));
+        access::setDecimal(buffer, f, platform::core::Decimal::fromScaled(n % 2 ? -m : m, f.places));
         break;
       }
       case FieldType::String:
-      case FieldType::Memo:
-        access::setText(buffer, f, fullText(f.chars, static_cast<int>(n)));
-        break;
+      case FieldType::Memo: access::setText(buffer, f, fullText(f.chars, static_cast<int>(n))); break;
     }
   }
 }
@@ -71,8 +66,7 @@ inline void expectSameRecord(const RecordLayout& L, const void* want, const void
   for (const auto& f : L.fields) {
     if (f.type == FieldType::String || f.type == FieldType::Memo) {
       EXPECT_EQ(access::getText(got, f), access::getText(want, f)) << where << " " << f.name;
-      EXPECT_EQ(platform::core::charCount(access::getText(got, f)), f.chars)
-          << where << " " << f.name;
+      EXPECT_EQ(platform::core::charCount(access::getText(got, f)), f.chars) << where << " " << f.name;
     } else {
       EXPECT_EQ(access::getDecimal(got, f), access::getDecimal(want, f)) << where << " " << f.name;
     }

@@ -1,8 +1,9 @@
 // The declarations through the table layer: one full record of every table added, read back by
 // key, rewritten; the key walks the system relies on; the settings record and its encryption.
 
-#include <gtest/gtest.h>
+#include "data/tables.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -12,7 +13,6 @@
 
 #include "data/record_fill.h"
 #include "data/settings_record.h"
-#include "data/tables.h"
 #include "platform/core/errors.h"
 #include "platform/tables/file_registry.h"
 
@@ -30,9 +30,8 @@ namespace access = platform::tables::access;
 constexpr const char* kOwner = "Pr0priO!";
 
 fs::path freshFolder() {
-  fs::path p =
-      fs::temp_directory_path() / ("hotel-data-" + std::to_string(::getpid()) + "-" +
-                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::path p = fs::temp_directory_path() / ("hotel-data-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
   fs::remove_all(p);
   fs::create_directories(p / "gestion");
   fs::create_directories(p / "caisse");
@@ -49,10 +48,10 @@ platform::tables::FileRegistryOptions optionsFor(const fs::path& dir) {
 }
 
 data::TableFileNames namesFor(const fs::path& dir) {
-  return data::buildFileNames(
-      data::TableFolders{(dir / "gestion").string() + "/", (dir / "caisse").string() + "/",
-                         (dir / "hotel").string() + "/"},
-      (dir / "poste").string());
+  return data::buildFileNames(data::TableFolders{(dir / "gestion").string() + "/",
+                                                 (dir / "caisse").string() + "/",
+                                                 (dir / "hotel").string() + "/"},
+                              (dir / "poste").string());
 }
 
 // The establishment record's file is never created by the system: the commercial-management
@@ -69,8 +68,7 @@ void makeMagasinFile(platform::tables::FileRegistry& files, const std::string& n
 std::string bytesOf(const std::string& path) {
   std::string all;
   for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path())) {
-    if (entry.path().filename().string().rfind(fs::path(path).filename().string(), 0) != 0)
-      continue;
+    if (entry.path().filename().string().rfind(fs::path(path).filename().string(), 0) != 0) continue;
     std::ifstream in(entry.path(), std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
@@ -82,8 +80,7 @@ std::string bytesOf(const std::string& path) {
 void copyField(void* to, const void* from, const FieldDesc& f) {
   if (f.type == FieldType::String || f.type == FieldType::Memo)
     access::setText(to, f, access::getText(from, f));
-  else
-    access::setDecimal(to, f, access::getDecimal(from, f));
+  else access::setDecimal(to, f, access::getDecimal(from, f));
 }
 
 struct Snapshot {
@@ -198,8 +195,7 @@ TEST_F(TablesTest, NewestNumberFirstOnTheDescendingKeys) {
     resetResa(T, n);
     ASSERT_TRUE(T.RESA.add());
   }
-  EXPECT_EQ(walk(T.RESA, "NUM_RESA", T.RESA.KeyDERNIER_NUM),
-            (std::vector<long long>{10, 7, 3}));
+  EXPECT_EQ(walk(T.RESA, "NUM_RESA", T.RESA.KeyDERNIER_NUM), (std::vector<long long>{10, 7, 3}));
 
   // Stay payments: the number key allows duplicates and leaves the rows numbered 0 out.
   ASSERT_TRUE(T.PRE_REGL.open());
@@ -209,8 +205,7 @@ TEST_F(TablesTest, NewestNumberFirstOnTheDescendingKeys) {
     T.PRE_REGL.rec.NUM_RESA = 10;
     ASSERT_TRUE(T.PRE_REGL.add());
   }
-  EXPECT_EQ(walk(T.PRE_REGL, "NUM_REG", T.PRE_REGL.KeyNUM_REG),
-            (std::vector<long long>{9, 9, 5, 2}));
+  EXPECT_EQ(walk(T.PRE_REGL, "NUM_REG", T.PRE_REGL.KeyNUM_REG), (std::vector<long long>{9, 9, 5, 2}));
   EXPECT_EQ(walk(T.PRE_REGL, "NUM_REG", T.PRE_REGL.KeyNUM_RESA).size(), 5u);
 
   ASSERT_TRUE(T.CLIENTS.open());

@@ -56,10 +56,8 @@ TEST(Calendar, MonthLengths) {
   };
   const Case cases[] = {
       {1900, 2, 28, 3},  // 1 February 1900: a Thursday
-      {2000, 2, 29, 1},
-      {2008, 2, 29, 4},
-      {2024, 4, 30, 0},
-      {2023, 10, 31, 6},  // 1 October 2023 is a Sunday: the 31st takes the 37th cell
+      {2000, 2, 29, 1}, {2008, 2, 29, 4},
+      {2024, 4, 30, 0}, {2023, 10, 31, 6},  // 1 October 2023 is a Sunday: the 31st takes the 37th cell
   };
   for (const auto& c : cases) {
     DialogFixture f;
@@ -113,7 +111,7 @@ TEST(Calendar, KeysSpinsAndButtons) {
 TEST(Calendar, ClickOnADayChoosesItAndCloses) {
   DialogFixture f;
   int32_t date = dayNumber(2024, 3, 15);  // 1 March 2024 is a Friday: the fifth cell
-  f.ui.script("press #317");             // cell 17: the 14th
+  f.ui.script("press #317");              // cell 17: the 14th
   CALENDAR(f.ctx, date);
   EXPECT_EQ(date, dayNumber(2024, 3, 14));
   EXPECT_TRUE(f.ui.done());

@@ -29,7 +29,8 @@ class MemoryPasswords : public hotel::PasswordStore {
     loaded = hasRecord;
   }
   bool matches(hotel::Password which, std::string_view typed) const override {
-    std::string_view stored = loaded ? (which == hotel::Password::General ? general : manager) : std::string_view();
+    std::string_view stored =
+        loaded ? (which == hotel::Password::General ? general : manager) : std::string_view();
     return platform::core::trimRight(stored) == platform::core::trimRight(typed);
   }
   void close() override { ++closes; }

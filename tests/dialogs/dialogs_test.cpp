@@ -23,9 +23,13 @@ TEST(ChoiceDialogs, ButtonsAndEveryOtherWayOut) {
     std::vector<Way> ways;
   };
   const Case cases[] = {
-      {CONFIRMER, "CONFIRMER", "Confirmer votre action",
+      {CONFIRMER,
+       "CONFIRMER",
+       "Confirmer votre action",
        {{"press Continuer", 1}, {"press Annuler", 0}, {"close", 0}, {"key Esc", 0}, {"key Enter", 1}}},
-      {CHOIX_SORTIE, "CHOIX_SORTIE", "Confirmer la sortie",
+      {CHOIX_SORTIE,
+       "CHOIX_SORTIE",
+       "Confirmer la sortie",
        {{"press Continuer", 1}, {"press Annuler", 0}, {"press Caisse", 2}, {"close", 0}, {"key Esc", 0}}},
   };
   for (const auto& c : cases) {
@@ -120,10 +124,10 @@ TEST(PasswordDialogs, WithoutSettingsRecordOrTable) {
     int answer;
   };
   const Case cases[] = {
-      {false, false, false, "", 1},       // an empty settings table: empty passwords
+      {false, false, false, "", 1},  // an empty settings table: empty passwords
       {false, false, false, "secret", 0},
-      {true, true, false, "", 0},         // a table that cannot be read lets nobody in
-      {true, false, true, "", 0},         // nor does a missing password store
+      {true, true, false, "", 0},  // a table that cannot be read lets nobody in
+      {true, false, true, "", 0},  // nor does a missing password store
   };
   for (const auto& c : cases) {
     DialogFixture f;

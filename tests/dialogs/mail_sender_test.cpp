@@ -1,8 +1,9 @@
 // MailSender: its texts, its recipients, its result codes and texts, against a real server.
 
+#include "dialogs/mail_sender.h"
+
 #include <gtest/gtest.h>
 
-#include "dialogs/mail_sender.h"
 #include "platform/mail/smtp_test_server.h"
 #include "platform/ui/headless/headless.h"
 #include "platform/ui/runtime.h"
@@ -40,19 +41,25 @@ TEST(MailSender, ResultCodesAndTexts) {
     long code;
     const char* text;
   };
-  const Case texts[] = {{1, "Bad arguments from form"}, {4, "Failed to resolve host"}, {6, "Failed to connect"},
-                        {8, "Failed to receive"},       {9, "server error"},           {13, "Unknown error"},
-                        {14, "User Cancel"},            {15, "Unknown error"},         {1000, "Unknown error"}};
+  const Case texts[] = {{1, "Bad arguments from form"},
+                        {4, "Failed to resolve host"},
+                        {6, "Failed to connect"},
+                        {8, "Failed to receive"},
+                        {9, "server error"},
+                        {13, "Unknown error"},
+                        {14, "User Cancel"},
+                        {15, "Unknown error"},
+                        {1000, "Unknown error"}};
   for (const auto& c : texts) EXPECT_EQ(MailErrorText(c.code), c.text) << c.code;
 
   struct Mapping {
     Failure failure;
     long code;
   };
-  const Mapping map[] = {{Failure::None, 0},      {Failure::BadArguments, 1}, {Failure::Resolve, 4},
-                         {Failure::Connect, 6},   {Failure::Tls, 6},          {Failure::Send, 7},
-                         {Failure::Receive, 8},   {Failure::Refused, 9},      {Failure::Login, 9},
-                         {Failure::OutOfMemory, 11}, {Failure::Other, 13},    {Failure::Cancelled, 14}};
+  const Mapping map[] = {{Failure::None, 0},         {Failure::BadArguments, 1}, {Failure::Resolve, 4},
+                         {Failure::Connect, 6},      {Failure::Tls, 6},          {Failure::Send, 7},
+                         {Failure::Receive, 8},      {Failure::Refused, 9},      {Failure::Login, 9},
+                         {Failure::OutOfMemory, 11}, {Failure::Other, 13},       {Failure::Cancelled, 14}};
   for (const auto& m : map) {
     platform::mail::Result r;
     r.failure = m.failure;

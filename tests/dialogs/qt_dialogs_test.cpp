@@ -39,7 +39,9 @@ struct QtFixture {
   }
   ~QtFixture() { EXPECT_EQ(next, steps.size()) << "steps left unplayed"; }
 
-  void step(std::string window, std::function<void(Window&)> fn) { steps.push_back({std::move(window), std::move(fn)}); }
+  void step(std::string window, std::function<void(Window&)> fn) {
+    steps.push_back({std::move(window), std::move(fn)});
+  }
 
   void onWait(Window& w) {
     if (next >= steps.size()) {
@@ -98,7 +100,12 @@ TEST(QtDialogs, ConfirmerAndChoixSortieByMouseAndKeys) {
       {CONFIRMER, "CONFIRMER", [](QtFixture& f, Window& w) { f.key(w, Qt::Key_Escape); }, 0},
       {CONFIRMER, "CONFIRMER", [](QtFixture& f, Window& w) { f.key(w, Qt::Key_Return); }, 1},
       {CONFIRMER, "CONFIRMER", [](QtFixture& f, Window& w) { f.backend.widget(w)->close(); }, 0},
-      {CONFIRMER, "CONFIRMER", [](QtFixture& f, Window& w) { f.click(w, "Continuer", Qt::RightButton); f.click(w, "Annuler"); }, 0},
+      {CONFIRMER, "CONFIRMER",
+       [](QtFixture& f, Window& w) {
+         f.click(w, "Continuer", Qt::RightButton);
+         f.click(w, "Annuler");
+       },
+       0},
       {CHOIX_SORTIE, "CHOIX_SORTIE", [](QtFixture& f, Window& w) { f.click(w, "Caisse"); }, 2},
       {CHOIX_SORTIE, "CHOIX_SORTIE", [](QtFixture& f, Window& w) { f.click(w, "Continuer"); }, 1},
       {CHOIX_SORTIE, "CHOIX_SORTIE", [](QtFixture& f, Window& w) { f.backend.widget(w)->close(); }, 0},
@@ -195,7 +202,8 @@ TEST(QtDialogs, CalendarKeysSpinAndClick) {
   });
   f.step("CALENDAR", [&](Window& w) {
     EXPECT_EQ(f.backend.widget(w)->windowTitle(), "Avril 2023");
-    QTest::mouseClick(f.canvas(w), Qt::LeftButton, {}, f.backend.centre(w, 300 + 5 + 9));  // 1 April is a Saturday
+    QTest::mouseClick(f.canvas(w), Qt::LeftButton, {},
+                      f.backend.centre(w, 300 + 5 + 9));  // 1 April is a Saturday
   });
   CALENDAR(f.ctx, date);
   EXPECT_EQ(date, platform::core::dayNumber(2023, 4, 10));
@@ -212,11 +220,14 @@ TEST(QtDialogs, CalendarDayHeadingsStandWholeInTheWindow) {
   int32_t date = platform::core::dayNumber(2024, 3, 15);
   f.step("CALENDAR", [&](Window& w) {
     QWidget* canvas = f.canvas(w);
-    const QFontMetrics metrics(QFont(platform::ui::qt::fontFamily(w.font.face), w.font.size ? w.font.size : 8));
+    const QFontMetrics metrics(
+        QFont(platform::ui::qt::fontFamily(w.font.face), w.font.size ? w.font.size : 8));
     for (int n = 10; n <= 16; ++n) {
       const auto& c = w.at(n);
       const int right = static_cast<int>((c.rect.x + c.rect.w) * f.backend.scaleX());
-      EXPECT_LE(static_cast<int>(c.rect.x * f.backend.scaleX()) + metrics.horizontalAdvance(QString::fromStdString(c.text)), right)
+      EXPECT_LE(static_cast<int>(c.rect.x * f.backend.scaleX()) +
+                    metrics.horizontalAdvance(QString::fromStdString(c.text)),
+                right)
           << c.text;
       EXPECT_LE(right, canvas->width()) << c.text;
     }

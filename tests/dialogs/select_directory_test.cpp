@@ -74,7 +74,9 @@ TEST_F(SelectDirectoryTest, OpensOnTheGivenFolderAndGoesUp) {
 
 TEST_F(SelectDirectoryTest, RowsOfAFolder) {
   std::string folder = "C:\\DATA\\";
-  f.ui.then([&](Window& w) { EXPECT_EQ(rows(w), (std::vector<std::string>{"C:\\DATA", "GESTION", "HOTEL"})); });
+  f.ui.then([&](Window& w) {
+    EXPECT_EQ(rows(w), (std::vector<std::string>{"C:\\DATA", "GESTION", "HOTEL"}));
+  });
   f.ui.script("choose #2 HOTEL\ndblclick #2\nchoose #2 ARCHIVES\ndblclick #2\npress &OK");
   SELECT_DIRECTORY(f.ctx, folder);
   EXPECT_EQ(folder, "C:\\DATA\\HOTEL\\ARCHIVES\\");

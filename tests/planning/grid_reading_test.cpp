@@ -1,13 +1,13 @@
 // The grid and the start-of-day jobs over real tables.
 
 #include "planning/grid_reading.h"
-#include "planning/planning_geometry.h"
 
 #include <gtest/gtest.h>
 
 #include "data/file_names.h"
 #include "data/tables.h"
 #include "planning/hotel_fixture.h"
+#include "planning/planning_geometry.h"
 #include "planning/start_of_day.h"
 #include "platform/tables/file_registry.h"
 
@@ -86,17 +86,17 @@ TEST_F(Grid, RoomRowsWithFilterAndOffset) {
     std::vector<uint32_t> first;  // the first rooms shown
     size_t count;
   } cases[] = {
-      {"", 0, {1, 2, 3}, 29},          // rows are limited to the layout's 29
+      {"", 0, {1, 2, 3}, 29},  // rows are limited to the layout's 29
       {"", 38, {39, 40}, 2},
-      {"", 40, {}, 0},                 // offset at the number of rooms: every row empty
+      {"", 40, {}, 0},  // offset at the number of rooms: every row empty
       {"", 90, {}, 0},
-      {"SGL", 0, {3, 6, 9}, 13},       // rooms of the type alone, in number order
+      {"SGL", 0, {3, 6, 9}, 13},              // rooms of the type alone, in number order
       {"SGL  extra text", 0, {3, 6, 9}, 13},  // the first five characters of the filter
-      {"SGL", 12, {39}, 1},            // the first 12 of the type skipped
-      {"SGL", 13, {}, 0},              // the offset reaches the rooms of the type
+      {"SGL", 12, {39}, 1},                   // the first 12 of the type skipped
+      {"SGL", 13, {}, 0},                     // the offset reaches the rooms of the type
       {"DBL", 12, {37, 40}, 2},
-      {"XYZ", 0, {}, 0},               // a type no room has
-      {"AAA", 0, {}, 0},               // a type before every other
+      {"XYZ", 0, {}, 0},  // a type no room has
+      {"AAA", 0, {}, 0},  // a type before every other
   };
   for (const Case& c : cases) {
     GridState s = state();
@@ -121,18 +121,19 @@ TEST_F(Grid, BarsAtTheEdgesAndAcrossTheGrid) {
   h.addType("DBL");
   for (uint32_t r = 1; r <= 8; ++r) h.addRoom(r, "DBL");
   h.addClient(1, "123456789");
-  const uint32_t from30 = h.addStay({.room = 1, .arrival = kF - 30, .departure = kF + 2, .state = 2, .client = 1});
+  const uint32_t from30 =
+      h.addStay({.room = 1, .arrival = kF - 30, .departure = kF + 2, .state = 2, .client = 1});
   const uint32_t from31 = h.addStay({.room = 2, .arrival = kF - 31, .departure = kF + 40, .state = 2});
   const uint32_t across = h.addStay({.room = 3, .arrival = kF - 5, .departure = kF + 31, .state = 1});
   const uint32_t leftStub = h.addStay({.room = 4, .arrival = kF - 3, .departure = kF, .state = 2});
   const uint32_t rightStub = h.addStay({.room = 5, .arrival = kF + 30, .departure = kF + 32, .state = 0});
   const uint32_t after = h.addStay({.room = 5, .arrival = kF + 31, .departure = kF + 33, .state = 0});
-  const uint32_t dayUse = h.addStay({.room = 6, .arrival = kF + 10, .departure = kF + 10, .state = 1,
-                                     .name = "JOURNEE"});
-  const uint32_t shortName = h.addStay({.room = 7, .arrival = kF + 2, .departure = kF + 5, .state = 1,
-                                        .name = "DUPONTELLI"});
-  const uint32_t longName = h.addStay({.room = 8, .arrival = kF + 2, .departure = kF + 8, .state = 0,
-                                       .name = "DUPONTELLI"});
+  const uint32_t dayUse =
+      h.addStay({.room = 6, .arrival = kF + 10, .departure = kF + 10, .state = 1, .name = "JOURNEE"});
+  const uint32_t shortName =
+      h.addStay({.room = 7, .arrival = kF + 2, .departure = kF + 5, .state = 1, .name = "DUPONTELLI"});
+  const uint32_t longName =
+      h.addStay({.room = 8, .arrival = kF + 2, .departure = kF + 8, .state = 0, .name = "DUPONTELLI"});
   const auto bars = readBars(h.t(), k1280, state());
   const int L = 93, W = 24, H = 12;
   ASSERT_NE(barOf(bars, from30), nullptr);
@@ -142,7 +143,8 @@ TEST_F(Grid, BarsAtTheEdgesAndAcrossTheGrid) {
   EXPECT_EQ(barOf(bars, leftStub)->rect, (Rect{L, 27 + 54, H, 18}));
   EXPECT_EQ(barOf(bars, leftStub)->text, "");
   EXPECT_EQ(barOf(bars, rightStub)->rect, (Rect{L + H + 30 * W, 27 + 72, H, 18}));
-  EXPECT_EQ(barOf(bars, rightStub)->rect.x + barOf(bars, rightStub)->rect.w, PlanningGeometry(k1280).gridRight());
+  EXPECT_EQ(barOf(bars, rightStub)->rect.x + barOf(bars, rightStub)->rect.w,
+            PlanningGeometry(k1280).gridRight());
   EXPECT_EQ(barOf(bars, after), nullptr);
   EXPECT_EQ(barOf(bars, dayUse)->rect, (Rect{L + H + 10 * W, 27 + 90, H, 18}));
   EXPECT_EQ(barOf(bars, dayUse)->text, "");
@@ -166,7 +168,8 @@ TEST_F(Grid, OverlappingPairsAndTriples) {
   h.addRoom(2, "DBL");
   const uint32_t a = h.addStay({.room = 1, .arrival = kF + 1, .departure = kF + 4, .state = 0});
   const uint32_t b = h.addStay({.room = 1, .arrival = kF + 4, .departure = kF + 6, .state = 1});  // no pair
-  const uint32_t c = h.addStay({.room = 1, .arrival = kF + 5, .departure = kF + 7, .state = 1});  // pair with b
+  const uint32_t c =
+      h.addStay({.room = 1, .arrival = kF + 5, .departure = kF + 7, .state = 1});  // pair with b
   const uint32_t x = h.addStay({.room = 2, .arrival = kF + 10, .departure = kF + 14, .state = 0});
   const uint32_t y = h.addStay({.room = 2, .arrival = kF + 11, .departure = kF + 15, .state = 1});
   const uint32_t z = h.addStay({.room = 2, .arrival = kF + 14, .departure = kF + 16, .state = 0});
@@ -197,8 +200,10 @@ TEST_F(Grid, FiltersByState) {
   const DayNumber today = kF + 10;
   const uint32_t billedYesterday = h.addStay({.room = 1, .arrival = kF, .departure = today - 1, .state = 3});
   const uint32_t billedToday = h.addStay({.room = 1, .arrival = kF + 1, .departure = today, .state = 3});
-  const uint32_t cancelledYesterday = h.addStay({.room = 1, .arrival = kF + 2, .departure = today - 1, .state = 4});
-  const uint32_t cancelledLater = h.addStay({.room = 1, .arrival = kF + 3, .departure = today + 5, .state = 4});
+  const uint32_t cancelledYesterday =
+      h.addStay({.room = 1, .arrival = kF + 2, .departure = today - 1, .state = 4});
+  const uint32_t cancelledLater =
+      h.addStay({.room = 1, .arrival = kF + 3, .departure = today + 5, .state = 4});
   const uint32_t confirmed = h.addStay({.room = 1, .arrival = kF + 12, .departure = kF + 13, .state = 1});
   const uint32_t reserved = h.addStay({.room = 1, .arrival = kF + 14, .departure = kF + 15, .state = 0});
   auto shown = [&](uint8_t arrivals, uint8_t st) {
@@ -218,10 +223,15 @@ TEST_F(Grid, FiltersByState) {
 TEST_F(Grid, GroupHeadAndMembers) {
   h.addType("DBL");
   for (uint32_t r = 1; r <= 3; ++r) h.addRoom(r, "DBL");
-  const uint32_t head = h.addStay({.room = 1, .arrival = kF, .departure = kF + 8, .state = 1,
-                                   .name = "GROUPE", .channel = 2});
-  const uint32_t member = h.addStay({.room = 2, .arrival = kF, .departure = kF + 8, .state = 1,
-                                     .name = "MEMBRE", .principal = head, .channel = 2});
+  const uint32_t head =
+      h.addStay({.room = 1, .arrival = kF, .departure = kF + 8, .state = 1, .name = "GROUPE", .channel = 2});
+  const uint32_t member = h.addStay({.room = 2,
+                                     .arrival = kF,
+                                     .departure = kF + 8,
+                                     .state = 1,
+                                     .name = "MEMBRE",
+                                     .principal = head,
+                                     .channel = 2});
   h.addRooming(head, 1, "CHEF");
   h.addRooming(head, 2, "MEMBRE");
   const auto bars = readBars(h.t(), k1280, state());
@@ -270,15 +280,19 @@ TEST_F(Grid, RoomLabelsAndRowPictures) {
 TEST_F(Grid, OptionExpiry) {
   h.addRoom(1, "DBL");
   const DayNumber today = kF;
-  const uint32_t yesterday = h.addStay({.room = 1, .arrival = kF + 5, .departure = kF + 6, .state = 1,
-                                        .option = today - 1});
-  const uint32_t todays = h.addStay({.room = 1, .arrival = kF + 7, .departure = kF + 8, .state = 0,
-                                     .option = today});
-  const uint32_t paid = h.addStay({.room = 1, .arrival = kF + 9, .departure = kF + 10, .state = 0,
-                                   .option = today - 3, .depositReceived = 1});
+  const uint32_t yesterday =
+      h.addStay({.room = 1, .arrival = kF + 5, .departure = kF + 6, .state = 1, .option = today - 1});
+  const uint32_t todays =
+      h.addStay({.room = 1, .arrival = kF + 7, .departure = kF + 8, .state = 0, .option = today});
+  const uint32_t paid = h.addStay({.room = 1,
+                                   .arrival = kF + 9,
+                                   .departure = kF + 10,
+                                   .state = 0,
+                                   .option = today - 3,
+                                   .depositReceived = 1});
   const uint32_t none = h.addStay({.room = 1, .arrival = kF + 11, .departure = kF + 12, .state = 0});
-  const uint32_t billed = h.addStay({.room = 1, .arrival = kF - 9, .departure = kF - 5, .state = 3,
-                                     .option = today - 20});
+  const uint32_t billed =
+      h.addStay({.room = 1, .arrival = kF - 9, .departure = kF - 5, .state = 3, .option = today - 20});
   EXPECT_EQ(expireOptions(h.t(), today), 2);
   auto& res = h.t().RESA;
   const int key = res.KeyNUM_RESA;

@@ -22,14 +22,14 @@ TEST(DayHeaders, ColoursByMonthHolidayClosedDayAndToday) {
     DayNumber today;
     DayColours expected;
   } cases[] = {
-      {jan1, false, false, elsewhere, {0xFF0000, 0x00FFFF}},   // odd month: blue, yellow text
-      {feb1, false, false, elsewhere, {0x00FFFF, 0x0000FF}},   // even month: yellow, red text
-      {feb10, true, false, elsewhere, {0xC0C0C0, 0x0000FF}},   // holiday in February
-      {jan10, true, false, elsewhere, {0xC0C0C0, 0x00FFFF}},   // holiday in January
-      {feb10, false, true, elsewhere, {0x000000, 0x00FFFF}},   // closed day
-      {feb10, true, true, elsewhere, {0x000000, 0x00FFFF}},    // both: black, yellow text
-      {feb10, true, true, feb10, {0xFFFF00, 0x00FFFF}},        // today on such a day: cyan
-      {feb1, false, false, feb1, {0xFFFF00, 0x0000FF}},        // today keeps its text colour
+      {jan1, false, false, elsewhere, {0xFF0000, 0x00FFFF}},  // odd month: blue, yellow text
+      {feb1, false, false, elsewhere, {0x00FFFF, 0x0000FF}},  // even month: yellow, red text
+      {feb10, true, false, elsewhere, {0xC0C0C0, 0x0000FF}},  // holiday in February
+      {jan10, true, false, elsewhere, {0xC0C0C0, 0x00FFFF}},  // holiday in January
+      {feb10, false, true, elsewhere, {0x000000, 0x00FFFF}},  // closed day
+      {feb10, true, true, elsewhere, {0x000000, 0x00FFFF}},   // both: black, yellow text
+      {feb10, true, true, feb10, {0xFFFF00, 0x00FFFF}},       // today on such a day: cyan
+      {feb1, false, false, feb1, {0xFFFF00, 0x0000FF}},       // today keeps its text colour
   };
   for (const Case& c : cases)
     EXPECT_EQ(dayColours(c.day, c.holiday, c.closed, c.today), c.expected)
@@ -79,11 +79,11 @@ TEST(BarSelection, PeriodFiltersAndStates) {
 
 TEST(BarGeometry, OverlappingPairs) {
   const DayNumber d = dayNumber(2009, 3, 1);
-  EXPECT_FALSE(overlapsLast(0, 0, d, d + 3));           // first bar of a room
-  EXPECT_FALSE(overlapsLast(d, d + 3, d + 3, d + 5));   // arrives the day the other leaves
-  EXPECT_TRUE(overlapsLast(d, d + 3, d, d + 2));        // same arrival
+  EXPECT_FALSE(overlapsLast(0, 0, d, d + 3));          // first bar of a room
+  EXPECT_FALSE(overlapsLast(d, d + 3, d + 3, d + 5));  // arrives the day the other leaves
+  EXPECT_TRUE(overlapsLast(d, d + 3, d, d + 2));       // same arrival
   EXPECT_TRUE(overlapsLast(d, d + 3, d + 2, d + 6));
-  EXPECT_TRUE(overlapsLast(d, d + 5, d + 1, d + 2));    // within
+  EXPECT_TRUE(overlapsLast(d, d + 5, d + 1, d + 2));  // within
   EXPECT_FALSE(overlapsLast(d, d + 3, d + 4, d + 6));
   // A day use on the day the other leaves, and one of the same day as a day use.
   EXPECT_FALSE(overlapsLast(d, d + 3, d + 3, d + 3));
@@ -101,9 +101,8 @@ TEST(BarText, NameCutToTheNightsAndFontSizes) {
     int nights;
     bool later;
     int size;
-  } cases[] = {{&k1280, 7, false, 10}, {&k1280, 6, false, 8}, {&k1280, 4, true, 8},
-               {&k1280, 3, false, 7},  {&k1280, 0, true, 9},  {&k1024, 2, true, 9},
-               {&k800, 2, true, 7},    {&k800, 31, true, 10}};
+  } cases[] = {{&k1280, 7, false, 10}, {&k1280, 6, false, 8}, {&k1280, 4, true, 8}, {&k1280, 3, false, 7},
+               {&k1280, 0, true, 9},   {&k1024, 2, true, 9},  {&k800, 2, true, 7},  {&k800, 31, true, 10}};
   for (const Case& c : cases)
     EXPECT_EQ(barFontSize(*c.k, c.nights, c.later), c.size) << c.k->procedure << c.nights << c.later;
 }
@@ -182,7 +181,7 @@ TEST(ClockAndYear, MidnightRollCatchesUpWhenTheLastSecondWasSkipped) {
   const DayNumber d = dayNumber(2026, 12, 21);
   MidnightRoll roll;
   EXPECT_FALSE(roll.tick(d, timeValue(23, 59, 58, 95)));
-  EXPECT_TRUE(roll.tick(d + 1, timeValue(0, 0, 0, 5)));    // 23:59:59 went by between ticks
+  EXPECT_TRUE(roll.tick(d + 1, timeValue(0, 0, 0, 5)));  // 23:59:59 went by between ticks
   EXPECT_FALSE(roll.tick(d + 1, timeValue(0, 0, 1, 15)));
   EXPECT_TRUE(roll.tick(d + 1, timeValue(23, 59, 59, 20)));  // on time the next night
   EXPECT_FALSE(roll.tick(d + 2, timeValue(0, 0, 0, 30)));    // already rolled for that day

@@ -25,8 +25,8 @@ FixtureHotel::FixtureHotel(const std::string& name, bool keep) : keep_(keep) {
   files_ = std::make_unique<platform::tables::FileRegistry>(o);
   files_->setOwnerPassword("fixture owner password");
   tables_ = std::make_unique<data::Tables>(*files_);
-  tables_->setFileNames(data::buildFileNames(data::TableFolders{folderText(), folderText(), folderText()},
-                                             dir_.string()));
+  tables_->setFileNames(
+      data::buildFileNames(data::TableFolders{folderText(), folderText(), folderText()}, dir_.string()));
 }
 
 FixtureHotel::~FixtureHotel() {
@@ -41,8 +41,8 @@ FixtureHotel::~FixtureHotel() {
 
 void FixtureHotel::openGridTables() {
   auto& t = *tables_;
-  platform::tables::Table* grid[] = {&t.CHAMBRES, &t.TYPE_CHAMBRE, &t.CLIENTS, &t.FERIE, &t.FERME,
-                                     &t.HOTEL,    &t.PERIODE,      &t.PRESTATIONS, &t.RESA, &t.ROOMING};
+  platform::tables::Table* grid[] = {&t.CHAMBRES, &t.TYPE_CHAMBRE, &t.CLIENTS,     &t.FERIE, &t.FERME,
+                                     &t.HOTEL,    &t.PERIODE,      &t.PRESTATIONS, &t.RESA,  &t.ROOMING};
   for (platform::tables::Table* table : grid)
     if (!table->isOpen() && !table->open())
       throw std::runtime_error("cannot open " + std::string(table->label()) + ": " +
@@ -72,9 +72,8 @@ void FixtureHotel::addType(const std::string& code, const std::string& icon) {
   mustAdd(tch);
 }
 
-void FixtureHotel::addRoom(uint32_t number, const std::string& type, uint8_t dispo,
-                           const std::string& label, const std::string& icon1,
-                           const std::string& icon2) {
+void FixtureHotel::addRoom(uint32_t number, const std::string& type, uint8_t dispo, const std::string& label,
+                           const std::string& icon1, const std::string& icon2) {
   auto& cha = tables_->CHAMBRES;
   cha.clearBuffer();
   cha.rec.NUM_CHAMBRE = number;
@@ -192,12 +191,12 @@ void fillShowHotel(FixtureHotel& h, DayNumber f, DayNumber today) {
     }
   for (int32_t c = 1; c <= 40; ++c) h.addClient(c, c % 5 == 0 ? "" : std::to_string(100000000 + c * 1111));
 
-  static const char* const kNames[] = {
-      "MARTIN",   "BERNARD",  "DUBOIS",    "THOMAS",   "ROBERT",   "RICHARD",   "PETIT",
-      "DURAND",   "LEROY",    "MOREAU",    "SIMON",    "LAURENT",  "LEFEBVRE",  "MICHEL",
-      "GARCIA",   "DAVID",    "BERTRAND",  "ROUX",     "VINCENT",  "FOURNIER",  "MOREL",
-      "GIRARD",   "ANDRE",    "LEFEVRE",   "MERCIER",  "DUPONT",   "LAMBERT",   "BONNET",
-      "FRANCOIS", "MARTINEZ", "LEGRAND",   "GARNIER",  "FAURE",    "ROUSSEAU",  "BLANC"};
+  static const char* const kNames[] = {"MARTIN",   "BERNARD",  "DUBOIS",  "THOMAS",   "ROBERT",   "RICHARD",
+                                       "PETIT",    "DURAND",   "LEROY",   "MOREAU",   "SIMON",    "LAURENT",
+                                       "LEFEBVRE", "MICHEL",   "GARCIA",  "DAVID",    "BERTRAND", "ROUX",
+                                       "VINCENT",  "FOURNIER", "MOREL",   "GIRARD",   "ANDRE",    "LEFEVRE",
+                                       "MERCIER",  "DUPONT",   "LAMBERT", "BONNET",   "FRANCOIS", "MARTINEZ",
+                                       "LEGRAND",  "GARNIER",  "FAURE",   "ROUSSEAU", "BLANC"};
   using Stay = FixtureHotel::Stay;
   int name = 0;
   auto next = [&] { return std::string(kNames[name++ % 35]); };
@@ -217,35 +216,68 @@ void fillShowHotel(FixtureHotel& h, DayNumber f, DayNumber today) {
         else if (d <= today) state = 2;
         else state = static_cast<uint8_t>(k % 2);
         if (k % 11 == 7) state = 4;
-        h.addStay(Stay{.room = room, .arrival = d, .departure = d + nights, .state = state,
-                       .name = next(), .channel = static_cast<uint8_t>(k % 5),
+        h.addStay(Stay{.room = room,
+                       .arrival = d,
+                       .departure = d + nights,
+                       .state = state,
+                       .name = next(),
+                       .channel = static_cast<uint8_t>(k % 5),
                        .client = static_cast<uint32_t>(1 + k % 40)});
         d += nights + (k % 3 == 0 ? 1 : 0);
         ++k;
       }
     }
   // A group of three rooms: the head in 101 owns the rooming list, members in 102 and 103.
-  const uint32_t head = h.addStay(Stay{.room = 101, .arrival = f + 3, .departure = f + 10, .state = 1,
-                                       .name = "SEMINAIRE AXIS", .channel = 4, .client = 7});
-  h.addStay(Stay{.room = 102, .arrival = f + 3, .departure = f + 10, .state = 1, .name = "AXIS BOREL",
-                 .principal = head, .channel = 4, .client = 8});
-  h.addStay(Stay{.room = 103, .arrival = f + 3, .departure = f + 10, .state = 1, .name = "AXIS CHAUVIN",
-                 .principal = head, .channel = 4, .client = 9});
+  const uint32_t head = h.addStay(Stay{.room = 101,
+                                       .arrival = f + 3,
+                                       .departure = f + 10,
+                                       .state = 1,
+                                       .name = "SEMINAIRE AXIS",
+                                       .channel = 4,
+                                       .client = 7});
+  h.addStay(Stay{.room = 102,
+                 .arrival = f + 3,
+                 .departure = f + 10,
+                 .state = 1,
+                 .name = "AXIS BOREL",
+                 .principal = head,
+                 .channel = 4,
+                 .client = 8});
+  h.addStay(Stay{.room = 103,
+                 .arrival = f + 3,
+                 .departure = f + 10,
+                 .state = 1,
+                 .name = "AXIS CHAUVIN",
+                 .principal = head,
+                 .channel = 4,
+                 .client = 9});
   h.addRooming(head, 101, "AXIS DIRECTION");
   h.addRooming(head, 102, "AXIS BOREL");
   h.addRooming(head, 103, "AXIS CHAUVIN");
   // Stubs at both edges and a day use.
   h.addStay(Stay{.room = 101, .arrival = f - 4, .departure = f, .state = 3, .name = "AVANT", .client = 3});
-  h.addStay(Stay{.room = 102, .arrival = f + 30, .departure = f + 33, .state = 0, .name = "APRES", .client = 4});
-  h.addStay(Stay{.room = 103, .arrival = f + 14, .departure = f + 14, .state = 0, .name = "JOUR", .client = 5});
-  h.addStay(Stay{.room = 101, .arrival = f + 12, .departure = f + 40, .state = 1, .name = "LONG SEJOUR",
-                 .channel = 1, .client = 6});
+  h.addStay(
+      Stay{.room = 102, .arrival = f + 30, .departure = f + 33, .state = 0, .name = "APRES", .client = 4});
+  h.addStay(
+      Stay{.room = 103, .arrival = f + 14, .departure = f + 14, .state = 0, .name = "JOUR", .client = 5});
+  h.addStay(Stay{.room = 101,
+                 .arrival = f + 12,
+                 .departure = f + 40,
+                 .state = 1,
+                 .name = "LONG SEJOUR",
+                 .channel = 1,
+                 .client = 6});
   // An overlapping pair and a triple in 105.
-  h.addStay(Stay{.room = 105, .arrival = f + 1, .departure = f + 6, .state = 1, .name = "PREMIER", .client = 10});
-  h.addStay(Stay{.room = 105, .arrival = f + 3, .departure = f + 8, .state = 0, .name = "SURBOOK", .client = 11});
-  h.addStay(Stay{.room = 105, .arrival = f + 12, .departure = f + 16, .state = 0, .name = "UN", .client = 12});
-  h.addStay(Stay{.room = 105, .arrival = f + 14, .departure = f + 18, .state = 1, .name = "DEUX", .client = 13});
-  h.addStay(Stay{.room = 105, .arrival = f + 17, .departure = f + 21, .state = 0, .name = "TROIS", .client = 14});
+  h.addStay(
+      Stay{.room = 105, .arrival = f + 1, .departure = f + 6, .state = 1, .name = "PREMIER", .client = 10});
+  h.addStay(
+      Stay{.room = 105, .arrival = f + 3, .departure = f + 8, .state = 0, .name = "SURBOOK", .client = 11});
+  h.addStay(
+      Stay{.room = 105, .arrival = f + 12, .departure = f + 16, .state = 0, .name = "UN", .client = 12});
+  h.addStay(
+      Stay{.room = 105, .arrival = f + 14, .departure = f + 18, .state = 1, .name = "DEUX", .client = 13});
+  h.addStay(
+      Stay{.room = 105, .arrival = f + 17, .departure = f + 21, .state = 0, .name = "TROIS", .client = 14});
 
   h.addHoliday(f + 9);
   h.addHoliday(f + 20);
@@ -275,8 +307,10 @@ void fillLargeHotel(FixtureHotel& h, int rooms, int years, DayNumber today) {
       const int nights = 1 + rnd(6);
       uint8_t state = d + nights <= today ? 3 : d <= today ? 2 : static_cast<uint8_t>(rnd(2));
       if (rnd(20) == 0) state = 4;
-      h.addStay(FixtureHotel::Stay{.room = static_cast<uint32_t>(100 + i), .arrival = d,
-                                   .departure = d + nights, .state = state,
+      h.addStay(FixtureHotel::Stay{.room = static_cast<uint32_t>(100 + i),
+                                   .arrival = d,
+                                   .departure = d + nights,
+                                   .state = state,
                                    .name = "CLIENT " + std::to_string(rnd(100000)),
                                    .channel = static_cast<uint8_t>(rnd(5)),
                                    .client = static_cast<uint32_t>(1 + rnd(500))});

@@ -33,9 +33,8 @@ class FixtureHotel {
   void closeAll();
 
   void addType(const std::string& code, const std::string& icon = {});
-  void addRoom(uint32_t number, const std::string& type, uint8_t dispo = 0,
-               const std::string& label = {}, const std::string& icon1 = {},
-               const std::string& icon2 = {});
+  void addRoom(uint32_t number, const std::string& type, uint8_t dispo = 0, const std::string& label = {},
+               const std::string& icon1 = {}, const std::string& icon2 = {});
   void addClient(int32_t number, const std::string& tel);
   struct Stay {
     uint32_t room = 0;

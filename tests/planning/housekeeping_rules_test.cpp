@@ -34,13 +34,19 @@ TEST(Housekeeping, TheStateButtons) {
     uint8_t from, to;
   };
   const Case cases[] = {
-      {StateButton::Dirty, kClean, kToClean},         {StateButton::Dirty, kOutOfService, kOutOfService},
-      {StateButton::Dirty, kToClean, kToClean},       {StateButton::Cleaned, kToClean, kClean},
-      {StateButton::Cleaned, kClean, kClean},         {StateButton::Cleaned, kOutOfService, kOutOfService},
-      {StateButton::OutOfService, kClean, kOutOfService}, {StateButton::OutOfService, kOutOfService, kClean},
-      {StateButton::OutOfService, kToClean, kClean},  {StateButton::OutOfService, 7, 7},
+      {StateButton::Dirty, kClean, kToClean},
+      {StateButton::Dirty, kOutOfService, kOutOfService},
+      {StateButton::Dirty, kToClean, kToClean},
+      {StateButton::Cleaned, kToClean, kClean},
+      {StateButton::Cleaned, kClean, kClean},
+      {StateButton::Cleaned, kOutOfService, kOutOfService},
+      {StateButton::OutOfService, kClean, kOutOfService},
+      {StateButton::OutOfService, kOutOfService, kClean},
+      {StateButton::OutOfService, kToClean, kClean},
+      {StateButton::OutOfService, 7, 7},
   };
-  for (const Case& c : cases) EXPECT_EQ(nextState(c.button, c.from), c.to) << int(c.button) << " " << int(c.from);
+  for (const Case& c : cases)
+    EXPECT_EQ(nextState(c.button, c.from), c.to) << int(c.button) << " " << int(c.from);
 
   FixtureHotel h("states");
   h.openGridTables();
@@ -65,7 +71,8 @@ TEST(Housekeeping, TheDaysFirstOpeningMarksTheRoomsOfTodaysDepartures) {
   h.openGridTables();
   for (uint32_t room = 101; room <= 106; ++room) h.addRoom(room, "DBL", room == 103 ? kOutOfService : kClean);
   h.addStay({.room = 101, .arrival = kToday - 3, .departure = kToday, .state = 2});
-  h.addStay({.room = 102, .arrival = kToday - 1, .departure = kToday, .state = 4});  // cancelled: all the same
+  h.addStay(
+      {.room = 102, .arrival = kToday - 1, .departure = kToday, .state = 4});  // cancelled: all the same
   h.addStay({.room = 103, .arrival = kToday - 2, .departure = kToday, .state = 3});  // out of service
   h.addStay({.room = 104, .arrival = kToday - 2, .departure = kToday + 1, .state = 2});
   h.addStay({.room = 105, .arrival = kToday - 2, .departure = kToday - 1, .state = 3});
@@ -115,29 +122,52 @@ TEST(Housekeeping, TheLinesOfTheRoomStatusSheet) {
   const std::vector<Case> cases = {
       {"none", kToClean, {}, {.state = "Sale"}},
       {"out of service", kOutOfService, {}, {.state = "HS"}},
-      {"arrival", kClean, {{.arrival = t1, .departure = t1 + 2, .state = 1, .name = "ARRIVE"}},
+      {"arrival",
+       kClean,
+       {{.arrival = t1, .departure = t1 + 2, .state = 1, .name = "ARRIVE"}},
        {.state = "Arrivée", .name = "ARRIVE", .adults = 2, .arrival = t1, .departure = t1 + 2}},
-      {"departure", kClean, {{.arrival = kToday - 2, .departure = t1, .state = 2, .name = "PART"}},
+      {"departure",
+       kClean,
+       {{.arrival = kToday - 2, .departure = t1, .state = 2, .name = "PART"}},
        {.state = "Départ", .name = "PART"}},
-      {"departure and arrival", kClean,
+      {"departure and arrival",
+       kClean,
        {{.arrival = kToday - 2, .departure = t1, .state = 2, .name = "PART"},
         {.arrival = t1, .departure = t1 + 3, .state = 1, .name = "ARRIVE"}},
        {.state = "DEP/ARR", .name = "ARRIVE", .adults = 2, .arrival = t1, .departure = t1 + 3}},
-      {"stays on", kClean, {{.arrival = kToday - 2, .departure = t1 + 2, .state = 2, .name = "RESTE"}},
+      {"stays on",
+       kClean,
+       {{.arrival = kToday - 2, .departure = t1 + 2, .state = 2, .name = "RESTE"}},
        {.state = "Recouche", .name = "RESTE", .adults = 2, .arrival = kToday - 2, .departure = t1 + 2}},
-      {"billed leaving, to be cleaned", kToClean, {{.arrival = kToday - 2, .departure = t1, .state = 3, .name = "FACT"}},
+      {"billed leaving, to be cleaned",
+       kToClean,
+       {{.arrival = kToday - 2, .departure = t1, .state = 3, .name = "FACT"}},
        {.state = "Départ", .name = "FACT"}},
-      {"billed leaving, clean", kClean, {{.arrival = kToday - 2, .departure = t1, .state = 3, .name = "FACT"}},
+      {"billed leaving, clean",
+       kClean,
+       {{.arrival = kToday - 2, .departure = t1, .state = 3, .name = "FACT"}},
        {.state = "Propre"}},
-      {"billed leaving after an arrival", kToClean,
+      {"billed leaving after an arrival",
+       kToClean,
        {{.arrival = t1, .departure = t1 + 1, .state = 1, .name = "ARRIVE"},
         {.arrival = kToday - 2, .departure = t1, .state = 3, .name = "FACT"}},
        {.state = "Arrivée", .name = "ARRIVE", .adults = 2, .arrival = t1, .departure = t1 + 1}},
-      {"confirmed, arrived before, not in house", kClean,
-       {{.arrival = kToday - 1, .departure = t1 + 1, .state = 1, .name = "RETARD"}}, {.state = "Propre", .name = "RETARD"}},
-      {"reserved only", kClean, {{.arrival = t1, .departure = t1 + 2, .state = 0, .name = "OPTION"}}, {.state = "Propre"}},
-      {"a long name", kClean, {{.arrival = kToday - 1, .departure = t1 + 1, .state = 2, .name = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"}},
-       {.state = "Recouche", .name = "ABCDEFGHIJKLMNOPQRST", .adults = 2, .arrival = kToday - 1, .departure = t1 + 1}},
+      {"confirmed, arrived before, not in house",
+       kClean,
+       {{.arrival = kToday - 1, .departure = t1 + 1, .state = 1, .name = "RETARD"}},
+       {.state = "Propre", .name = "RETARD"}},
+      {"reserved only",
+       kClean,
+       {{.arrival = t1, .departure = t1 + 2, .state = 0, .name = "OPTION"}},
+       {.state = "Propre"}},
+      {"a long name",
+       kClean,
+       {{.arrival = kToday - 1, .departure = t1 + 1, .state = 2, .name = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"}},
+       {.state = "Recouche",
+        .name = "ABCDEFGHIJKLMNOPQRST",
+        .adults = 2,
+        .arrival = kToday - 1,
+        .departure = t1 + 1}},
   };
   for (const Case& c : cases) {
     FixtureHotel h("status");
@@ -175,7 +205,7 @@ TEST(Housekeeping, TheDayLookedAtMovesWithImpchWhileArrivalsAndDeparturesStayTom
   EXPECT_EQ(line(101, 0), "Propre");    // arrives tomorrow: does not cover today
   EXPECT_EQ(line(102, 0), "Recouche");  // leaves today
   EXPECT_EQ(line(103, 0), "Départ");
-  EXPECT_EQ(line(101, 2), "Arrivée");   // covers the day after tomorrow, arrives tomorrow
+  EXPECT_EQ(line(101, 2), "Arrivée");  // covers the day after tomorrow, arrives tomorrow
   EXPECT_EQ(line(103, 2), "Propre");
   EXPECT_TRUE(printedOn(Sheet::AllRooms, {.state = "Propre"}));
   EXPECT_FALSE(printedOn(Sheet::ToDress, {.state = "Propre"}));

@@ -1,7 +1,5 @@
 // The housekeeping list and its prints, run headless through the scripted driver.
 
-#include "planning/housekeeping/housekeeping_windows.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "planning/housekeeping/housekeeping_windows.h"
 #include "planning/planning_harness.h"
 #include "platform/report/qt/qt_report.h"
 
@@ -45,7 +44,8 @@ struct ListHarness : PlanningHarness {
     h.addRoom(201, "DBL", 0);
     h.addStay({.room = 101, .arrival = kToday - 3, .departure = kToday, .state = 2, .name = "PART"});
     h.addStay({.room = 102, .arrival = kToday - 1, .departure = kToday, .state = 4, .name = "ANNULE"});
-    h.addStay({.room = 103, .arrival = kToday + 1, .departure = kToday + 3, .state = 1, .name = "ARRIVE DEMAIN"});
+    h.addStay(
+        {.room = 103, .arrival = kToday + 1, .departure = kToday + 3, .state = 1, .name = "ARRIVE DEMAIN"});
   }
   void open(std::string_view script) {
     hotel.closeAll();
@@ -58,7 +58,8 @@ struct ListHarness : PlanningHarness {
   static std::string rows(Window& w) {
     std::string s;
     const auto* list = w.find("LISTE")->list;
-    for (const auto& r : list->rows) s += std::string(platform::core::trim(r.cells[0].text)) + ":" + std::to_string(r.cells[2].icon) + " ";
+    for (const auto& r : list->rows)
+      s += std::string(platform::core::trim(r.cells[0].text)) + ":" + std::to_string(r.cells[2].icon) + " ";
     return s;
   }
 };
@@ -140,7 +141,8 @@ TEST(HousekeepingList, TheSheetOfAFloorAsPdfAndPng) {
   static QApplication* app = new QApplication(argc, argv);
   (void)app;
   ListHarness p("hk_print");
-  p.hotel.addStay({.room = 104, .arrival = kToday - 2, .departure = kToday + 4, .state = 2, .name = "RESTE LONGTEMPS"});
+  p.hotel.addStay(
+      {.room = 104, .arrival = kToday - 2, .departure = kToday + 4, .state = 2, .name = "RESTE LONGTEMPS"});
   p.hotel.openGridTables();
   {
     platform::ini::IniFile ini((p.hotel.dir() / "HOTEL.ini").string());
@@ -162,9 +164,9 @@ press SORTIE
   ASSERT_EQ(p.viewer.shown.size(), 2u);
   const std::string all = platform::report::toText(p.viewer.shown[0]);
   const std::string dirty = platform::report::toText(p.viewer.shown[1]);
-  for (const char* want : {"Status des chambres le", "11/03/2009", "Etage :", "N° Chambre", "Début du séjour", "101",
-                           "Propre", "102", "HS", "103", "Arrivée", "ARRIVE DEMAIN", "104", "Recouche",
-                           "RESTE LONGTEMPS", "Page 1"})
+  for (const char* want :
+       {"Status des chambres le", "11/03/2009", "Etage :", "N° Chambre", "Début du séjour", "101", "Propre",
+        "102", "HS", "103", "Arrivée", "ARRIVE DEMAIN", "104", "Recouche", "RESTE LONGTEMPS", "Page 1"})
     EXPECT_NE(all.find(want), std::string::npos) << want << "\n" << all;
   EXPECT_EQ(all.find("201"), std::string::npos);  // another floor
   EXPECT_EQ(dirty.find("Propre"), std::string::npos) << dirty;
@@ -175,8 +177,9 @@ press SORTIE
   const auto pdf = dir / "etat-des-chambres-etage-1.pdf";
   ASSERT_TRUE(platform::report::qt::writePdf(p.viewer.shown[0], pdf.string()));
   if (std::system("command -v pdftoppm >/dev/null") != 0) GTEST_SKIP() << "poppler-utils missing";
-  ASSERT_EQ(std::system(("pdftoppm -r 60 -png '" + pdf.string() + "' '" + (dir / "etat-des-chambres-etage-1").string() +
-                         "'").c_str()),
+  ASSERT_EQ(std::system(("pdftoppm -r 60 -png '" + pdf.string() + "' '" +
+                         (dir / "etat-des-chambres-etage-1").string() + "'")
+                            .c_str()),
             0);
   EXPECT_TRUE(std::filesystem::exists(dir / "etat-des-chambres-etage-1-1.png"));
 }

@@ -49,9 +49,12 @@ TEST(PlanningFilter, TheGridShowsTheRoomsAndBarsTheFilterLets) {
   h.addRoom(104, "STE");
   const uint32_t confirmed = h.addStay({.room = 101, .arrival = kToday, .departure = kToday + 2, .state = 1});
   const uint32_t reserved = h.addStay({.room = 102, .arrival = kToday, .departure = kToday + 2, .state = 0});
-  const uint32_t billedToday = h.addStay({.room = 103, .arrival = kToday - 2, .departure = kToday, .state = 3});
-  const uint32_t billedYesterday = h.addStay({.room = 104, .arrival = kToday - 3, .departure = kToday - 1, .state = 3});
-  const uint32_t cancelled = h.addStay({.room = 104, .arrival = kToday + 3, .departure = kToday + 5, .state = 4});
+  const uint32_t billedToday =
+      h.addStay({.room = 103, .arrival = kToday - 2, .departure = kToday, .state = 3});
+  const uint32_t billedYesterday =
+      h.addStay({.room = 104, .arrival = kToday - 3, .departure = kToday - 1, .state = 3});
+  const uint32_t cancelled =
+      h.addStay({.room = 104, .arrival = kToday + 3, .departure = kToday + 5, .state = 4});
   const LayoutConstants& k = layoutConstants(PlanningLayout::Planning1024);
   data::Globals g;
   auto shown = [&] {

@@ -28,7 +28,10 @@ TEST(PlanningGeometry, EveryCellRoundTripsThroughLayoutUnits) {
         const Rect r = grid.cellRect(cell);
         ASSERT_EQ(r.x, grid.dayLeft(day));
         ASSERT_EQ(r.y, grid.rowTop(row));
-        for (auto [x, y] : {std::pair{r.x, r.y}, {r.x + r.w - 1, r.y}, {r.x, r.y + r.h - 1}, {r.x + r.w - 1, r.y + r.h - 1}}) {
+        for (auto [x, y] : {std::pair{r.x, r.y},
+                            {r.x + r.w - 1, r.y},
+                            {r.x, r.y + r.h - 1},
+                            {r.x + r.w - 1, r.y + r.h - 1}}) {
           ASSERT_EQ(grid.cellAt(x, y), cell) << day - kFirst << " " << row << " at " << x << "," << y;
           ASSERT_EQ(grid.dayAt(x), day);
           ASSERT_EQ(grid.rowAt(y), row);
@@ -81,15 +84,15 @@ TEST(PlanningGeometry, BarsFromTheMiddleOfTheArrivalToTheMiddleOfTheDeparture) {
     int left, width;
   } cases[] = {
       // Planning1280: L 93, W 24, H 12.
-      {&k1280, f, f + 3, 105, 72},               // from the middle of the first column
-      {&k1280, f + 5, f + 5, 105 + 120, 12},     // no night: half a column
-      {&k1280, f + 30, f + 31, 105 + 720, 12},   // arrives on the last day: stub to the edge
+      {&k1280, f, f + 3, 105, 72},              // from the middle of the first column
+      {&k1280, f + 5, f + 5, 105 + 120, 12},    // no night: half a column
+      {&k1280, f + 30, f + 31, 105 + 720, 12},  // arrives on the last day: stub to the edge
       {&k1280, f + 28, f + 40, 105 + 672, 24 * 2 + 12},
-      {&k1280, f - 30, f, 93, 12},               // leaves on the first day: stub at the left edge
+      {&k1280, f - 30, f, 93, 12},  // leaves on the first day: stub at the left edge
       {&k1280, f - 10, f + 4, 93, 24 * 4 + 12},
-      {&k1280, f - 30, f + 31, 93, 24 * 31},     // across the whole grid
+      {&k1280, f - 30, f + 31, 93, 24 * 31},  // across the whole grid
       {&k1280, f - 1, f + 30, 93, 24 * 30 + 12},
-      {&k1280, f + 4, f + 2, 105 + 96, 12},      // a departure before the arrival: no night
+      {&k1280, f + 4, f + 2, 105 + 96, 12},  // a departure before the arrival: no night
       // Planning1024: L 93, W 18, H 9; Planning800: L 76, W 14, H 7.
       {&k1024, f + 2, f + 5, 93 + 9 + 36, 54},
       {&k1024, f - 3, f + 60, 93, 18 * 31},
@@ -145,7 +148,8 @@ TEST(PlanningGeometry, PressAndDragGridsGiveTheArrivalAndDeparture) {
     for (int col = 1; col < kDays; ++col) {
       const int left = grid.columnLeft(col);
       EXPECT_EQ(grid.dayAt(grid.pressStart(left)), d + col + c.firstUnit) << col;
-      for (int x = left + 1; x < left + c.k->columnWidth; ++x) EXPECT_EQ(grid.dayAt(grid.pressStart(x)), d + col) << x;
+      for (int x = left + 1; x < left + c.k->columnWidth; ++x)
+        EXPECT_EQ(grid.dayAt(grid.pressStart(x)), d + col) << x;
       EXPECT_EQ(grid.dayAt(grid.dragEnd(left + c.dragInto)), d + col) << col;
       EXPECT_EQ(grid.dayAt(grid.dragEnd(left + c.dragInto - 1)), d + col - 1) << col;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/table_managers.h"
+#include "dialogs/context.h"
 #include "planning/hotel_fixture.h"
 #include "planning/planning_window.h"
 #include "platform/core/clock.h"
@@ -15,14 +16,15 @@
 #include "platform/ini/ini_manager.h"
 #include "platform/system/desktop.h"
 #include "platform/ui/headless/headless.h"
-#include "dialogs/context.h"
 
 namespace planning::testing {
 
 // The managers' reports, kept for the tests.
 struct RecordingSink : platform::tables::ErrorSink {
   std::vector<std::pair<int, std::string>> reports;
-  void fileError(int msgNo, std::string_view file) override { reports.emplace_back(msgNo, std::string(file)); }
+  void fileError(int msgNo, std::string_view file) override {
+    reports.emplace_back(msgNo, std::string(file));
+  }
 };
 
 struct PlanningHarness {
@@ -37,7 +39,10 @@ struct PlanningHarness {
   std::vector<std::pair<std::string, std::string>> started;  // folder, command
   RecordingSink sink;
   data::TableManagers managers{hotel.t(), &sink};
-  PlanningContext ctx{rt, hotel.t(), desktop, hotel.dir().string(),
+  PlanningContext ctx{rt,
+                      hotel.t(),
+                      desktop,
+                      hotel.dir().string(),
                       [this](const std::string& folder, const std::string& command) {
                         started.emplace_back(folder, command);
                       },

@@ -1,10 +1,11 @@
 #include "planning/planning_layout.h"
-#include "planning/planning_geometry.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
+
+#include "planning/planning_geometry.h"
 
 using planning::PlanningLayout;
 
@@ -12,7 +13,7 @@ TEST(PlanningLayout, ChosenByTheScreenSizeText) {
   struct Case {
     int w, h;
     PlanningLayout expected;
-  } cases[] = {{800, 600, PlanningLayout::Planning800},   {1024, 768, PlanningLayout::Planning1024},
+  } cases[] = {{800, 600, PlanningLayout::Planning800},    {1024, 768, PlanningLayout::Planning1024},
                {1280, 1024, PlanningLayout::Planning1280}, {1920, 1080, PlanningLayout::Planning1280},
                {800, 601, PlanningLayout::Planning1280},   {600, 800, PlanningLayout::Planning1280}};
   for (const auto& c : cases)
@@ -21,14 +22,16 @@ TEST(PlanningLayout, ChosenByTheScreenSizeText) {
 
 TEST(PlanningLayout, ConstantsOfTheThreeLayouts) {
   using planning::layoutConstants;
-  for (auto layout : {PlanningLayout::Planning800, PlanningLayout::Planning1024, PlanningLayout::Planning1280}) {
+  for (auto layout :
+       {PlanningLayout::Planning800, PlanningLayout::Planning1024, PlanningLayout::Planning1280}) {
     const auto& k = layoutConstants(layout);
     SCOPED_TRACE(k.procedure);
     EXPECT_EQ(planning::procedureName(layout), std::string(k.procedure));
     EXPECT_EQ(k.halfColumn * 2, k.columnWidth);
     // The day boxes lie within two units of the bar grid's columns.
     const planning::PlanningGeometry grid(k);
-    for (int c = 0; c < planning::kDays; ++c) EXPECT_LE(std::abs(grid.dayBoxRect(c).x - grid.columnLeft(c)), 2) << c;
+    for (int c = 0; c < planning::kDays; ++c)
+      EXPECT_LE(std::abs(grid.dayBoxRect(c).x - grid.columnLeft(c)), 2) << c;
     // The rows' controls fill the range cleared before the rows are drawn, and stay below the bars.
     EXPECT_EQ(k.picture1(1), k.roomFirst + 1);
     EXPECT_LE(k.label(k.rows), k.roomLast);
@@ -60,7 +63,8 @@ TEST(PlanningLayout, ConstantsOfTheThreeLayouts) {
 }
 
 TEST(PlanningLayout, TheRoomLabelAndItsTwoPicturesStandSideBySide) {
-  for (PlanningLayout l : {PlanningLayout::Planning800, PlanningLayout::Planning1024, PlanningLayout::Planning1280}) {
+  for (PlanningLayout l :
+       {PlanningLayout::Planning800, PlanningLayout::Planning1024, PlanningLayout::Planning1280}) {
     const planning::LayoutConstants& k = planning::layoutConstants(l);
     EXPECT_LT(k.labelX + k.labelWidth, k.picture1X) << k.procedure;
     EXPECT_LE(k.picture1X + k.pictureSize, k.picture2X) << k.procedure;

@@ -62,7 +62,8 @@ struct MouseHarness : PlanningHarness {
       const DayNumber a = g.GLOBAL_DATE_ARRIVEE ? DayNumber(g.GLOBAL_DATE_ARRIVEE) : d;
       DayNumber e = g.GLOBAL_DATE_DEPART ? DayNumber(g.GLOBAL_DATE_DEPART) : d + 1;
       if (e == a) e = a + 1;
-      hotel.addStay({.room = g.GLOBAL_NUM_CHAMBRE, .arrival = a, .departure = e, .state = 0, .name = "NOUVEAU"});
+      hotel.addStay(
+          {.room = g.GLOBAL_NUM_CHAMBRE, .arrival = a, .departure = e, .state = 0, .name = "NOUVEAU"});
     });
   }
   // Runs the planning on the script and leaves it by its close box.
@@ -126,17 +127,24 @@ TEST(PlanningMouse, TheEdgesOfACreationDrag) {
       {"7 units in", "mouse down 130 68\nmouse move 190 68\nmouse up 190 68\n", {{0, 103, d + 2, d + 4}}},
       {"8 units in", "mouse down 130 68\nmouse move 191 68\nmouse up 191 68\n", {{0, 103, d + 2, d + 5}}},
       {"the first column", "mouse down 94 32\nmouse move 130 32\nmouse up 130 32\n", {{0, 101, d, d + 1}}},
-      {"within the arrival's column", "mouse down 130 68\nmouse move 140 68\nmouse up 140 68\n",
+      {"within the arrival's column",
+       "mouse down 130 68\nmouse move 140 68\nmouse up 140 68\n",
        {{0, 103, d + 2, d + 2}}},
-      {"left of the start, then at the limit", "mouse down 130 68\nmouse move 170 68\nmouse move 100 68\n"
-                                               "mouse move 653 68\nmouse up 652 68\n",
+      {"left of the start, then at the limit",
+       "mouse down 130 68\nmouse move 170 68\nmouse move 100 68\n"
+       "mouse move 653 68\nmouse up 652 68\n",
        {{0, 103, d + 2, d + 3}}},
-      {"a drag across a busy day", "mouse down 112 68\nmouse move 150 68\nmouse move 200 68\nmouse up 200 68\n",
+      {"a drag across a busy day",
+       "mouse down 112 68\nmouse move 150 68\nmouse move 200 68\nmouse up 200 68\n",
        {{0, 103, d + 1, d + 5}}},
       {"above the first row", "mouse down 130 26\nmouse move 170 26\nmouse up 170 26\n", {}},
       {"a row past the last room", "mouse down 130 140\nmouse move 170 140\nmouse up 170 140\n", {}},
-      {"a row out of service", "mouse down 130 104\nmouse move 170 104\nmouse up 170 104\n", {{0, 105, d + 2, d + 3}}},
-      {"released outside the area", "mouse down 130 68\nmouse move 170 68\nmouse move 670 68\nmouse up 670 68\n", {}},
+      {"a row out of service",
+       "mouse down 130 104\nmouse move 170 104\nmouse up 170 104\n",
+       {{0, 105, d + 2, d + 3}}},
+      {"released outside the area",
+       "mouse down 130 68\nmouse move 170 68\nmouse move 670 68\nmouse up 670 68\n",
+       {}},
   };
   for (const Case& c : cases) {
     MouseHarness p("edges");
@@ -148,7 +156,8 @@ TEST(PlanningMouse, TheEdgesOfACreationDrag) {
 
 TEST(PlanningMouse, ClicksOnARoomLabelAndOnABar) {
   MouseHarness p("clicks");
-  const uint32_t resa = p.hotel.addStay({.room = 102, .arrival = d + 2, .departure = d + 5, .state = 1, .name = "DUPONT"});
+  const uint32_t resa =
+      p.hotel.addStay({.room = 102, .arrival = d + 2, .departure = d + 5, .state = 1, .name = "DUPONT"});
   const std::string label3 = "#" + std::to_string(k.label(3));
   p.backend.script("rightclick " + label3 + "\n");
   p.backend.then([&](Window& w) {
@@ -190,7 +199,8 @@ namespace {
 std::string moveScript(DayNumber day, int fromRow, int toRow) {
   const int x = dayX(day);
   return "press MT_DESC\nmouse down " + at(x, rowY(fromRow)) + "\nmouse move " + at(x, rowY(fromRow) + 3) +
-         "\nmouse move " + at(x + 20, grid.rowTop(toRow) + 1) + "\nmouse up " + at(x + 20, grid.rowTop(toRow) + 1) + "\n";
+         "\nmouse move " + at(x + 20, grid.rowTop(toRow) + 1) + "\nmouse up " +
+         at(x + 20, grid.rowTop(toRow) + 1) + "\n";
 }
 
 uint32_t roomOf(FixtureHotel& h, uint32_t resa) {
@@ -252,10 +262,12 @@ TEST(PlanningMouse, MovesInMoveMode) {
 TEST(PlanningMouse, AGroupMemberMovedTakesItsLinesAndTheCarriedCopyFollowsThePointer) {
   MouseHarness p("member");
   auto& h = p.hotel;
-  const uint32_t head = h.addStay({.room = 101, .arrival = d + 1, .departure = d + 4, .state = 1, .name = "CHEF"});
-  const uint32_t member = h.addStay({.room = 102, .arrival = d + 1, .departure = d + 4, .state = 1,
-                                     .name = "MEMBRE", .principal = head});
-  const uint32_t inHouse = h.addStay({.room = 103, .arrival = d - 1, .departure = d + 2, .state = 2, .name = "LA"});
+  const uint32_t head =
+      h.addStay({.room = 101, .arrival = d + 1, .departure = d + 4, .state = 1, .name = "CHEF"});
+  const uint32_t member = h.addStay(
+      {.room = 102, .arrival = d + 1, .departure = d + 4, .state = 1, .name = "MEMBRE", .principal = head});
+  const uint32_t inHouse =
+      h.addStay({.room = 103, .arrival = d - 1, .departure = d + 2, .state = 2, .name = "LA"});
   h.addRooming(head, 101, "CHEF");
   h.addRooming(head, 102, "MEMBRE");
   h.addCharge(head, 102, d + 1);
@@ -315,8 +327,9 @@ TEST(PlanningMouse, TheFilterDialogByRoomTypeAndByState) {
   ASSERT_TRUE(tch.put());
   const uint32_t billed = h.addStay({.room = 101, .arrival = d - 3, .departure = d + 1, .state = 3});
   const uint32_t live = h.addStay({.room = 102, .arrival = d, .departure = d + 2, .state = 1});
-  p.backend.script("press BUTTON20:2\nwindow FILTRE\nset CODE_FILTRE STE\npress BUTTON1\nwindow Planning1024\n"
-                   "expect TYPE_FILTRE \"SUITE ROYALE\"\n");
+  p.backend.script(
+      "press BUTTON20:2\nwindow FILTRE\nset CODE_FILTRE STE\npress BUTTON1\nwindow Planning1024\n"
+      "expect TYPE_FILTRE \"SUITE ROYALE\"\n");
   p.backend.then([&](Window& w) {
     EXPECT_EQ(w.at(k.label(1)).userValue, 104);
     EXPECT_EQ(w.find(k.label(2)), nullptr);
@@ -329,8 +342,9 @@ TEST(PlanningMouse, TheFilterDialogByRoomTypeAndByState) {
   });
   // BUTTON1 without a room type chosen does nothing; a type chosen and the dialog closed by its
   // close box: the rows show that type, the text and the bar filters stay as they were.
-  p.backend.script("press BUTTON20:2\nset CODE_FILTRE \"\"\npress BUTTON1\nwindow FILTRE\nset CODE_FILTRE DBL\nclose\n"
-                   "window Planning1024\nexpect TYPE_FILTRE FACTUREES\n");
+  p.backend.script(
+      "press BUTTON20:2\nset CODE_FILTRE \"\"\npress BUTTON1\nwindow FILTRE\nset CODE_FILTRE DBL\nclose\n"
+      "window Planning1024\nexpect TYPE_FILTRE FACTUREES\n");
   p.backend.then([&](Window& w) {
     EXPECT_EQ(p.g.CODE_FILTRE.str(), "DBL");
     EXPECT_EQ(p.g.FILTRE_ETAT, 1);
@@ -347,8 +361,9 @@ TEST(PlanningMouse, TheHousekeepingListFromThePlanningMarksTheRoomsToClean) {
   housekeeping::HousekeepingContext hc{p.rt, p.hotel.t(), &p.managers};
   housekeeping::defineHousekeepingProcedures(hc);
   p.hotel.addStay({.room = 102, .arrival = d - 2, .departure = d, .state = 2});
-  p.backend.script("press BUTTON20:3\nwindow LISTE_ETAT_CHAMBRE\nchoose LISTE 101\npress Sale\npress SORTIE\n"
-                   "window Planning1024\n");
+  p.backend.script(
+      "press BUTTON20:3\nwindow LISTE_ETAT_CHAMBRE\nchoose LISTE 101\npress Sale\npress SORTIE\n"
+      "window Planning1024\n");
   p.backend.then([&](Window& w) {
     EXPECT_EQ(w.at(k.label(1)).icon, "Sale.ico");
     EXPECT_EQ(w.at(k.label(2)).icon, "Sale.ico");

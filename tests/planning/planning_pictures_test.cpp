@@ -15,7 +15,8 @@ TEST(PlanningPictures, EveryButtonAndGridPictureIsMade) {
   // Every icon the window names has a picture.
   std::set<std::string> names;
   for (const auto& p : planning::planningPictures()) names.insert(p.name);
-  const auto desc = planning::planningWindowDesc(planning::layoutConstants(planning::PlanningLayout::Planning1280));
+  const auto desc =
+      planning::planningWindowDesc(planning::layoutConstants(planning::PlanningLayout::Planning1280));
   for (const auto& c : desc.controls) {
     if (c.icon.empty()) continue;
     EXPECT_TRUE(names.count(c.icon)) << c.icon;

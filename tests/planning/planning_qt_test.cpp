@@ -12,8 +12,8 @@
 #include <QWidget>
 #include <filesystem>
 
-#include "planning/planning_harness.h"
 #include "planning/planning_geometry.h"
+#include "planning/planning_harness.h"
 #include "planning/planning_pictures.h"
 #include "platform/ui/qt/qt_backend.h"
 #include "platform/ui/qt/qt_window.h"
@@ -54,10 +54,10 @@ std::pair<QImage, int> showHotel(double sx, double sy) {
   // The room types' icons are pictures chosen by the user: here, some of the theme's.
   const auto pictures = outputFolder() / "pictures";
   EXPECT_GT(installPlanningPictures(pictures), 30);
-  for (const auto& [name, icon] : {std::pair{"single.ico", "apps/preferences-desktop-accessibility"},
-                                   std::pair{"double.ico", "apps/system-users"},
-                                   std::pair{"twin.ico", "apps/config-users"},
-                                   std::pair{"suite.ico", "emblems/emblem-favorite"}}) {
+  for (const auto& [name, icon] :
+       {std::pair{"single.ico", "apps/preferences-desktop-accessibility"},
+        std::pair{"double.ico", "apps/system-users"}, std::pair{"twin.ico", "apps/config-users"},
+        std::pair{"suite.ico", "emblems/emblem-favorite"}}) {
     std::error_code ec;
     std::filesystem::copy_file(std::filesystem::path(kDefaultThemeFolder) / (std::string(icon) + ".png"),
                                pictures / name, std::filesystem::copy_options::overwrite_existing, ec);
@@ -173,9 +173,7 @@ TEST(PlanningQt, RepaintsOnlyWhatChanged) {
         w.input().closeBox();
         break;
       }
-      default:
-        w.input().closeBox();
-        break;
+      default: w.input().closeBox(); break;
     }
   });
   p.run("");

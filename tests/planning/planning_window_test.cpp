@@ -46,11 +46,20 @@ TEST(PlanningWindow, OpensInTheScreensLayoutAndRunsTheStartOfDayJobs) {
   h.addRoom(1, "DBL", 1);
   h.addRoom(3, "DBL", 2, "TROIS");
   h.addClient(1, "0145678901");
-  const uint32_t expired = h.addStay({.room = 2, .arrival = kToday + 2, .departure = kToday + 5, .state = 0,
-                                      .name = "EXPIRE", .option = kToday - 1});
-  const uint32_t kept = h.addStay({.room = 3, .arrival = kToday, .departure = kToday + 3, .state = 1,
-                                   .name = "GARDE", .client = 1, .option = kToday});
-  h.addHoliday(dayNumber(2008, 3, 12));   // rolled into 2009: grey
+  const uint32_t expired = h.addStay({.room = 2,
+                                      .arrival = kToday + 2,
+                                      .departure = kToday + 5,
+                                      .state = 0,
+                                      .name = "EXPIRE",
+                                      .option = kToday - 1});
+  const uint32_t kept = h.addStay({.room = 3,
+                                   .arrival = kToday,
+                                   .departure = kToday + 3,
+                                   .state = 1,
+                                   .name = "GARDE",
+                                   .client = 1,
+                                   .option = kToday});
+  h.addHoliday(dayNumber(2008, 3, 12));  // rolled into 2009: grey
   h.addClosedDay(dayNumber(2009, 3, 14));
   const LayoutConstants& k = layoutConstants(PlanningLayout::Planning1280);
   p.backend.then([&](Window& w) {
@@ -144,13 +153,13 @@ TEST(PlanningWindow, MidnightRollOncePerMidnight) {
   h.addPeriod(dayNumber(2010, 5, 1), 2);
   p.run(
       "expect DATE_DEBUT 30/12/09\n"
-      "clock +1\n"   // 23:59:59
+      "clock +1\n"  // 23:59:59
       "tick\n"
       "expect DATE_DEBUT 31/12/09\n"
       "expect DATE_FIN 31/01/10\n"
       "expect D1 31\n"
       "clock 30/12/2009 23:59:59.50\n"
-      "tick\n"      // a second tick within the same last second: no second roll
+      "tick\n"  // a second tick within the same last second: no second roll
       "expect DATE_DEBUT 31/12/09\n"
       "clock 31/12/2009 00:00:00\n"
       "tick\n"
@@ -180,9 +189,9 @@ TEST(PlanningWindow, MidnightRollOncePerMidnight) {
 
 TEST(PlanningWindow, ExitsAndTheCompanionPrograms) {
   struct Case {
-    const char* caisse;   // HOT:REP_CAISSE
+    const char* caisse;  // HOT:REP_CAISSE
     const char* button;
-    const char* dialog;   // the dialog that must be asked
+    const char* dialog;  // the dialog that must be asked
     uint8_t answer;
     bool closes;
     const char* command;  // what is started, empty for nothing
@@ -256,7 +265,8 @@ std::string gridListing(const Window& w, const LayoutConstants& k) {
                         (c.number >= k.weekdayFirst && c.number <= k.weekdayLast);
     if (inGrid) grid.push_back(&c);
   }
-  std::sort(grid.begin(), grid.end(), [](const Control* a, const Control* b) { return a->number < b->number; });
+  std::sort(grid.begin(), grid.end(),
+            [](const Control* a, const Control* b) { return a->number < b->number; });
   auto hex = [](long long v) {
     char b[16];
     std::snprintf(b, sizeof b, "%06llX", v);
@@ -265,8 +275,8 @@ std::string gridListing(const Window& w, const LayoutConstants& k) {
   std::string out;
   for (const Control* c : grid) {
     char head[96];
-    std::snprintf(head, sizeof head, "#%d %s %d,%d %dx%d", c->number, platform::ui::kindName(c->kind), c->rect.x,
-                  c->rect.y, c->rect.w, c->rect.h);
+    std::snprintf(head, sizeof head, "#%d %s %d,%d %dx%d", c->number, platform::ui::kindName(c->kind),
+                  c->rect.x, c->rect.y, c->rect.w, c->rect.h);
     out += head;
     if (!c->text.empty()) out += " \"" + c->text + "\"";
     if (!c->icon.empty()) out += " icon=" + c->icon;
@@ -318,28 +328,31 @@ TEST(PlanningButtons, RowAndDaySteps) {
   h.openGridTables();
   h.addType("DBL");
   for (uint32_t r = 1; r <= 40; ++r) h.addRoom(r, "DBL");
-  const uint32_t early = h.addStay({.room = 1, .arrival = dayNumber(2009, 2, 14), .departure = dayNumber(2009, 2, 16),
-                                    .state = 1, .name = "FEVRIER"});
+  const uint32_t early = h.addStay({.room = 1,
+                                    .arrival = dayNumber(2009, 2, 14),
+                                    .departure = dayNumber(2009, 2, 16),
+                                    .state = 1,
+                                    .name = "FEVRIER"});
   const LayoutConstants& k = layoutConstants(PlanningLayout::Planning1280);
   auto firstRow = [&](Window& w) { return w.find(k.label(1)) ? w.at(k.label(1)).text : std::string("none"); };
   std::vector<std::string> rows;
   auto note = [&] { p.backend.then([&](Window& w) { rows.push_back(firstRow(w)); }); };
-  note();                                   // 1
-  p.backend.script("press BUTTON4\n");      // one up at the first rooms: stays at 0
-  note();                                   // 1
+  note();                               // 1
+  p.backend.script("press BUTTON4\n");  // one up at the first rooms: stays at 0
+  note();                               // 1
   p.backend.script("press BUTTON4:3\npress BUTTON4:3\npress BUTTON4:3\npress BUTTON4:3\n");
-  note();                                   // 5
-  p.backend.script("press BUTTON4:5\n");    // ten up from 4: 0
-  note();                                   // 1
+  note();                                 // 5
+  p.backend.script("press BUTTON4:5\n");  // ten up from 4: 0
+  note();                                 // 1
   p.backend.script("press BUTTON4:6\npress BUTTON4:6\npress BUTTON4:6\npress BUTTON4:6\n");
-  note();                                   // none: past the last room
+  note();  // none: past the last room
   p.backend.script("press BUTTON4\n");
-  note();                                   // 40: one room at a time back
-  p.backend.script("press BUTTON4:4\n");    // the last page: 29 rows ending with room 40
-  note();                                   // 12
+  note();                                 // 40: one room at a time back
+  p.backend.script("press BUTTON4:4\n");  // the last page: 29 rows ending with room 40
+  note();                                 // 12
   p.backend.then([&](Window& w) { EXPECT_EQ(w.at(k.label(29)).text, "40"); });
   p.backend.script("press BUTTON4:2\n");
-  note();                                   // 1
+  note();  // 1
   // Day steps move the bars and the days, not the rows.
   p.backend.script(
       "press BUTTON4:7\n"
@@ -370,7 +383,8 @@ TEST(PlanningButtons, ModeSwitches) {
   p.backend.then([](Window& w) {
     EXPECT_FALSE(w.at(ctl::CRESA).hidden);
     EXPECT_FALSE(w.at(ctl::OLD_FILTRE).hidden);
-    for (int n : {ctl::FILTRE_PROMPT, ctl::TYPE_FILTRE, ctl::PERIODE_PROMPT, ctl::DATE_DEBUT, ctl::AU_PROMPT, ctl::DATE_FIN})
+    for (int n : {ctl::FILTRE_PROMPT, ctl::TYPE_FILTRE, ctl::PERIODE_PROMPT, ctl::DATE_DEBUT, ctl::AU_PROMPT,
+                  ctl::DATE_FIN})
       EXPECT_TRUE(w.at(n).hidden) << n;
     EXPECT_TRUE(w.at(ctl::MT_DESC).disabled);
   });

@@ -50,7 +50,8 @@ TEST(PlanningWm, FitsTheScreenInItsFrameAndTakesRealDrags) {
   h.openGridTables();
   h.addType("DBL");
   for (uint32_t room = 101; room <= 110; ++room) h.addRoom(room, "DBL", 0, "CH " + std::to_string(room));
-  const uint32_t moved = h.addStay({.room = 102, .arrival = d + 2, .departure = d + 6, .state = 1, .name = "DEPLACE"});
+  const uint32_t moved =
+      h.addStay({.room = 102, .arrival = d + 2, .departure = d + 6, .state = 1, .name = "DEPLACE"});
   std::vector<std::pair<uint32_t, uint32_t>> cards;  // resa, room
   p.rt.define("FICHE_RESA", [&] { cards.emplace_back(p.g.GLOBAL_NUM_RESA, p.g.GLOBAL_NUM_CHAMBRE); });
 
@@ -81,14 +82,17 @@ TEST(PlanningWm, FitsTheScreenInItsFrameAndTakesRealDrags) {
   // A drag over free nights of the third row in creation mode.
   // Each click is one step: the model takes it before the next input comes.
   auto clickOn = [&](int control) {
-    steps.push_back([&, control](Window& w) { QTest::mouseClick(qt.target(w, 0), Qt::LeftButton, {}, qt.centre(w, control)); });
+    steps.push_back([&, control](Window& w) {
+      QTest::mouseClick(qt.target(w, 0), Qt::LeftButton, {}, qt.centre(w, control));
+    });
   };
   clickOn(ctl::DRAG_ON);
   steps.push_back([&](Window& w) {
     QWidget* c = qt.target(w, 0);
     const int y = grid.rowTop(3) + 5;
     QTest::mousePress(c, Qt::LeftButton, {}, px(k.gridLeft + 2 * k.columnWidth + 2, y));
-    for (int x = k.gridLeft + 2 * k.columnWidth + 6; x <= k.gridLeft + 5 * k.columnWidth + k.columnWidth / 2 + 1; x += 4)
+    for (int x = k.gridLeft + 2 * k.columnWidth + 6;
+         x <= k.gridLeft + 5 * k.columnWidth + k.columnWidth / 2 + 1; x += 4)
       QTest::mouseMove(c, px(x, y));
     QTest::mouseRelease(c, Qt::LeftButton, {}, px(k.gridLeft + 5 * k.columnWidth + k.columnWidth / 2 + 1, y));
   });
@@ -114,10 +118,12 @@ TEST(PlanningWm, FitsTheScreenInItsFrameAndTakesRealDrags) {
     }
   });
   p.run("");
-  std::printf("screen %s, available %dx%d, window with its frame %dx%d at %d,%d, scale %.3f x %.3f\n", tag.c_str(),
-              area.width(), area.height(), frame.width(), frame.height(), frame.x(), frame.y(), qt.scaleX(), qt.scaleY());
+  std::printf("screen %s, available %dx%d, window with its frame %dx%d at %d,%d, scale %.3f x %.3f\n",
+              tag.c_str(), area.width(), area.height(), frame.width(), frame.height(), frame.x(), frame.y(),
+              qt.scaleX(), qt.scaleY());
   EXPECT_GT(qt.frameExtra().height(), 0) << "no window manager framed the window";
-  EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+  EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                    << frame.height();
   EXPECT_TRUE(frame.contains(bottomLine));
   EXPECT_LE(bottomLine.bottom(), area.bottom());
   // The card opened on a new stay of the third row's room, then the stay moved.

@@ -5,10 +5,9 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <sqlite3.h>
 
 #include <map>
 
@@ -90,11 +89,14 @@ std::vector<DropRow> rows(std::initializer_list<std::pair<uint32_t, uint8_t>> ro
 
 TEST(StayMove, OnlyStaysNotYetArrivedArePickedUp) {
   Hotel x("pickup");
-  std::vector<std::pair<uint8_t, PickUp>> cases = {
-      {0, PickUp::Movable}, {1, PickUp::Movable}, {2, PickUp::Settled}, {3, PickUp::Settled}, {4, PickUp::Settled}};
+  std::vector<std::pair<uint8_t, PickUp>> cases = {{0, PickUp::Movable},
+                                                   {1, PickUp::Movable},
+                                                   {2, PickUp::Settled},
+                                                   {3, PickUp::Settled},
+                                                   {4, PickUp::Settled}};
   for (auto [state, expected] : cases) {
-    const uint32_t n = x.h.addStay({.room = 101, .arrival = kDay + 10 * state, .departure = kDay + 10 * state + 2,
-                                    .state = state});
+    const uint32_t n = x.h.addStay(
+        {.room = 101, .arrival = kDay + 10 * state, .departure = kDay + 10 * state + 2, .state = state});
     EXPECT_EQ(canPickUp(x.t(), n), expected) << int(state);
   }
   EXPECT_EQ(canPickUp(x.t(), 999), PickUp::Missing);
@@ -113,7 +115,7 @@ TEST(StayMove, TheRowsUnderTheCopyAreThoseTheGridShows) {
   EXPECT_EQ(rooms(47), (std::vector<uint32_t>{102, 103}));
   EXPECT_EQ(rooms(48), (std::vector<uint32_t>{103}));
   EXPECT_EQ(rooms(11), (std::vector<uint32_t>{101}));
-  EXPECT_TRUE(rooms(10).empty());  // above the first check point
+  EXPECT_TRUE(rooms(10).empty());   // above the first check point
   EXPECT_TRUE(rooms(400).empty());  // below the last room
   // From the row offset, and with the filter's type alone.
   s.roomOffset = 2;
@@ -179,14 +181,15 @@ TEST(StayMove, OneOverlappingStayIsLinkedAndTheOwnRowAlwaysTakesTheStayBack) {
   out = dropStay(x.t(), host, carried, rows({{102, 0}}));
   EXPECT_TRUE(out.moved);
   EXPECT_EQ(x.roomOf(carried), 102u);
-  EXPECT_EQ(host.said, std::vector<std::string>{std::string(reservation::availability::kMultiOverbookingRefused)});
+  EXPECT_EQ(host.said,
+            std::vector<std::string>{std::string(reservation::availability::kMultiOverbookingRefused)});
 }
 
 TEST(StayMove, AGroupMemberTakesItsLinesAndTheHeadsLinesOfItsRoomFollow) {
   Hotel x("group");
   const uint32_t head = x.h.addStay({.room = 101, .arrival = kDay, .departure = kDay + 2, .state = 1});
-  const uint32_t member = x.h.addStay({.room = 102, .arrival = kDay, .departure = kDay + 2, .state = 1,
-                                       .principal = head});
+  const uint32_t member =
+      x.h.addStay({.room = 102, .arrival = kDay, .departure = kDay + 2, .state = 1, .principal = head});
   x.setType(member, "STE");
   x.h.addRooming(head, 101, "CHEF");
   x.h.addRooming(head, 102, "MEMBRE");
@@ -220,16 +223,17 @@ TEST(StayMove, AGroupMemberTakesItsLinesAndTheHeadsLinesOfItsRoomFollow) {
 TEST(StayMove, AFailedWriteLeavesEverythingAsItWasAndSaysSo) {
   Hotel x("refused");
   const uint32_t head = x.h.addStay({.room = 101, .arrival = kDay, .departure = kDay + 2, .state = 1});
-  const uint32_t member = x.h.addStay({.room = 102, .arrival = kDay, .departure = kDay + 2, .state = 1,
-                                       .principal = head});
+  const uint32_t member =
+      x.h.addStay({.room = 102, .arrival = kDay, .departure = kDay + 2, .state = 1, .principal = head});
   x.h.addRooming(head, 102, "MEMBRE");
   x.h.addCharge(head, 102, kDay);
   x.h.addCharge(member, 102, kDay);
   {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(x.h.files().resolve(x.t().ROOMING.fileName()).c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refused BEFORE UPDATE ON rec BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                           nullptr, nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(
+                  db, "CREATE TRIGGER refused BEFORE UPDATE ON rec BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                  nullptr, nullptr, nullptr),
               SQLITE_OK)
         << sqlite3_errmsg(db);
     sqlite3_close(db);
@@ -257,8 +261,8 @@ TEST(StayMove, AProcessKilledInTheMiddleOfAMoveLeavesTheStayWhollyInOneRoom) {
                         Case{MoveStep::RoomingLineWritten, 1}, Case{MoveStep::BeforeCommit, 1}}) {
     Hotel x("killed");
     const uint32_t head = x.h.addStay({.room = 101, .arrival = kDay, .departure = kDay + 4, .state = 1});
-    const uint32_t member = x.h.addStay({.room = 102, .arrival = kDay, .departure = kDay + 4, .state = 1,
-                                         .principal = head});
+    const uint32_t member =
+        x.h.addStay({.room = 102, .arrival = kDay, .departure = kDay + 4, .state = 1, .principal = head});
     x.h.addRooming(head, 102, "MEMBRE");
     for (int d = 0; d < 4; ++d) {
       x.h.addCharge(head, 102, kDay + d);
@@ -277,9 +281,11 @@ TEST(StayMove, AProcessKilledInTheMiddleOfAMoveLeavesTheStayWhollyInOneRoom) {
       platform::tables::FileRegistry files(o);
       files.setOwnerPassword("fixture owner password");
       data::Tables t(files);
-      t.setFileNames(data::buildFileNames(data::TableFolders{x.h.folderText(), x.h.folderText(), x.h.folderText()},
-                                          x.h.dir().string()));
-      for (platform::tables::Table* table : std::initializer_list<platform::tables::Table*>{&t.RESA, &t.ROOMING, &t.PRESTATIONS, &t.CHAMBRES})
+      t.setFileNames(
+          data::buildFileNames(data::TableFolders{x.h.folderText(), x.h.folderText(), x.h.folderText()},
+                               x.h.dir().string()));
+      for (platform::tables::Table* table :
+           std::initializer_list<platform::tables::Table*>{&t.RESA, &t.ROOMING, &t.PRESTATIONS, &t.CHAMBRES})
         if (!table->open()) _exit(2);
       struct Quiet : MoveHost {
         void warn(std::string_view) override {}

@@ -15,8 +15,8 @@ struct Choosers : ::testing::Test {
 
   void SetUp() override {
     auto& art = h.open(h.t.ARTICLES);
-    for (auto [code, desi] : {std::pair{10, "PETIT DEJEUNER"}, std::pair{11, "NUITEE"}, std::pair{12, "DINER"},
-                              std::pair{13, "BAR"}}) {
+    for (auto [code, desi] : {std::pair{10, "PETIT DEJEUNER"}, std::pair{11, "NUITEE"},
+                              std::pair{12, "DINER"}, std::pair{13, "BAR"}}) {
       art.clearBuffer();
       art.rec.CODE = code;
       art.rec.DESI = desi;
@@ -51,8 +51,9 @@ struct Choosers : ::testing::Test {
 TEST_F(Choosers, ArticleMarksAndTheArticleAnswered) {
   // Opening clears the marks of an earlier call; a plain selection marks the current article.
   mark(13);
-  h.run("LISTE_ARTICLES", "window LISTE_ARTICLES\nexpect caption \"Liste des articles...\"\nchoose #1 NUITEE\n"
-                          "press &Sélection\n");
+  h.run("LISTE_ARTICLES",
+        "window LISTE_ARTICLES\nexpect caption \"Liste des articles...\"\nchoose #1 NUITEE\n"
+        "press &Sélection\n");
   EXPECT_EQ(h.g().GLOBAL_CODE_ART, 11u);
   EXPECT_EQ(marked(), (std::vector<int>{11}));
   // Three marks by double clicks (one switched twice), the current one left unmarked.

@@ -86,9 +86,10 @@ TEST_F(Clients, ANewClientGetsItsDefaultsAndCannotBeSavedWithoutAType) {
 
 TEST_F(Clients, ANewClientLeftWithoutOkGivesItsNumberBack) {
   addClient(4, "ANCIEN", "0101");
-  h.run("LISTE_CLIENTS_STAT",
-        "window LISTE_CLIENTS_STAT\npress &Nouveau\nwindow Update_client\nexpect CLI:NUM_CLI 5\npress Annuler\n"
-        "window LISTE_CLIENTS_STAT\npress #14\n");
+  h.run(
+      "LISTE_CLIENTS_STAT",
+      "window LISTE_CLIENTS_STAT\npress &Nouveau\nwindow Update_client\nexpect CLI:NUM_CLI 5\npress Annuler\n"
+      "window LISTE_CLIENTS_STAT\npress #14\n");
   EXPECT_EQ(h.open(h.t.CLIENTS).records(), 1);
 }
 
@@ -99,7 +100,8 @@ TEST_F(Clients, ChangingAClientRewritesItsReferenceAndTheTypeIsAskedEvenToView) 
   cli.rec.TYPE_TARIF = "";
   ASSERT_TRUE(cli.put());
   ASSERT_TRUE(h.managers.relations(cli)->open());
-  EXPECT_EQ(h.form("Update_client", request::View, "window Update_client\npress OK\nwindow Update_client\npress Annuler\n"),
+  EXPECT_EQ(h.form("Update_client", request::View,
+                   "window Update_client\npress OK\nwindow Update_client\npress Annuler\n"),
             response::Cancelled);
   EXPECT_EQ(h.ui.beeps(), 1);
   client(7);
@@ -117,13 +119,17 @@ TEST_F(Clients, TheChooserFindsClientsByTheirTabs) {
   addClient(99999, "CAISSE", "0999");
   // By name, without the pass-through client: choosing answers the client.
   h.ui.script("window LISTE_CLIENTS\n");
-  h.ui.then([&](Window& w) { EXPECT_EQ(names(w), (std::vector<std::string>{"ALBERT", "BERNARD", "CHARLES"})); });
+  h.ui.then([&](Window& w) {
+    EXPECT_EQ(names(w), (std::vector<std::string>{"ALBERT", "BERNARD", "CHARLES"}));
+  });
   h.ui.script("choose #10 BERNARD\npress Selection\n");
   h.run("LISTE_CLIENTS", "");
   EXPECT_EQ(h.g().GLOBAL_NUM_CLI, 3u);
   // By telephone: the pass-through client is there, a client without a number is not.
   h.ui.script("window LISTE_CLIENTS\ntab #3\n");
-  h.ui.then([&](Window& w) { EXPECT_EQ(names(w), (std::vector<std::string>{"CHARLES", "BERNARD", "CAISSE"})); });
+  h.ui.then([&](Window& w) {
+    EXPECT_EQ(names(w), (std::vector<std::string>{"CHARLES", "BERNARD", "CAISSE"}));
+  });
   h.ui.script("choose #10 CAISSE\ndblclick #10\n");
   h.run("LISTE_CLIENTS", "");
   EXPECT_EQ(h.g().GLOBAL_NUM_CLI, 99999u);
@@ -147,7 +153,8 @@ TEST_F(Clients, TheClientListFindsAProfessionalByTheFirstLetterAndOpensItOnADoub
   addClient(3, "BRUNO", "", 1);
   h.run("LISTE_CLIENTS_STAT",
         "window LISTE_CLIENTS_STAT\ntab #4\nfocus #10\nkey b\nkey r\ndblclick #10\n"
-        "window Update_client\nexpect CLI:NOM_CLI BASTIEN\npress Annuler\nwindow LISTE_CLIENTS_STAT\npress #14\n");
+        "window Update_client\nexpect CLI:NOM_CLI BASTIEN\npress Annuler\nwindow LISTE_CLIENTS_STAT\npress "
+        "#14\n");
 }
 
 }  // namespace

@@ -17,26 +17,35 @@ using testing::SettingsHarness;
 struct FormCase {
   const char* form;
   const char* table;
-  const char* field;   // the field typed, "FER:DATE"
-  const char* first;   // its value when added
-  const char* second;  // its value once changed
-  const char* others;  // further lines typed when adding
+  const char* field;      // the field typed, "FER:DATE"
+  const char* first;      // its value when added
+  const char* second;     // its value once changed
+  const char* others;     // further lines typed when adding
   const char* uniqueKey;  // the key a second row of the same value breaks, or nullptr
   bool askDelete;
 };
 
 const FormCase kForms[] = {
-    {"Update_type_client", "TYPE_CLIENT", "TCL:CODE", "PRO", "ENT", "set TCL:LIBELLE Professionnel\n", nullptr, true},
+    {"Update_type_client", "TYPE_CLIENT", "TCL:CODE", "PRO", "ENT", "set TCL:LIBELLE Professionnel\n",
+     nullptr, true},
     {"Update_ferie", "FERIE", "FER:DATE", "14/07/2025", "15/08/2025", "", "KEY_DATE", false},
-    {"Update_Forfait", "FORFAIT", "FOR:CODE_FORFAIT", "DP", "PC", "set FOR:DESI_FORFAIT \"Demi-pension\"\n", "KeyCODE", false},
+    {"Update_Forfait", "FORFAIT", "FOR:CODE_FORFAIT", "DP", "PC", "set FOR:DESI_FORFAIT \"Demi-pension\"\n",
+     "KeyCODE", false},
     {"Update_fermes", "FERME", "FEM:DATE", "24/12/2025", "25/12/2025", "", "KEY_DATE", false},
-    {"Update_pays", "PAYS", "PAY:CODE", "FR", "BE", "set PAY:LIBELLE FRANCE\nset PAY:CONTINENT EUROPE\n", nullptr, false},
-    {"Update_type_chambre", "TYPE_CHAMBRE", "TCH:CODE", "DBL", "TWN", "set TCH:NB_LIT_2_PLACE 1\n", "KeyCODE_TCH", true},
-    {"Update_lgforfait", "LG_FORFAIT", "LG_:CODE_FORFAIT", "DP", "PC", "set LG_:CODE_ART 12\nset LG_:HORS_SAISON 45.50\n", nullptr, false},
-    {"Update_periode", "PERIODE", "PER:CODE_TARIF", "1", "2", "set PER:DATE_PERIODE 01/07/2025\n", nullptr, false},
-    {"Update_Groupe_art", "GRARTICLE", "GRA:CODE_GROUPE", "BAR", "RES", "set GRA:DESI_GROUPE Bar\n", "KeyCODE", false},
-    {"Update_LG_groupe_art", "LG_GRART", "LGG:CODE_GROUPE", "BAR", "RES", "set LGG:CODE_ART 3\n", nullptr, false},
-    {"Update_LG_TYPE_CLIENT", "LG_TYPE_CLIENT", "LGT:CODE_TYPE", "PRO", "ENT", "set LGT:MONTANT_ART 80.00\n", nullptr, false},
+    {"Update_pays", "PAYS", "PAY:CODE", "FR", "BE", "set PAY:LIBELLE FRANCE\nset PAY:CONTINENT EUROPE\n",
+     nullptr, false},
+    {"Update_type_chambre", "TYPE_CHAMBRE", "TCH:CODE", "DBL", "TWN", "set TCH:NB_LIT_2_PLACE 1\n",
+     "KeyCODE_TCH", true},
+    {"Update_lgforfait", "LG_FORFAIT", "LG_:CODE_FORFAIT", "DP", "PC",
+     "set LG_:CODE_ART 12\nset LG_:HORS_SAISON 45.50\n", nullptr, false},
+    {"Update_periode", "PERIODE", "PER:CODE_TARIF", "1", "2", "set PER:DATE_PERIODE 01/07/2025\n", nullptr,
+     false},
+    {"Update_Groupe_art", "GRARTICLE", "GRA:CODE_GROUPE", "BAR", "RES", "set GRA:DESI_GROUPE Bar\n",
+     "KeyCODE", false},
+    {"Update_LG_groupe_art", "LG_GRART", "LGG:CODE_GROUPE", "BAR", "RES", "set LGG:CODE_ART 3\n", nullptr,
+     false},
+    {"Update_LG_TYPE_CLIENT", "LG_TYPE_CLIENT", "LGT:CODE_TYPE", "PRO", "ENT", "set LGT:MONTANT_ART 80.00\n",
+     nullptr, false},
     {"Update_complement", "ARTCOMP", "ACP:CODE_FORFAIT", "DP", "PC", "set ACP:PCENT 12.5\n", nullptr, false},
 };
 
@@ -61,14 +70,15 @@ TEST_F(Forms, EachFormAddsChangesCancelsViewsAndDeletes) {
     const std::string w = std::string("window ") + c.form + "\n";
     const std::string set = std::string("set ") + c.field + " ";
     // Add.
-    EXPECT_EQ(h.form(c.form, request::Insert, w + set + c.first + "\n" + c.others + "press OK\n"), response::Completed);
+    EXPECT_EQ(h.form(c.form, request::Insert, w + set + c.first + "\n" + c.others + "press OK\n"),
+              response::Completed);
     EXPECT_EQ(t.records(), 1);
     EXPECT_EQ(shown(t, c.field), c.first);
     // A second row of the same key value: the table's message, and the form stays open.
     if (c.uniqueKey) {
       EXPECT_EQ(h.form(c.form, request::Insert,
-                       w + set + c.first + "\npress OK\nmessage OK \"duplicate entry for the key: " + c.uniqueKey +
-                           "\"\n" + w + "press Annuler\n"),
+                       w + set + c.first + "\npress OK\nmessage OK \"duplicate entry for the key: " +
+                           c.uniqueKey + "\"\n" + w + "press Annuler\n"),
                 response::Cancelled);
       EXPECT_EQ(t.records(), 1);
     }
@@ -81,11 +91,13 @@ TEST_F(Forms, EachFormAddsChangesCancelsViewsAndDeletes) {
     // OK without a change writes nothing and answers cancelled.
     EXPECT_EQ(h.form(c.form, request::Change, w + "press OK\n"), response::Cancelled);
     // View: OK only closes.
-    EXPECT_EQ(h.form(c.form, request::View, w + "expect caption \"View Record\"\npress OK\n"), response::Cancelled);
+    EXPECT_EQ(h.form(c.form, request::View, w + "expect caption \"View Record\"\npress OK\n"),
+              response::Cancelled);
     // Delete, without opening the form, after the question when the form asks.
     shown(t, c.field);
     EXPECT_EQ(h.form(c.form, request::Delete,
-                     c.askDelete ? "message Oui \"Are you sure you want to delete the highlighted record?\"\n" : ""),
+                     c.askDelete ? "message Oui \"Are you sure you want to delete the highlighted record?\"\n"
+                                 : ""),
               response::Completed);
     EXPECT_EQ(t.records(), 0);
     rel.close();
@@ -99,14 +111,18 @@ TEST_F(Forms, CaptionsFollowTheRequest) {
     const char* caption;
   };
   const Case cases[] = {
-      {"Update_type_client", request::Insert, "Ajouter"},       {"Update_type_client", request::Change, "Modifier"},
-      {"Update_type_chambre", request::Insert, "Ajout"},        {"Update_type_chambre", request::Change, "Modification"},
-      {"Update_client", request::View, "View Record"},           {"Update_ferie", request::Insert, "Record Will Be Added"},
+      {"Update_type_client", request::Insert, "Ajouter"},
+      {"Update_type_client", request::Change, "Modifier"},
+      {"Update_type_chambre", request::Insert, "Ajout"},
+      {"Update_type_chambre", request::Change, "Modification"},
+      {"Update_client", request::View, "View Record"},
+      {"Update_ferie", request::Insert, "Record Will Be Added"},
       {"Update_periode", request::Change, "Record Will Be Changed"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.form) + " " + c.caption);
-    h.form(c.form, c.request, std::string("window ") + c.form + "\nexpect caption \"" + c.caption + "\"\npress Annuler\n");
+    h.form(c.form, c.request,
+           std::string("window ") + c.form + "\nexpect caption \"" + c.caption + "\"\npress Annuler\n");
   }
 }
 
@@ -120,7 +136,8 @@ TEST_F(Forms, AClientTypeTakesItsPackageFromTheListAndLosesItByItsButton) {
   auto& tcl = h.t.TYPE_CLIENT;
   ASSERT_TRUE(h.managers.relations(tcl)->open());
   EXPECT_EQ(h.form("Update_type_client", request::Insert,
-                   "window Update_type_client\nset TCL:CODE PRO\nchoose #60 PC\nexpect TCL:CODE_FORFAIT PC\npress OK\n"),
+                   "window Update_type_client\nset TCL:CODE PRO\nchoose #60 PC\nexpect TCL:CODE_FORFAIT "
+                   "PC\npress OK\n"),
             response::Completed);
   tcl.setStart(-1), tcl.next();
   EXPECT_EQ(tcl.rec.CODE_FORFAIT.str(), "PC");
@@ -196,9 +213,10 @@ TEST_F(Forms, TheRoomFormOnlyViewsAndDeletes) {
   EXPECT_EQ(h.form("Update_chambre", request::Change,
                    "message OK \"This form cannot be used to update a record\"\n"),
             response::Cancelled);
-  EXPECT_EQ(h.form("Update_chambre", request::View,
-                   "window Update_chambre\nexpect CHA:NUM_CHAMBRE 12\nexpect caption \"View Record\"\npress OK\n"),
-            response::Cancelled);
+  EXPECT_EQ(
+      h.form("Update_chambre", request::View,
+             "window Update_chambre\nexpect CHA:NUM_CHAMBRE 12\nexpect caption \"View Record\"\npress OK\n"),
+      response::Cancelled);
   EXPECT_EQ(h.form("Update_chambre", request::Delete, ""), response::Completed);  // at once
   EXPECT_EQ(cha.records(), 0);
   h.managers.relations(cha)->close();
@@ -216,7 +234,8 @@ TEST_F(Forms, LeavingByTheCloseBoxAsksOrDiscards) {
   per.rec.CODE_TARIF = 1;
   ASSERT_TRUE(per.add());
   // Silent: the change is lost without a question.
-  EXPECT_EQ(h.form("Update_Forfait", request::Change, "window Update_Forfait\nset FOR:DESI_FORFAIT Perdu\nclose\n"),
+  EXPECT_EQ(h.form("Update_Forfait", request::Change,
+                   "window Update_Forfait\nset FOR:DESI_FORFAIT Perdu\nclose\n"),
             response::Cancelled);
   forf.setStart(-1), forf.next();
   EXPECT_TRUE(forf.rec.DESI_FORFAIT.empty());
@@ -227,8 +246,8 @@ TEST_F(Forms, LeavingByTheCloseBoxAsksOrDiscards) {
     std::string s = asked;
     return s.replace(s.find("%s"), 2, a);
   };
-  EXPECT_EQ(h.form("Update_periode", request::Change, change + answer("Annuler") + "window Update_periode\nclose\n" +
-                                                          answer("Non")),
+  EXPECT_EQ(h.form("Update_periode", request::Change,
+                   change + answer("Annuler") + "window Update_periode\nclose\n" + answer("Non")),
             response::Cancelled);
   per.setStart(-1), per.next();
   EXPECT_TRUE(per.rec.DESI_PERIODE.empty());
@@ -246,7 +265,8 @@ TEST_F(Forms, TheDittoKeyRestoresTheFieldAsItStoodAtTheLastOk) {
   ASSERT_TRUE(h.managers.relations(fer)->open());
   // Called for the first time in the run: the ditto value is empty.
   h.form("Update_ferie", request::Insert,
-         "window Update_ferie\ntype FER:DATE 01/05/2025\nkey Ctrl+'\nexpect FER:DATE \"\"\nset FER:DATE 01/05/2025\n"
+         "window Update_ferie\ntype FER:DATE 01/05/2025\nkey Ctrl+'\nexpect FER:DATE \"\"\nset FER:DATE "
+         "01/05/2025\n"
          "press OK\n");
   h.form("Update_ferie", request::Insert,
          "window Update_ferie\nfocus FER:DATE\nkey Ctrl+'\nexpect FER:DATE 01/05/2025\npress Annuler\n");

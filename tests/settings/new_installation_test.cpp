@@ -28,8 +28,8 @@ void commercialFiles(const fs::path& dir) {
   data::Tables t(files);
   t.setFileNames(data::buildFileNames(data::TableFolders{}, dir.string()));
   ASSERT_TRUE(t.ARTICLES.open());
-  for (auto [code, desi] : {std::pair{701, "NUITEE DOUBLE"}, std::pair{702, "NUITEE SIMPLE"},
-                            std::pair{710, "PETIT DEJEUNER"}}) {
+  for (auto [code, desi] :
+       {std::pair{701, "NUITEE DOUBLE"}, std::pair{702, "NUITEE SIMPLE"}, std::pair{710, "PETIT DEJEUNER"}}) {
     t.ARTICLES.clearBuffer();
     t.ARTICLES.rec.CODE = code;
     t.ARTICLES.rec.DESI = desi;

@@ -24,8 +24,7 @@ int main(int argc, char** argv) {
   }
   std::cout << "ready" << std::endl;
   std::string line;
-  while (std::getline(std::cin, line)) {
-  }
+  while (std::getline(std::cin, line)) {}
   table->close();
   return 0;
 }

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <vector>
 
 #include "data/table_managers.h"
@@ -67,12 +66,8 @@ TEST_F(Rooms, RangesCreateTheirRoomsAndReportEachNumberTaken) {
     std::vector<uint32_t> existing, expected, failed;
   };
   const Case cases[] = {
-      {5, 0, {}, {5}, {}},
-      {5, 8, {6}, {6, 5, 7, 8}, {6}},
-      {5, 5, {}, {}, {}},
-      {8, 5, {}, {}, {}},
-      {0, 9, {}, {}, {}},
-      {5, 0, {5}, {5}, {5}},
+      {5, 0, {}, {5}, {}}, {5, 8, {6}, {6, 5, 7, 8}, {6}}, {5, 5, {}, {}, {}}, {8, 5, {}, {}, {}},
+      {0, 9, {}, {}, {}},  {5, 0, {5}, {5}, {5}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));

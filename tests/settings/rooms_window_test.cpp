@@ -49,7 +49,8 @@ TEST_F(RoomsWindow, RangeOutOfServiceIconsEditDeleteAndTheRebuildOnClosing) {
         "window LISTE_CHAMBRE\nchoose #2 7\npress \"Hors Service\"\n"
         "choose #21 SGL\npress #16\nfile /icones/est.ico\n"
         "window LISTE_CHAMBRE\nchoose #2 7\npress Modifier\n"
-        "window MODIFICATION_CHAMBRE\nexpect CHA:NUM_CHAMBRE 7\nset CHA:AFF_CHAMBRE \"7 bis\"\nset CHA:POSTE 107\n"
+        "window MODIFICATION_CHAMBRE\nexpect CHA:NUM_CHAMBRE 7\nset CHA:AFF_CHAMBRE \"7 bis\"\nset CHA:POSTE "
+        "107\n"
         "press OK\n"
         "window LISTE_CHAMBRE\nchoose #2 5\npress \"&Supprimer une chambre\"\n"
         "press #45\n");

@@ -44,8 +44,9 @@ void printGlobals(const hotel::Globals& g, std::ostream& out) {
   for (const auto& f : layout.fields) {
     if (platform::tables::access::isEmpty(&g, f)) continue;
     ui::Var v(const_cast<hotel::Globals*>(&g), &f);
-    std::string shown = f.holds == platform::tables::Holds::DayNumber ? core::formatDay(static_cast<core::DayNumber>(v.integer()))
-                                                                       : v.toText();
+    std::string shown = f.holds == platform::tables::Holds::DayNumber
+                            ? core::formatDay(static_cast<core::DayNumber>(v.integer()))
+                            : v.toText();
     out << f.name << " = " << shown << "\n";
   }
 }
@@ -79,7 +80,8 @@ bool parseArguments(const std::vector<std::string>& args, Options& o, std::strin
       if (!t) return error = "--time needs a time (hh:mm[:ss])", false;
       o.time = *t;
     } else if (a == "--screen") {
-      if (!value(v) || !readSize(v, o.screenWidth, o.screenHeight)) return error = "--screen needs WIDTHxHEIGHT", false;
+      if (!value(v) || !readSize(v, o.screenWidth, o.screenHeight))
+        return error = "--screen needs WIDTHxHEIGHT", false;
     } else if (a == "--set") {
       auto eq = value(v) ? v.find('=') : std::string::npos;
       if (eq == std::string::npos) return error = "--set needs NAME=VALUE", false;
@@ -173,8 +175,9 @@ int callProcedure(hotel::Context& ctx, const Options& o, std::ostream& out, std:
       return 2;
     }
     auto d = v->isText() ? std::nullopt : core::parseDay(value);
-    bool ok = d && value.find('/') != std::string::npos ? v->setNumber(core::Decimal(static_cast<long long>(*d)))
-                                                      : v->set(ui::Value::ofText(value));
+    bool ok = d && value.find('/') != std::string::npos
+                  ? v->setNumber(core::Decimal(static_cast<long long>(*d)))
+                  : v->set(ui::Value::ofText(value));
     if (!ok) {
       err << "hotel-play: " << name << " cannot hold " << value << "\n";
       return 2;

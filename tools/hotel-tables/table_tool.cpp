@@ -40,9 +40,7 @@ const tables::TableDecl* findTable(const std::string& label) {
   return nullptr;
 }
 
-std::string unknownTableMessage(const std::string& label) {
-  return "Table « " + label + " » inconnue.";
-}
+std::string unknownTableMessage(const std::string& label) { return "Table « " + label + " » inconnue."; }
 
 // A dump opens the file as it stands (never created, never converted); a load opens it as the
 // application's managers do (converting an older layout), creating it when the declaration

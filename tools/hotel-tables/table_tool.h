@@ -10,8 +10,8 @@
 namespace hotel_tables {
 
 struct ToolResult {
-  int exitCode = 0;      // 0 done, 1 refused (nothing written), 2 usage
-  std::string message;   // French text for the user (on error)
+  int exitCode = 0;     // 0 done, 1 refused (nothing written), 2 usage
+  std::string message;  // French text for the user (on error)
 };
 
 // `folder` is the folder the application would start in.

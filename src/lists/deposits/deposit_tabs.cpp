@@ -10,14 +10,16 @@ namespace lists::deposits {
 const std::array<DepositTab, kDepositTabCount> kDepositTabs = {{
     {1, "LISTE DES ARRHES NON RECU", "(RES:MONTANT_ARRHES <> 0 AND RES:ARRHES_RECU = 0)"},
     {2, "ARRHES DATE DEPASSEE",
-     "(RES:MONTANT_ARRHES <> 0 AND RES:DATE_LIMITE_ARRHES < TODAY()  AND RES:DATE_LIMITE_ARRHES <> 0 AND RES:ARRHES_RECU = 0)"},
+     "(RES:MONTANT_ARRHES <> 0 AND RES:DATE_LIMITE_ARRHES < TODAY()  AND RES:DATE_LIMITE_ARRHES <> 0 AND "
+     "RES:ARRHES_RECU = 0)"},
     {3, "LISTE DES ARRHES RECU",
      "(RES:MONTANT_ARRHES <> 0 AND RES:ARRHES_RECU = 1 AND RES:DATE_RESA >= DATE_ARRHES_RECU)"},
     {4, "LISTE DES ARRHES CONSERVES", "(RES:MONTANT_ARRHES <> 0  AND RES:ARRHES_CONSERVE = 1)"},
 }};
 
 const DepositTab& depositTab(int number) {
-  return number >= 1 && number <= kDepositTabCount ? kDepositTabs[static_cast<size_t>(number - 1)] : kDepositTabs[0];
+  return number >= 1 && number <= kDepositTabCount ? kDepositTabs[static_cast<size_t>(number - 1)]
+                                                   : kDepositTabs[0];
 }
 
 bool showsOn(int tab, const data::ResaRecord& r, DayNumber today, DayNumber since) {
@@ -81,9 +83,12 @@ std::string notFound(uint32_t resa) { return "Réservation " + std::to_string(re
 
 }  // namespace
 
-bool canReceive(const data::ResaRecord& r) { return r.MONTANT_ARRHES.value().sign() != 0 && r.ARRHES_RECU == 0; }
+bool canReceive(const data::ResaRecord& r) {
+  return r.MONTANT_ARRHES.value().sign() != 0 && r.ARRHES_RECU == 0;
+}
 
-DepositAnswer receiveDeposit(data::Tables& t, uint32_t number, const platform::core::Decimal& amount, uint8_t mode) {
+DepositAnswer receiveDeposit(data::Tables& t, uint32_t number, const platform::core::Decimal& amount,
+                             uint8_t mode) {
   const auto found = reservation::billing::findPaymentMode(t, mode);
   platform::tables::Transaction tx({&t.RESA, &t.PRE_REGL, &t.PRE_REGL2});
   if (!tx.started()) return refused("Arrhes non enregistrées : " + platform::core::errorText());
@@ -95,12 +100,15 @@ DepositAnswer receiveDeposit(data::Tables& t, uint32_t number, const platform::c
   if (r.ETAT == 0) r.ETAT = 1;
   r.MONTANT_ARRHES = amount;
   r.CODE_REGL = mode;
-  r.MODE_REGL = found ? platform::core::leftChars(platform::core::trimRight(found->designation), 20) : std::string_view();
+  r.MODE_REGL = found ? platform::core::leftChars(platform::core::trimRight(found->designation), 20)
+                      : std::string_view();
   bool ok = t.RESA.put();
   if (ok && found) {
     reservation::billing::PaymentMode m = *found;
     m.designation = std::string(platform::core::trimRight(m.designation));
-    ok = reservation::billing::AJOUTE_REGLEMENT(t, {.mode = m, .amount = r.MONTANT_ARRHES.value(), .deposit = true});
+    ok = reservation::billing::AJOUTE_REGLEMENT(t, {.mode = m,
+                                                    .amount = r.MONTANT_ARRHES.value(),
+                                                    .deposit = true});
   }
   if (!ok || !tx.commit()) return refused("Arrhes non enregistrées : " + platform::core::errorText());
   return {true, {}};

@@ -60,7 +60,8 @@ struct DepositAnswer {
 // mode exists, the deposit's payment row added; one framed change over RESA and PRE_REGL.
 // Nothing is done when the reservation asks no deposit or it is already received. Tables RESA,
 // MODEREGL, PRE_REGL and PRE_REGL2 open; the reservation stays in RESA's buffer.
-DepositAnswer receiveDeposit(data::Tables& t, uint32_t resa, const platform::core::Decimal& amount, uint8_t mode);
+DepositAnswer receiveDeposit(data::Tables& t, uint32_t resa, const platform::core::Decimal& amount,
+                             uint8_t mode);
 
 // Whether "RECU" acts on the reservation (a deposit asked, not yet received).
 bool canReceive(const data::ResaRecord& r);

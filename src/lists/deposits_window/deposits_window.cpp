@@ -16,10 +16,22 @@ namespace dp = deposits;
 namespace {
 
 enum : int {
-  kSheet = 1, kTab1 = 2,  // tabs 2..5 stand for tabs 1..4
+  kSheet = 1,
+  kTab1 = 2,  // tabs 2..5 stand for tabs 1..4
   kList = 10,
-  kReceived, kPrint1, kInvoiceRetain, kInvoice, kPrint2, kNotReceived, kSincePrompt, kSince, kSinceCalendar, kPrint3,
-  kView, kDelete, kClose,
+  kReceived,
+  kPrint1,
+  kInvoiceRetain,
+  kInvoice,
+  kPrint2,
+  kNotReceived,
+  kSincePrompt,
+  kSince,
+  kSinceCalendar,
+  kPrint3,
+  kView,
+  kDelete,
+  kClose,
 };
 
 constexpr int tabControl(int tab) { return kTab1 + tab - 1; }
@@ -38,9 +50,15 @@ class DepositsBrowse : public BrowseList {
 class ListeDesArrhes : public hotel::Procedure {
  public:
   explicit ListeDesArrhes(ListsContext& c)
-      : Procedure(c.app, "LISTE_DES_ARRHES", layout()), c_(c), t_(c.tables),
-        rows_(c.tables, [this] { return dp::readDepositTab(t_, list_.tab(), platform::core::today(), g.DATE_ARRHES_RECU); },
-              &dp::putListed),
+      : Procedure(c.app, "LISTE_DES_ARRHES", layout()),
+        c_(c),
+        t_(c.tables),
+        rows_(
+            c.tables,
+            [this] {
+              return dp::readDepositTab(t_, list_.tab(), platform::core::today(), g.DATE_ARRHES_RECU);
+            },
+            &dp::putListed),
         list_(*this, rows_) {
     bindLocal("LOCAL_DATE", since_);
     auto& r = t_.RESA.rec;
@@ -56,9 +74,10 @@ class ListeDesArrhes : public hotel::Procedure {
   }
 
   Level init() override {
-    tables_.emplace(c_, std::vector<platform::tables::Table*>{
-                            &t_.RESA, &t_.RESA2, &t_.ARTICLES, &t_.FACTURES, &t_.LG_FACT, &t_.REGLEMENTS, &t_.HOTEL,
-                            &t_.MODEREGL, &t_.PRESTATIONS, &t_.PRE_REGL, &t_.PRE_REGL2, &t_.ROOMING, &t_.CHAMBRES});
+    tables_.emplace(c_, std::vector<platform::tables::Table*>{&t_.RESA, &t_.RESA2, &t_.ARTICLES, &t_.FACTURES,
+                                                              &t_.LG_FACT, &t_.REGLEMENTS, &t_.HOTEL,
+                                                              &t_.MODEREGL, &t_.PRESTATIONS, &t_.PRE_REGL,
+                                                              &t_.PRE_REGL2, &t_.ROOMING, &t_.CHAMBRES});
     return Procedure::init();
   }
 
@@ -144,8 +163,10 @@ class ListeDesArrhes : public hotel::Procedure {
     dialogs::CONFIRMER(ctx);
     if (g.GLOBAL_CONFIRME == 0) return;
     ctx.call("SELECTION_REGLEMENT");
-    const auto a = invoicing::invoiceDeposit(
-        t_, {.resa = number, .amount = g.GLOBAL_MONTANT_REGL.value(), .mode = g.GLOBAL_MODE_REGL, .retained = retained});
+    const auto a = invoicing::invoiceDeposit(t_, {.resa = number,
+                                                  .amount = g.GLOBAL_MONTANT_REGL.value(),
+                                                  .mode = g.GLOBAL_MODE_REGL,
+                                                  .retained = retained});
     if (a.done) beep();
     say(a.message);
     refreshForce();
@@ -191,25 +212,41 @@ class ListeDesArrhes : public hotel::Procedure {
     auto& c = d.controls;
     c.push_back(sheet(kSheet, {4, 4, 462, 256}).withName("SHEET1"));
     for (const auto& t : dp::kDepositTabs)
-      c.push_back(tab(tabControl(t.number), kSheet, std::string(t.caption)).withName("TAB" + std::to_string(t.number)));
+      c.push_back(tab(tabControl(t.number), kSheet, std::string(t.caption))
+                      .withName("TAB" + std::to_string(t.number)));
     c.push_back(list(kList, {10, 40, 450, 180}).withName("LIST"));
-    auto onTab = [&](Control b, int tabNumber) { c.push_back(std::move(b.withParent(tabControl(tabNumber)))); };
+    auto onTab = [&](Control b, int tabNumber) {
+      c.push_back(std::move(b.withParent(tabControl(tabNumber))));
+    };
     onTab(button(kReceived, {10, 228, 60, 20}, "RECU").withName("BUTTON1"), 1);
     onTab(button(kPrint1, {436, 228, 24, 20}, "").withName("BUTTON8").withIcon("PRINTER2.ICO"), 1);
-    onTab(button(kInvoiceRetain, {10, 228, 150, 20}, "Facturer et conserver les arrhes").withName("BUTTON2")
-              .withIcon("FACTURE.ICO"), 2);
-    onTab(button(kInvoice, {166, 228, 110, 20}, "Facturer les arrhes").withName("BUTTON2:2").withIcon("FACTURE.ICO"), 2);
+    onTab(button(kInvoiceRetain, {10, 228, 150, 20}, "Facturer et conserver les arrhes")
+              .withName("BUTTON2")
+              .withIcon("FACTURE.ICO"),
+          2);
+    onTab(button(kInvoice, {166, 228, 110, 20}, "Facturer les arrhes")
+              .withName("BUTTON2:2")
+              .withIcon("FACTURE.ICO"),
+          2);
     onTab(button(kPrint2, {436, 228, 24, 20}, "").withName("BUTTON8:2").withIcon("PRINTER2.ICO"), 2);
     onTab(button(kNotReceived, {10, 228, 60, 20}, "NON RECU").withName("BUTTON1:2"), 3);
     onTab(text(kSincePrompt, {90, 232, 50, 10}, "DEPUIS LE :"), 3);
     onTab(entry(kSince, {142, 230, 50, 12}, "LOCAL_DATE", "d6").withName("LOCAL_DATE"), 3);
-    onTab(button(kSinceCalendar, {194, 229, 14, 14}, "").withName("DATEBUTTON").withIcon("Calendrier.ico")
-              .withTip("Select date"), 3);
+    onTab(button(kSinceCalendar, {194, 229, 14, 14}, "")
+              .withName("DATEBUTTON")
+              .withIcon("Calendrier.ico")
+              .withTip("Select date"),
+          3);
     onTab(button(kPrint3, {436, 228, 24, 20}, "").withName("BUTTON8:3").withIcon("PRINTER2.ICO"), 3);
     c.push_back(button(kView, {10, 268, 70, 24}, "VOIR RESA").withName("BUTTON3").withIcon("RESA.ICO"));
-    c.push_back(button(kDelete, {86, 268, 26, 24}, "").withName("BUTTON3:2").withIcon("MOINS.ICO")
+    c.push_back(button(kDelete, {86, 268, 26, 24}, "")
+                    .withName("BUTTON3:2")
+                    .withIcon("MOINS.ICO")
                     .withTip("Supprimer la réservation"));
-    c.push_back(button(kClose, {436, 268, 26, 24}, "").withName("BUTTON4").withIcon("OUVRIR1.ICO").withTip("Fermer")
+    c.push_back(button(kClose, {436, 268, 26, 24}, "")
+                    .withName("BUTTON4")
+                    .withIcon("OUVRIR1.ICO")
+                    .withTip("Fermer")
                     .withAction(StdAction::Close));
     return d;
   }

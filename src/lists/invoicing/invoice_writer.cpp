@@ -21,7 +21,9 @@ constexpr int kAmountPlaces = 8;
 Decimal r8(const Decimal& d) { return d.rounded(kAmountPlaces); }
 Decimal r2(const Decimal& d) { return d.rounded(2); }
 
-bool isProfessional(InvoiceKind k) { return k == InvoiceKind::ProfessionalBase || k == InvoiceKind::ProfessionalExtras; }
+bool isProfessional(InvoiceKind k) {
+  return k == InvoiceKind::ProfessionalBase || k == InvoiceKind::ProfessionalExtras;
+}
 
 // The running values of one invoice (8 places, the payments total 2).
 struct Running {
@@ -44,7 +46,8 @@ struct Running {
     purchase = r8(purchase + l.PACHAT.value());
   }
   void loadFrom(const data::FacturesRecord& f) {
-    codeVat = {f.TOT_TVA1.value(), f.TOT_TVA2.value(), f.TOT_TVA3.value(), f.TOT_TVA4.value(), f.TOT_TVA5.value()};
+    codeVat = {f.TOT_TVA1.value(), f.TOT_TVA2.value(), f.TOT_TVA3.value(), f.TOT_TVA4.value(),
+               f.TOT_TVA5.value()};
     codeHt = {f.TOTAL_BASE_TVA1.value(), f.TOTAL_BASE_TVA2.value(), f.TOTAL_BASE_TVA3.value(),
               f.TOTAL_BASE_TVA4.value(), f.TOTAL_BASE_TVA5.value()};
     codeTtc = {f.TOTAL_BASE_TTC1.value(), f.TOTAL_BASE_TTC2.value(), f.TOTAL_BASE_TTC3.value(),
@@ -140,7 +143,8 @@ bool takesPayment(const DraftRequest& rq, uint8_t extra) {
 
 std::string stayReference(DayNumber today, int32_t counter) {
   int yy = platform::core::civil(today).year % 100;
-  std::string s = "FAH" + std::string(yy < 10 ? "0" : "") + std::to_string(yy) + "-" + std::to_string(counter);
+  std::string s =
+      "FAH" + std::string(yy < 10 ? "0" : "") + std::to_string(yy) + "-" + std::to_string(counter);
   return s.substr(0, 10);
 }
 
@@ -158,7 +162,8 @@ InvoiceDraft draftInvoice(data::Tables& t, const DraftRequest& rq) {
     h.REF_CLIENT = stay.NOM_CLIENT_FACT;
     h.TYPE_FAC = "FACTURE";
     h.HT_OR_TTC = 1;
-    h.REF_CLI = static_cast<int32_t>(rq.kind == InvoiceKind::ProfessionalExtras ? stay.NUM_CLIENT : stay.NUM_CLIENT_FACT);
+    h.REF_CLI = static_cast<int32_t>(rq.kind == InvoiceKind::ProfessionalExtras ? stay.NUM_CLIENT
+                                                                                : stay.NUM_CLIENT_FACT);
     h.NUM_CAL = 1;
     h.NOM_CAL = "Pas de commercial";
     h.DATE = rq.kind == InvoiceKind::Deposit ? rq.today : stay.DATE_FIN.v;
@@ -208,7 +213,8 @@ InvoiceDraft draftInvoice(data::Tables& t, const DraftRequest& rq) {
     if (isProfessional(rq.kind) && !platform::core::trimRight(stay.CODE_SEJOUR_TO.view()).empty()) {
       data::LgFactRecord l = newLine(run);
       l.REF_ART = std::to_string(run.counter);
-      l.DESI_ART = "** CODE T.O : " + std::string(platform::core::trimRight(stay.CODE_SEJOUR_TO.view())) + " **";
+      l.DESI_ART =
+          "** CODE T.O : " + std::string(platform::core::trimRight(stay.CODE_SEJOUR_TO.view())) + " **";
       l.QT = "0";
       l.DATE = stay.DATE_FIN.v;
       l.HEURE = rq.now;
@@ -230,7 +236,8 @@ InvoiceDraft draftInvoice(data::Tables& t, const DraftRequest& rq) {
       if (package) {
         t.FORFAIT.rec.CODE_FORFAIT = c.CODE_FORFAIT;
         if (!t.FORFAIT.get(t.FORFAIT.KeyCODE)) {
-          d.error = "Forfait « " + std::string(platform::core::trimRight(c.CODE_FORFAIT.view())) + " » introuvable";
+          d.error =
+              "Forfait « " + std::string(platform::core::trimRight(c.CODE_FORFAIT.view())) + " » introuvable";
           return d;
         }
         split = t.FORFAIT.rec.TVA_34_14 != 0;
@@ -267,7 +274,8 @@ InvoiceDraft draftInvoice(data::Tables& t, const DraftRequest& rq) {
           int code;
           Decimal share;
         };
-        const Part parts[] = {{hot.CODE_TVA_34, hot.PCENT_TVA_34.value()}, {hot.CODE_TVA_14, hot.PCENT_TVA_14.value()}};
+        const Part parts[] = {{hot.CODE_TVA_34, hot.PCENT_TVA_34.value()},
+                              {hot.CODE_TVA_14, hot.PCENT_TVA_14.value()}};
         Decimal partsVat;
         for (const Part& p : parts) {
           auto rate = vatRate(p.code);
@@ -354,7 +362,7 @@ bool InvoiceFrame::begin(const std::function<void()>& waiting, std::string& erro
   }
   locked_ = true;
   tx_.emplace(std::vector<platform::tables::Table*>{&t_.FACTURES, &t_.LG_FACT, &t_.REGLEMENTS, &stay_,
-                                                     &t_.CHAMBRES, &t_.HOTEL},
+                                                    &t_.CHAMBRES, &t_.HOTEL},
               10);
   if (!tx_->started()) {
     error = errorText();
@@ -397,7 +405,8 @@ std::string failedWrite(std::string_view what) { return std::string(what) + " : 
 }  // namespace
 
 InvoiceWritten GENERE_FACTURE_GESTION(data::Tables& t, platform::tables::TableOf<data::ResaRecord>& stay,
-                                      InvoiceKind kind, int32_t invoice, Decimal deposit, bool extrasPaymentsHere) {
+                                      InvoiceKind kind, int32_t invoice, Decimal deposit,
+                                      bool extrasPaymentsHere) {
   const DayNumber today = platform::core::today();
   const TimeValue now = platform::core::clockNow();
   auto& fac = t.FACTURES;
@@ -482,7 +491,8 @@ InvoiceWritten GENERE_FACTURE_GESTION(data::Tables& t, platform::tables::TableOf
       fac.clearBuffer();
       fac.rec.NUM_FAC = number;
       const bool numberTaken = fac.get(fac.KeyNUM_FAC);
-      if (!numberTaken && errorCode() != Err::RecordNotFound) return failed(failedWrite("Lecture des factures"));
+      if (!numberTaken && errorCode() != Err::RecordNotFound)
+        return failed(failedWrite("Lecture des factures"));
       if (numberTaken || kind == InvoiceKind::Deposit) ++number;
       else ++retry;
     }

@@ -56,11 +56,11 @@ inline const Decimal kFrancsPerEuro = Decimal::fromScaled(655957, 5);
 // What an invoice draft starts from.
 struct DraftRequest {
   InvoiceKind kind = InvoiceKind::Individual;
-  const data::ResaRecord* stay = nullptr;         // the stay as stored
-  const data::HotelRecord* settings = nullptr;    // the settings record as stored
-  const data::FacturesRecord* onto = nullptr;     // professional base: the invoice to extend
-  uint32_t lastLine = 0;                          // its last line's LGF:NUM_ID
-  Decimal deposit;                                // deposit kind: the amount invoiced
+  const data::ResaRecord* stay = nullptr;       // the stay as stored
+  const data::HotelRecord* settings = nullptr;  // the settings record as stored
+  const data::FacturesRecord* onto = nullptr;   // professional base: the invoice to extend
+  uint32_t lastLine = 0;                        // its last line's LGF:NUM_ID
+  Decimal deposit;                              // deposit kind: the amount invoiced
   // Professional base: the stay's payments marked extra go onto this invoice too (the stay
   // has no extra charge line, so no extras invoice takes them).
   bool extrasPaymentsHere = false;

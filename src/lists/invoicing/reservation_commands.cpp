@@ -49,7 +49,8 @@ bool deleteRows(platform::tables::TableOf<Rec>& table, const char* key, uint32_t
 
 }  // namespace
 
-CommandAnswer invoiceDeposit(data::Tables& t, const DepositInvoiceRequest& rq, const std::function<void()>& waiting) {
+CommandAnswer invoiceDeposit(data::Tables& t, const DepositInvoiceRequest& rq,
+                             const std::function<void()>& waiting) {
   auto& resa = t.RESA;
   // The payment mode's name, read before the frame (MODEREGL is not written here).
   std::string modeName;
@@ -57,7 +58,8 @@ CommandAnswer invoiceDeposit(data::Tables& t, const DepositInvoiceRequest& rq, c
     t.MODEREGL.clearBuffer();
     t.MODEREGL.rec.NUM_MODE = rq.mode;
     if (t.MODEREGL.get(t.MODEREGL.KEYNUM_MODE))
-      modeName = std::string(platform::core::leftChars(platform::core::trimRight(t.MODEREGL.rec.DESIGNATION.view()), 20));
+      modeName = std::string(
+          platform::core::leftChars(platform::core::trimRight(t.MODEREGL.rec.DESIGNATION.view()), 20));
   }
   InvoiceFrame frame(t, resa);
   std::string why;
@@ -112,10 +114,14 @@ CommandAnswer deleteReservation(data::Tables& t, uint32_t n) {
   if (uint32_t m = transferredMember(t.RESA2, n))
     return refused(std::string(kTransferredKept) + " (membre " + std::to_string(m) + ")");
   const bool ok =
-      deleteRows(t.ROOMING, "KeyNUM_RESA", n, [](auto& r) -> auto& { return r.NUM_RESA; }) &&
-      deleteRows(t.RESA2, "KeyNUM_RESA_PRINCIPALE", n, [](auto& r) -> auto& { return r.NUM_RESA_PRINCIPALE; }) &&
-      deleteRows(t.PRESTATIONS, "KeyRESA", n, [](auto& r) -> auto& { return r.NUM_RESA; }) &&
-      deleteRows(t.PRE_REGL, "KeyNUM_RESA", n, [](auto& r) -> auto& { return r.NUM_RESA; }) &&
+      deleteRows(
+          t.ROOMING, "KeyNUM_RESA", n, [](auto& r) -> auto& { return r.NUM_RESA; }) &&
+      deleteRows(
+          t.RESA2, "KeyNUM_RESA_PRINCIPALE", n, [](auto& r) -> auto& { return r.NUM_RESA_PRINCIPALE; }) &&
+      deleteRows(
+          t.PRESTATIONS, "KeyRESA", n, [](auto& r) -> auto& { return r.NUM_RESA; }) &&
+      deleteRows(
+          t.PRE_REGL, "KeyNUM_RESA", n, [](auto& r) -> auto& { return r.NUM_RESA; }) &&
       readResa(resa, n) && resa.remove();
   if (!ok || !tx.commit()) return refused("Réservation non supprimée : " + platform::core::errorText());
   CommandAnswer a;

@@ -26,9 +26,9 @@ inline constexpr std::string_view kTransferredKept =
     "annulée ni supprimée.";
 
 struct CommandAnswer {
-  bool done = false;     // the change is stored
-  std::string message;   // what the window shows (empty: nothing)
-  int32_t invoice = 0;   // the deposit invoice written
+  bool done = false;    // the change is stored
+  std::string message;  // what the window shows (empty: nothing)
+  int32_t invoice = 0;  // the deposit invoice written
 };
 
 struct DepositInvoiceRequest {

@@ -67,14 +67,14 @@ struct TransferFailure {
 };
 
 struct TransferReport {
-  bool ran = false;          // false: the tab was empty, or the user gave up
-  int transferred = 0;       // stays handed over by this run
-  int invoices = 0;          // invoices written (a stay added to an invoice counts none)
-  int passedOver = 0;        // stays another station handed over (or changed) first
-  bool stopped = false;      // the run stopped at its last failure
-  uint32_t runInvoice = 0;   // professional: the run's base invoice (GLOBAL_NUM_FAC)
+  bool ran = false;         // false: the tab was empty, or the user gave up
+  int transferred = 0;      // stays handed over by this run
+  int invoices = 0;         // invoices written (a stay added to an invoice counts none)
+  int passedOver = 0;       // stays another station handed over (or changed) first
+  bool stopped = false;     // the run stopped at its last failure
+  uint32_t runInvoice = 0;  // professional: the run's base invoice (GLOBAL_NUM_FAC)
   std::vector<TransferFailure> failures;
-  std::string message;       // what finished() was given
+  std::string message;  // what finished() was given
 };
 
 // Runs the transfer with the tables RESA2, CLIENTS, CHAMBRES, PRESTATIONS, PRE_REGL, ARTICLES,

@@ -12,7 +12,16 @@ using namespace platform::ui;
 
 namespace {
 
-enum : int { kTitle = 1, kList = 2, kNew = 3, kPanelNew = 4, kPanelAdd = 5, kAdd = 6, kCancel = 7, kPanelCancel = 8 };
+enum : int {
+  kTitle = 1,
+  kList = 2,
+  kNew = 3,
+  kPanelNew = 4,
+  kPanelAdd = 5,
+  kAdd = 6,
+  kCancel = 7,
+  kPanelCancel = 8
+};
 
 WindowDesc chooserWindow() {
   WindowDesc d;
@@ -27,7 +36,9 @@ WindowDesc chooserWindow() {
       panel(kPanelAdd, {104, 150, 92, 30}, kDefaultColor, Bevel::Raised).withName("PANEL1:2").asTransparent(),
       button(kAdd, {110, 156, 80, 18}, "AJOUTER A CETTE FACTURE").withName("BUTTON1:3").withIcon("PLUS.ICO"),
       button(kCancel, {206, 156, 80, 18}, "ANNULER").withName("BUTTON1:2"),
-      panel(kPanelCancel, {200, 150, 92, 30}, kDefaultColor, Bevel::Raised).withName("PANEL1:3").asTransparent(),
+      panel(kPanelCancel, {200, 150, 92, 30}, kDefaultColor, Bevel::Raised)
+          .withName("PANEL1:3")
+          .asTransparent(),
   };
   return d;
 }
@@ -47,7 +58,8 @@ class SelectionCliPro : public hotel::Procedure {
     g.GLOBAL_NUM_FAC = 0;
     if (!t_.FACTURES.isOpen()) {
       if (!t_.FACTURES.open()) {
-        ctx.message("Fichier des factures inaccessible : " + platform::core::errorText(), {}, MessageIcon::Exclamation);
+        ctx.message("Fichier des factures inaccessible : " + platform::core::errorText(), {},
+                    MessageIcon::Exclamation);
         return Level::Quit;
       }
       opened_ = true;

@@ -10,34 +10,46 @@ using R = data::ResaRecord;
 
 const std::array<ResaTab, kTabCount> kResaTabs = {{
     {1, "Générale", R::KeyDERNIER_NUM, PeriodTest::WholeStay, false,
-     "(INRANGE(RES:DATE_DEBUT,LOCAL_DATE_DEBUT,LOCAL_DATE_FIN) AND INRANGE(RES:DATE_FIN,LOCAL_DATE_DEBUT,LOCAL_DATE_FIN))"},
+     "(INRANGE(RES:DATE_DEBUT,LOCAL_DATE_DEBUT,LOCAL_DATE_FIN) AND "
+     "INRANGE(RES:DATE_FIN,LOCAL_DATE_DEBUT,LOCAL_DATE_FIN))"},
     {2, "Clients PRO", R::KeyDERNIER_NUM, PeriodTest::WholeStay, true,
-     "(INRANGE(RES:DATE_DEBUT,LOCAL_DATE_DEBUT,LOCAL_DATE_FIN) AND INRANGE(RES:DATE_FIN,LOCAL_DATE_DEBUT,LOCAL_DATE_FIN) "
+     "(INRANGE(RES:DATE_DEBUT,LOCAL_DATE_DEBUT,LOCAL_DATE_FIN) AND "
+     "INRANGE(RES:DATE_FIN,LOCAL_DATE_DEBUT,LOCAL_DATE_FIN) "
      "AND CLI:PROF = 1 AND RES:NUM_RESA_PRINCIPALE = 0 )"},
     {3, "Principales", R::KeyDERNIER_NUM, PeriodTest::WholeStay, false,
-     "(INRANGE(RES:DATE_DEBUT,LOCAL_DATE_DEBUT,LOCAL_DATE_FIN) AND INRANGE(RES:DATE_FIN,LOCAL_DATE_DEBUT,LOCAL_DATE_FIN) "
+     "(INRANGE(RES:DATE_DEBUT,LOCAL_DATE_DEBUT,LOCAL_DATE_FIN) AND "
+     "INRANGE(RES:DATE_FIN,LOCAL_DATE_DEBUT,LOCAL_DATE_FIN) "
      "AND RES:NUM_RESA_PRINCIPALE=0)"},
     {4, "Facturées", R::KeyDERNIER_NUM, PeriodTest::EndOnly, true,
-     "(INRANGE(RES:DATE_FIN,LOCAL_DATE_DEBUT,LOCAL_DATE_FIN) AND RES:TRANSFERT=0 AND RES:ETAT = 3  AND RES:MT_DU >0 AND "
+     "(INRANGE(RES:DATE_FIN,LOCAL_DATE_DEBUT,LOCAL_DATE_FIN) AND RES:TRANSFERT=0 AND RES:ETAT = 3  AND "
+     "RES:MT_DU >0 AND "
      "CLI:PROF = 0)"},
     {5, "Facturées PRO", R::KeyDERNIER_NUM, PeriodTest::EndOnly, true,
-     "(INRANGE(RES:DATE_FIN,LOCAL_DATE_DEBUT,LOCAL_DATE_FIN) AND RES:TRANSFERT=0 AND RES:ETAT = 3  AND RES:MT_DU >0 AND "
+     "(INRANGE(RES:DATE_FIN,LOCAL_DATE_DEBUT,LOCAL_DATE_FIN) AND RES:TRANSFERT=0 AND RES:ETAT = 3  AND "
+     "RES:MT_DU >0 AND "
      "CLI:PROF = 1)"},
     {6, "Annulées", R::KeyDERNIER_NUM, PeriodTest::WholeStay, false,
-     "(INRANGE(RES:DATE_DEBUT,LOCAL_DATE_DEBUT,LOCAL_DATE_FIN) AND INRANGE(RES:DATE_FIN,LOCAL_DATE_DEBUT,LOCAL_DATE_FIN) "
+     "(INRANGE(RES:DATE_DEBUT,LOCAL_DATE_DEBUT,LOCAL_DATE_FIN) AND "
+     "INRANGE(RES:DATE_FIN,LOCAL_DATE_DEBUT,LOCAL_DATE_FIN) "
      "AND RES:ETAT = 4)"},
-    {7, "Arrivées", R::KeyDERNIER_NUM, PeriodTest::None, false, "(RES:DATE_DEBUT=TODAY() AND INRANGE(RES:ETAT,1,2))"},
-    {8, "Départs", R::KeyDERNIER_NUM, PeriodTest::None, false, "(RES:DATE_DEPART=TODAY() AND INRANGE(RES:ETAT,1,2))"},
+    {7, "Arrivées", R::KeyDERNIER_NUM, PeriodTest::None, false,
+     "(RES:DATE_DEBUT=TODAY() AND INRANGE(RES:ETAT,1,2))"},
+    {8, "Départs", R::KeyDERNIER_NUM, PeriodTest::None, false,
+     "(RES:DATE_DEPART=TODAY() AND INRANGE(RES:ETAT,1,2))"},
     {9, "Occupées", R::KeyDERNIER_NUM, PeriodTest::WholeStay, false,
-     "(INRANGE(RES:DATE_DEBUT,LOCAL_DATE_DEBUT,LOCAL_DATE_FIN) AND INRANGE(RES:DATE_FIN,LOCAL_DATE_DEBUT,LOCAL_DATE_FIN) "
+     "(INRANGE(RES:DATE_DEBUT,LOCAL_DATE_DEBUT,LOCAL_DATE_FIN) AND "
+     "INRANGE(RES:DATE_FIN,LOCAL_DATE_DEBUT,LOCAL_DATE_FIN) "
      "AND RES:ETAT = 2)"},
     {10, "Client facturation", R::keyDATE, PeriodTest::WholeStay, false,
-     "(INRANGE(RES:DATE_DEBUT,LOCAL_DATE_DEBUT,LOCAL_DATE_FIN) AND INRANGE(RES:DATE_FIN,LOCAL_DATE_DEBUT,LOCAL_DATE_FIN) "
+     "(INRANGE(RES:DATE_DEBUT,LOCAL_DATE_DEBUT,LOCAL_DATE_FIN) AND "
+     "INRANGE(RES:DATE_FIN,LOCAL_DATE_DEBUT,LOCAL_DATE_FIN) "
      "AND RES:NUM_CLIENT_FACT = GLOBAL_NUM_CLI)"},
     {11, "Surbooking", R::KeyDERNIER_NUM, PeriodTest::WholeStay, false,
-     "(INRANGE(RES:DATE_DEBUT,LOCAL_DATE_DEBUT,LOCAL_DATE_FIN) AND INRANGE(RES:DATE_FIN,LOCAL_DATE_DEBUT,LOCAL_DATE_FIN) "
+     "(INRANGE(RES:DATE_DEBUT,LOCAL_DATE_DEBUT,LOCAL_DATE_FIN) AND "
+     "INRANGE(RES:DATE_FIN,LOCAL_DATE_DEBUT,LOCAL_DATE_FIN) "
      "AND RES:SURBOOK <> 0)"},
-    {12, "Date dépassées", R::KeyDERNIER_NUM, PeriodTest::None, false, "(RES:DATE_DEBUT < TODAY() AND RES:ETAT <= 1)"},
+    {12, "Date dépassées", R::KeyDERNIER_NUM, PeriodTest::None, false,
+     "(RES:DATE_DEBUT < TODAY() AND RES:ETAT <= 1)"},
     {13, "Débiteurs", R::KeyDERNIER_NUM, PeriodTest::None, false,
      "(RES:TRANSFERT=0 AND RES:ETAT = 3 AND RES:MT_SOLDE > 0 )"},
     {14, "Liste complète", R::KeyDERNIER_NUM, PeriodTest::None, false, ""},
@@ -56,7 +68,8 @@ bool wholeStay(const R& r, const TabValues& v) {
 }
 
 bool billed(const R& r, const TabValues& v) {
-  return inRange(r.DATE_FIN, v.first, v.last) && r.TRANSFERT == 0 && r.ETAT == 3 && r.MT_DU.value().sign() > 0;
+  return inRange(r.DATE_FIN, v.first, v.last) && r.TRANSFERT == 0 && r.ETAT == 3 &&
+         r.MT_DU.value().sign() > 0;
 }
 
 // The key a tab is read through and the range of its leading field that holds every row the
@@ -74,8 +87,15 @@ Narrowing narrowing(int tab, const TabValues& v) {
     return low > 0 ? Narrowing{key, low, high, true} : Narrowing{d.order, 0, 0, false};
   };
   switch (d.number) {
-    case 1: case 2: case 3: case 6: case 9: case 10: case 11: return range(R::keyDATE, v.first, v.last);
-    case 4: case 5: return range(R::KeyDATE_FIN, v.first, v.last);
+    case 1:
+    case 2:
+    case 3:
+    case 6:
+    case 9:
+    case 10:
+    case 11: return range(R::keyDATE, v.first, v.last);
+    case 4:
+    case 5: return range(R::KeyDATE_FIN, v.first, v.last);
     case 7: return range(R::keyDATE, v.today, v.today);
     case 8: return range(R::KeyDATE_DEPART, v.today, v.today);
     case 13: return Narrowing{R::KeyTRANSFERT, 0, 0, true};
@@ -92,27 +112,50 @@ int field(const char* name) { return R::layout().fieldIndex(name); }
 // the records that cannot show are not read; showsOn then decides on each record read.
 std::vector<C> conditions(int tab, const TabValues& v) {
   static const int debut = field("DATE_DEBUT"), fin = field("DATE_FIN"), depart = field("DATE_DEPART"),
-                   etat = field("ETAT"), principale = field("NUM_RESA_PRINCIPALE"), transfert = field("TRANSFERT"),
-                   du = field("MT_DU"), solde = field("MT_SOLDE"), fact = field("NUM_CLIENT_FACT"),
-                   surbook = field("SURBOOK");
+                   etat = field("ETAT"), principale = field("NUM_RESA_PRINCIPALE"),
+                   transfert = field("TRANSFERT"), du = field("MT_DU"), solde = field("MT_SOLDE"),
+                   fact = field("NUM_CLIENT_FACT"), surbook = field("SURBOOK");
   std::vector<C> c;
   auto whole = [&] {
-    c.insert(c.end(), {{debut, Op::Ge, v.first}, {debut, Op::Le, v.last}, {fin, Op::Ge, v.first}, {fin, Op::Le, v.last}});
+    c.insert(c.end(), {{debut, Op::Ge, v.first},
+                       {debut, Op::Le, v.last},
+                       {fin, Op::Ge, v.first},
+                       {fin, Op::Le, v.last}});
   };
   auto billed = [&] {
-    c.insert(c.end(), {{fin, Op::Ge, v.first}, {fin, Op::Le, v.last}, {transfert, Op::Eq, 0}, {etat, Op::Eq, 3},
+    c.insert(c.end(), {{fin, Op::Ge, v.first},
+                       {fin, Op::Le, v.last},
+                       {transfert, Op::Eq, 0},
+                       {etat, Op::Eq, 3},
                        {du, Op::Gt, 0}});
   };
   switch (resaTab(tab).number) {
     case 1: whole(); break;
-    case 2: case 3: whole(); c.push_back({principale, Op::Eq, 0}); break;
-    case 4: case 5: billed(); break;
-    case 6: whole(); c.push_back({etat, Op::Eq, 4}); break;
+    case 2:
+    case 3:
+      whole();
+      c.push_back({principale, Op::Eq, 0});
+      break;
+    case 4:
+    case 5: billed(); break;
+    case 6:
+      whole();
+      c.push_back({etat, Op::Eq, 4});
+      break;
     case 7: c = {{debut, Op::Eq, v.today}, {etat, Op::Ge, 1}, {etat, Op::Le, 2}}; break;
     case 8: c = {{depart, Op::Eq, v.today}, {etat, Op::Ge, 1}, {etat, Op::Le, 2}}; break;
-    case 9: whole(); c.push_back({etat, Op::Eq, 2}); break;
-    case 10: whole(); c.push_back({fact, Op::Eq, v.client}); break;
-    case 11: whole(); c.push_back({surbook, Op::Ne, 0}); break;
+    case 9:
+      whole();
+      c.push_back({etat, Op::Eq, 2});
+      break;
+    case 10:
+      whole();
+      c.push_back({fact, Op::Eq, v.client});
+      break;
+    case 11:
+      whole();
+      c.push_back({surbook, Op::Ne, 0});
+      break;
     case 12: c = {{debut, Op::Lt, v.today}, {etat, Op::Le, 1}}; break;
     case 13: c = {{transfert, Op::Eq, 0}, {etat, Op::Eq, 3}, {solde, Op::Gt, 0}}; break;
     default: break;
@@ -123,7 +166,9 @@ std::vector<C> conditions(int tab, const TabValues& v) {
 // The walk's conditions, cleared when the reading ends.
 struct WalkConditions {
   platform::tables::Table& t;
-  WalkConditions(platform::tables::Table& table, std::vector<C> c) : t(table) { t.setWalkConditions(std::move(c)); }
+  WalkConditions(platform::tables::Table& table, std::vector<C> c) : t(table) {
+    t.setWalkConditions(std::move(c));
+  }
   ~WalkConditions() { t.setWalkConditions({}); }
   WalkConditions(const WalkConditions&) = delete;
   WalkConditions& operator=(const WalkConditions&) = delete;
@@ -295,6 +340,8 @@ Period month(DayNumber today) {
   return {first, first + 31};
 }
 
-std::string_view cardOf(uint32_t client) { return client == kCounterSaleClient ? "FICHE_CAISSE" : "FICHE_RESA"; }
+std::string_view cardOf(uint32_t client) {
+  return client == kCounterSaleClient ? "FICHE_CAISSE" : "FICHE_RESA";
+}
 
 }  // namespace lists::reservation_list

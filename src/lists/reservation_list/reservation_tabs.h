@@ -26,12 +26,12 @@ inline constexpr int kTabCount = 14;
 enum class PeriodTest : uint8_t { WholeStay, EndOnly, None };
 
 struct ResaTab {
-  int number;                       // 1..14, the tab's place on the sheet
+  int number;  // 1..14, the tab's place on the sheet
   std::string_view caption;
-  data::ResaRecord::Key order;      // KeyDERNIER_NUM (newest first) or keyDATE (earliest arrival)
+  data::ResaRecord::Key order;  // KeyDERNIER_NUM (newest first) or keyDATE (earliest arrival)
   PeriodTest period;
-  bool needsClient;                 // the filter tests CLI:PROF of the billing client
-  std::string_view filter;          // empty: every reservation
+  bool needsClient;         // the filter tests CLI:PROF of the billing client
+  std::string_view filter;  // empty: every reservation
 };
 
 extern const std::array<ResaTab, kTabCount> kResaTabs;

@@ -24,8 +24,8 @@ struct TabRowsHolder {
 class ReservationsBrowse : private detail::TabRowsHolder, public platform::ui::BrowseList {
  public:
   // `tab` answers the current tab (1..14), `values` the period, today and GLOBAL_NUM_CLI.
-  ReservationsBrowse(platform::ui::ProcedureWindow& owner, int control, data::Tables& t, std::function<int()> tab,
-                     std::function<reservation_list::TabValues()> values);
+  ReservationsBrowse(platform::ui::ProcedureWindow& owner, int control, data::Tables& t,
+                     std::function<int()> tab, std::function<reservation_list::TabValues()> values);
   int chooseSortOrder() override;
 
  private:

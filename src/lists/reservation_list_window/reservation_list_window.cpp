@@ -36,10 +36,13 @@ ListTables::~ListTables() {
   for (auto* t : direct_) t->close();
 }
 
-ReservationsBrowse::ReservationsBrowse(ProcedureWindow& owner, int control, data::Tables& t, std::function<int()> tab,
-                                       std::function<rl::TabValues()> values)
+ReservationsBrowse::ReservationsBrowse(ProcedureWindow& owner, int control, data::Tables& t,
+                                       std::function<int()> tab, std::function<rl::TabValues()> values)
     : TabRowsHolder{ReservationTabRows(
-          t, [&t, tab, values = std::move(values)] { return rl::readTab(t, tab(), values()); }, &rl::putListed)}, BrowseList(owner, control, rows), tab_(std::move(tab)) {
+          t, [&t, tab, values = std::move(values)] { return rl::readTab(t, tab(), values()); },
+          &rl::putListed)},
+      BrowseList(owner, control, rows),
+      tab_(std::move(tab)) {
   auto& r = t.RESA.rec;
   addColumn("N°RESA", Var::of(r.NUM_RESA), "n11_", 44);
   addColumn("CHAMBRE", Var::of(r.NUM_CHAMBRE), "n6_", 30);
@@ -70,11 +73,45 @@ enum : int {
   kSheet = 1,
   kTab1 = 2,  // tabs 2..15 stand for tabs 1..14
   kList = 20,
-  kStartPrompt, kStart, kStartCalendar, kEndPrompt, kEnd, kEndCalendar,
-  kMinus15, kToday, kPlus15, kMonth,
-  kCounterSale, kLedger, kPrint1, kPrint2, kGroupDetail, kPrint3, kTransfer, kPrint4, kTransferPro, kPrint6,
-  kPrint7, kPrint8, kOpenBills, kPrint9, kPrint10, kChooseClient, kPrint12, kPrint13, kCancel,
-  kWeek, kForecast, kInsee, kClientStats, kFigures, kSummary, kNew, kOpen, kDelete, kClose,
+  kStartPrompt,
+  kStart,
+  kStartCalendar,
+  kEndPrompt,
+  kEnd,
+  kEndCalendar,
+  kMinus15,
+  kToday,
+  kPlus15,
+  kMonth,
+  kCounterSale,
+  kLedger,
+  kPrint1,
+  kPrint2,
+  kGroupDetail,
+  kPrint3,
+  kTransfer,
+  kPrint4,
+  kTransferPro,
+  kPrint6,
+  kPrint7,
+  kPrint8,
+  kOpenBills,
+  kPrint9,
+  kPrint10,
+  kChooseClient,
+  kPrint12,
+  kPrint13,
+  kCancel,
+  kWeek,
+  kForecast,
+  kInsee,
+  kClientStats,
+  kFigures,
+  kSummary,
+  kNew,
+  kOpen,
+  kDelete,
+  kClose,
 };
 
 constexpr int tabControl(int tab) { return kTab1 + tab - 1; }
@@ -82,17 +119,21 @@ constexpr int tabControl(int tab) { return kTab1 + tab - 1; }
 class ListeDesResa : public hotel::Procedure {
  public:
   explicit ListeDesResa(ListsContext& c)
-      : Procedure(c.app, "LISTE_DES_RESA", layout()), c_(c), t_(c.tables),
-        list_(*this, kList, c.tables, [this] { return currentTab(); }, [this] { return values(); }) {
+      : Procedure(c.app, "LISTE_DES_RESA", layout()),
+        c_(c),
+        t_(c.tables),
+        list_(
+            *this, kList, c.tables, [this] { return currentTab(); }, [this] { return values(); }) {
     bindLocal("LOCAL_DATE_DEBUT", first_);
     bindLocal("LOCAL_DATE_FIN", last_);
   }
 
   Level init() override {
-    tables_.emplace(c_, std::vector<platform::tables::Table*>{
-                            &t_.RESA, &t_.RESA2, &t_.CLIENTS, &t_.CHAMBRES, &t_.ROOMING, &t_.PRESTATIONS, &t_.PRE_REGL,
-                            &t_.ARTICLES, &t_.FORFAIT, &t_.TVA, &t_.HOTEL, &t_.HOTEL2, &t_.FACTURES, &t_.LG_FACT,
-                            &t_.REGLEMENTS, &t_.MODEREGL});
+    tables_.emplace(c_, std::vector<platform::tables::Table*>{&t_.RESA, &t_.RESA2, &t_.CLIENTS, &t_.CHAMBRES,
+                                                              &t_.ROOMING, &t_.PRESTATIONS, &t_.PRE_REGL,
+                                                              &t_.ARTICLES, &t_.FORFAIT, &t_.TVA, &t_.HOTEL,
+                                                              &t_.HOTEL2, &t_.FACTURES, &t_.LG_FACT,
+                                                              &t_.REGLEMENTS, &t_.MODEREGL});
     return Procedure::init();
   }
 
@@ -122,8 +163,14 @@ class ListeDesResa : public hotel::Procedure {
     if (l != Level::Continue) return l;
     const platform::core::DayNumber today = platform::core::today();
     switch (e.control) {
-      case kStart: setPeriod(rl::startChanged(period())); refreshForce(); break;
-      case kEnd: setPeriod(rl::endChanged(period())); refreshForce(); break;
+      case kStart:
+        setPeriod(rl::startChanged(period()));
+        refreshForce();
+        break;
+      case kEnd:
+        setPeriod(rl::endChanged(period()));
+        refreshForce();
+        break;
       case kStartCalendar: calendar(first_, true); break;
       case kEndCalendar: calendar(last_, false); break;
       case kMinus15: shortcut(rl::minus15(today)); break;
@@ -167,9 +214,7 @@ class ListeDesResa : public hotel::Procedure {
     const int t = at(kSheet).value - kTab1 + 1;
     return t >= 1 && t <= rl::kTabCount ? t : 1;
   }
-  rl::TabValues values() const {
-    return {first_.v, last_.v, platform::core::today(), g.GLOBAL_NUM_CLI};
-  }
+  rl::TabValues values() const { return {first_.v, last_.v, platform::core::today(), g.GLOBAL_NUM_CLI}; }
   rl::Period period() const { return {first_.v, last_.v}; }
   void setPeriod(rl::Period p) {
     first_ = p.first;
@@ -228,7 +273,8 @@ class ListeDesResa : public hotel::Procedure {
     }
     dialogs::CONFIRMER_PASSE_MANAGER(ctx);
     if (g.GLOBAL_CONFIRME == 0) return;
-    const auto a = remove ? invoicing::deleteReservation(t_, number) : invoicing::cancelReservation(t_, number);
+    const auto a =
+        remove ? invoicing::deleteReservation(t_, number) : invoicing::cancelReservation(t_, number);
     if (!a.message.empty()) ctx.message(a.message, {}, MessageIcon::Exclamation);
     if (a.done) refreshForce();
   }
@@ -286,21 +332,30 @@ class ListeDesResa : public hotel::Procedure {
     auto& c = d.controls;
     c.push_back(sheet(kSheet, {4, 4, 632, 276}).withName("SHEET1"));
     for (const auto& t : rl::kResaTabs)
-      c.push_back(tab(tabControl(t.number), kSheet, std::string(t.caption)).withName("TAB" + std::to_string(t.number)));
+      c.push_back(tab(tabControl(t.number), kSheet, std::string(t.caption))
+                      .withName("TAB" + std::to_string(t.number)));
     c.push_back(list(kList, {10, 44, 620, 200}).withName("LIST"));
     c.push_back(text(kStartPrompt, {10, 26, 24, 10}, "Du :"));
     c.push_back(entry(kStart, {36, 24, 50, 12}, "LOCAL_DATE_DEBUT", "d6").withName("LOCAL_DATE_DEBUT"));
-    c.push_back(button(kStartCalendar, {88, 23, 14, 14}, "").withName("DATEBUTTON").withIcon("Calendrier.ico").withTip("Select date"));
+    c.push_back(button(kStartCalendar, {88, 23, 14, 14}, "")
+                    .withName("DATEBUTTON")
+                    .withIcon("Calendrier.ico")
+                    .withTip("Select date"));
     c.push_back(text(kEndPrompt, {108, 26, 20, 10}, "au :"));
     c.push_back(entry(kEnd, {130, 24, 50, 12}, "LOCAL_DATE_FIN", "d6").withName("LOCAL_DATE_FIN"));
-    c.push_back(button(kEndCalendar, {182, 23, 14, 14}, "").withName("DATEBUTTON:2").withIcon("Calendrier.ico").withTip("Select date"));
+    c.push_back(button(kEndCalendar, {182, 23, 14, 14}, "")
+                    .withName("DATEBUTTON:2")
+                    .withIcon("Calendrier.ico")
+                    .withTip("Select date"));
     c.push_back(button(kMinus15, {204, 23, 26, 14}, "-15").withName("BUTTON22:4"));
     c.push_back(button(kToday, {232, 23, 40, 14}, "Aujourd'hui").withName("BUTTON22"));
     c.push_back(button(kPlus15, {274, 23, 26, 14}, "15").withName("BUTTON22:2"));
     c.push_back(button(kMonth, {302, 23, 30, 14}, "Mois").withName("BUTTON22:3"));
     // The buttons of each tab, below its list.
     auto onTab = [&](int n, int tabNumber, int x, const char* caption, const char* name, const char* icon) {
-      Control b = button(n, {x, 250, caption[0] ? 90 : 24, 20}, caption).withName(name).withParent(tabControl(tabNumber));
+      Control b = button(n, {x, 250, caption[0] ? 90 : 24, 20}, caption)
+                      .withName(name)
+                      .withParent(tabControl(tabNumber));
       if (icon[0]) b.withIcon(icon);
       c.push_back(std::move(b));
     };
@@ -336,7 +391,10 @@ class ListeDesResa : public hotel::Procedure {
     below(kNew, 480, "BUTTON3", "PLUS.ICO", "Nouvelle réservation");
     below(kOpen, 510, "BUTTON3:3", "DOSSIER1.ICO", "Ouvrir la réservation");
     below(kDelete, 540, "BUTTON3:2", "MOINS.ICO", "Supprimer la réservation");
-    c.push_back(button(kClose, {604, 290, 26, 26}, "").withName("BUTTON1").withIcon("OUVRIR1.ICO").withTip("Fermer")
+    c.push_back(button(kClose, {604, 290, 26, 26}, "")
+                    .withName("BUTTON1")
+                    .withIcon("OUVRIR1.ICO")
+                    .withTip("Fermer")
                     .withAction(StdAction::Close));
     return d;
   }

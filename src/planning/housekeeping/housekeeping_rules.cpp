@@ -166,7 +166,9 @@ StatusLine statusLine(data::Tables& t, const StatusDay& day) {
   const DayNumber tomorrow = day.today + 1;
   auto& res = t.RESA;
   const auto& r = res.rec;
-  auto takeName = [&] { line.name = std::string(trimRight(platform::core::leftChars(r.NOM_CLIENT.view(), 20))); };
+  auto takeName = [&] {
+    line.name = std::string(trimRight(platform::core::leftChars(r.NOM_CLIENT.view(), 20)));
+  };
   auto takeStay = [&] {
     line.adults = r.NB_ADULTES;
     line.children = r.NB_ENFANTS;
@@ -213,6 +215,8 @@ StatusLine statusLine(data::Tables& t, const StatusDay& day) {
   return line;
 }
 
-bool printedOn(Sheet sheet, const StatusLine& line) { return sheet == Sheet::AllRooms || line.state != "Propre"; }
+bool printedOn(Sheet sheet, const StatusLine& line) {
+  return sheet == Sheet::AllRooms || line.state != "Propre";
+}
 
 }  // namespace planning::housekeeping

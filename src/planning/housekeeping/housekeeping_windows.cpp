@@ -31,10 +31,10 @@ class OpenedTables {
         continue;
       }
       if (t->isOpen()) continue;
-      if (t->open())
-        opened_.push_back(t);
+      if (t->open()) opened_.push_back(t);
       else
-        c.app.message("Le fichier " + t->fileName() + " ne peut pas être ouvert.|" + platform::core::errorText(),
+        c.app.message("Le fichier " + t->fileName() + " ne peut pas être ouvert.|" +
+                          platform::core::errorText(),
                       "Erreur", MessageIcon::Exclamation);
     }
   }
@@ -56,12 +56,15 @@ class OpenedTables {
   std::vector<platform::tables::Table*> opened_;
 };
 
-Var fieldVar(platform::tables::Table& t, const char* name) { return Var(t.buffer(), &t.layout().field(name)); }
+Var fieldVar(platform::tables::Table& t, const char* name) {
+  return Var(t.buffer(), &t.layout().field(name));
+}
 
 // ------------------------------------------------------------------------ The status prints
 
 const char* sheetName(Sheet sheet) {
-  return sheet == Sheet::AllRooms ? "IMPRIME_STATUS_DES_CHAMBRES_TOUTES" : "IMPRIME_STATUS_DES_CHAMBRES_SALES";
+  return sheet == Sheet::AllRooms ? "IMPRIME_STATUS_DES_CHAMBRES_TOUTES"
+                                  : "IMPRIME_STATUS_DES_CHAMBRES_SALES";
 }
 
 rp::ReportLayout statusLayout() {
@@ -77,10 +80,14 @@ rp::ReportLayout statusLayout() {
     const char* picture;
   };
   static const Column columns[] = {
-      {0, 20, "N° Chambre", "CHA:NUM_CHAMBRE", "n6"},   {20, 13, "Type", "CHA:TYPE_CHAMBRE", "s5"},
-      {33, 19, "Etat", "ETAT", "s10"},                  {52, 42, "Client", "NOM_CLIENT", "s20"},
-      {94, 8, "Ad.", "NB_ADULTES", "n2b"},              {102, 8, "En.", "NB_ENFANTS", "n2b"},
-      {110, 8, "L+", "NB_SUPPL", "n1b"},                {118, 31, "Début du séjour", "DEBUT_SEJOURS", "d6"},
+      {0, 20, "N° Chambre", "CHA:NUM_CHAMBRE", "n6"},
+      {20, 13, "Type", "CHA:TYPE_CHAMBRE", "s5"},
+      {33, 19, "Etat", "ETAT", "s10"},
+      {52, 42, "Client", "NOM_CLIENT", "s20"},
+      {94, 8, "Ad.", "NB_ADULTES", "n2b"},
+      {102, 8, "En.", "NB_ENFANTS", "n2b"},
+      {110, 8, "L+", "NB_SUPPL", "n1b"},
+      {118, 31, "Début du séjour", "DEBUT_SEJOURS", "d6"},
       {149, 31, "Fin du séjour", "FIN_SEJOUR", "d6"},
   };
   l.header.height = 22;
@@ -110,7 +117,10 @@ rp::ReportLayout statusLayout() {
 class RoomStatusReport : public rp::Report {
  public:
   RoomStatusReport(HousekeepingContext& c, Sheet sheet)
-      : Report(c.app, sheetName(sheet), statusLayout(), c.app.viewer), c_(c), sheet_(sheet), rows_(c.tables.CHAMBRES) {
+      : Report(c.app, sheetName(sheet), statusLayout(), c.app.viewer),
+        c_(c),
+        sheet_(sheet),
+        rows_(c.tables.CHAMBRES) {
     auto& n = window().names();
     n.bindRecord("CHA", c.tables.CHAMBRES.rec);
     bindLocal("DATE_AFF", DATE_AFF);
@@ -124,7 +134,8 @@ class RoomStatusReport : public rp::Report {
   }
 
   Level init() override {
-    opened_ = std::make_unique<OpenedTables>(c_, std::vector<platform::tables::Table*>{&c_.tables.CHAMBRES, &c_.tables.RESA});
+    opened_ = std::make_unique<OpenedTables>(c_, std::vector<platform::tables::Table*>{&c_.tables.CHAMBRES,
+                                                                                       &c_.tables.RESA});
     platform::ini::IniFile empty;
     const platform::ini::IniFile& ini = c_.app.ini() ? c_.app.ini()->file() : empty;
     day_ = {c_.app.g.DATE_DU_JOUR, c_.app.today(), lookAheadDays(ini)};
@@ -167,10 +178,25 @@ class RoomStatusReport : public rp::Report {
 // ------------------------------------------------------------------------ LISTE_ETAT_CHAMBRE
 
 enum : int {
-  kSheet = 1, kAll, kDirty, kList,
-  kFirst = 10, kPriorPage, kPrior, kNext, kNextPage, kLast,
-  kSale = 20, kPropre, kHorsService, kToutesPropres, kPrintAll, kPrintDirty, kExit,
-  kFloorPrompt = 30, kFloor,
+  kSheet = 1,
+  kAll,
+  kDirty,
+  kList,
+  kFirst = 10,
+  kPriorPage,
+  kPrior,
+  kNext,
+  kNextPage,
+  kLast,
+  kSale = 20,
+  kPropre,
+  kHorsService,
+  kToutesPropres,
+  kPrintAll,
+  kPrintDirty,
+  kExit,
+  kFloorPrompt = 30,
+  kFloor,
 };
 
 WindowDesc listWindow() {
@@ -198,14 +224,18 @@ WindowDesc listWindow() {
       spin(kFloor, {bx + 32, 102, 30, 12}, "ETAGE_ETAT", 0, 255, "n3").withName("ETAGE_ETAT"),
       button(kPrintAll, {bx, 122, bw, 18}, "Imprimer toutes les chambres").withIcon("PRINTER2.ICO"),
       button(kPrintDirty, {bx, 144, bw, 18}, "Imprimer chambres à drésser").withIcon("PRINTER2.ICO"),
-      button(kExit, {bx + bw - 30, nav + 12, 30, 20}, {}).withName("SORTIE").withIcon("OUVRIR1.ICO").withTip("Fermer"),
+      button(kExit, {bx + bw - 30, nav + 12, 30, 20}, {})
+          .withName("SORTIE")
+          .withIcon("OUVRIR1.ICO")
+          .withTip("Fermer"),
   };
   return d;
 }
 
 class RoomStates : public BrowseList {
  public:
-  RoomStates(ProcedureWindow& w, RowSource& rows, platform::tables::Table& cha) : BrowseList(w, kList, rows), cha_(cha) {
+  RoomStates(ProcedureWindow& w, RowSource& rows, platform::tables::Table& cha)
+      : BrowseList(w, kList, rows), cha_(cha) {
     addOrder(data::ChambresRecord::KeyNUM_CHAMBRE);
     addColumn("N°", fieldVar(cha, "NUM_CHAMBRE"), "n6", 36);
     addColumn("Type", fieldVar(cha, "TYPE_CHAMBRE"), "s5", 40);
@@ -225,14 +255,18 @@ class RoomStates : public BrowseList {
 class ListeEtatChambre : public hotel::Procedure {
  public:
   explicit ListeEtatChambre(HousekeepingContext& c)
-      : Procedure(c.app, "LISTE_ETAT_CHAMBRE", listWindow()), c_(c), rows_(c.tables.CHAMBRES), list_(*this, rows_, c.tables.CHAMBRES) {
+      : Procedure(c.app, "LISTE_ETAT_CHAMBRE", listWindow()),
+        c_(c),
+        rows_(c.tables.CHAMBRES),
+        list_(*this, rows_, c.tables.CHAMBRES) {
     window().names().bindRecord("CHA", c.tables.CHAMBRES.rec);
   }
 
   Level init() override {
     auto& t = c_.tables;
-    opened_ = std::make_unique<OpenedTables>(
-        c_, std::vector<platform::tables::Table*>{&t.CHAMBRES, &t.CHAMBRES2, &t.RESA, &t.RESA3});
+    opened_ =
+        std::make_unique<OpenedTables>(c_, std::vector<platform::tables::Table*>{&t.CHAMBRES, &t.CHAMBRES2,
+                                                                                 &t.RESA, &t.RESA3});
     return Procedure::init();
   }
   void kill() override {
@@ -243,7 +277,8 @@ class ListeEtatChambre : public hotel::Procedure {
   Level onWindowEvent(const Event& e) override {
     if (e.kind == EventKind::OpenWindow) {
       // The day's first opening, before the window shows the rooms.
-      if (ctx.ini() && dailyPassDue(ctx.ini()->file(), ctx.today())) markTodaysDepartures(c_.tables, ctx.today());
+      if (ctx.ini() && dailyPassDue(ctx.ini()->file(), ctx.today()))
+        markTodaysDepartures(c_.tables, ctx.today());
       const Level l = Procedure::onWindowEvent(e);
       list_.refresh(true);
       if (list_.count() > 0) list_.select(0);
@@ -319,7 +354,8 @@ rp::Document IMPRIME_STATUS_DES_CHAMBRES(HousekeepingContext& c, Sheet sheet) {
 
 void defineHousekeepingProcedures(HousekeepingContext& c) {
   c.app.define("LISTE_ETAT_CHAMBRE", [&c] { LISTE_ETAT_CHAMBRE(c); });
-  c.app.define("IMPRIME_STATUS_DES_CHAMBRES_TOUTES", [&c] { IMPRIME_STATUS_DES_CHAMBRES(c, Sheet::AllRooms); });
+  c.app.define("IMPRIME_STATUS_DES_CHAMBRES_TOUTES",
+               [&c] { IMPRIME_STATUS_DES_CHAMBRES(c, Sheet::AllRooms); });
   c.app.define("IMPRIME_STATUS_DES_CHAMBRES_SALES", [&c] { IMPRIME_STATUS_DES_CHAMBRES(c, Sheet::ToDress); });
 }
 

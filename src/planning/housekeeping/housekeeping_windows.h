@@ -11,7 +11,7 @@
 namespace data {
 struct Tables;
 class TableManagers;
-}
+}  // namespace data
 namespace hotel {
 class Context;
 }

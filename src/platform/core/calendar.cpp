@@ -126,8 +126,7 @@ std::optional<TimeValue> parseTime(std::string_view text) {
   text = trim(text);
   if (text.empty()) return 0;
   int h = 0, m = 0, s = 0, cs = 0;
-  if (text.size() < 5 || text[2] != ':' || !allDigits(text.substr(0, 2)) ||
-      !allDigits(text.substr(3, 2)))
+  if (text.size() < 5 || text[2] != ':' || !allDigits(text.substr(0, 2)) || !allDigits(text.substr(3, 2)))
     return std::nullopt;
   h = toInt(text.substr(0, 2));
   m = toInt(text.substr(3, 2));

@@ -174,9 +174,7 @@ long long Decimal::toInteger() const {
   return m_ < 0 ? -v : v;
 }
 
-double Decimal::toDouble() const {
-  return static_cast<double>(m_) / static_cast<double>(pow10u(scale_));
-}
+double Decimal::toDouble() const { return static_cast<double>(m_) / static_cast<double>(pow10u(scale_)); }
 
 std::string Decimal::toString(int places) const {
   if (places < 0) places = 0;
@@ -215,9 +213,7 @@ namespace {
 // Bring a and b to one scale; the larger scale is lowered when the other mantissa would not fit.
 void align(const Decimal& a, const Decimal& b, i128& ma, i128& mb, int& scale) {
   scale = std::max(a.scale(), b.scale());
-  auto fits = [&](const Decimal& d) {
-    return uabs(d.mantissa()) < kLimit / pow10u(scale - d.scale());
-  };
+  auto fits = [&](const Decimal& d) { return uabs(d.mantissa()) < kLimit / pow10u(scale - d.scale()); };
   while (scale > 0 && (!fits(a) || !fits(b))) --scale;
   auto at = [&](const Decimal& d) -> i128 {
     if (d.scale() <= scale) return d.mantissa() * static_cast<i128>(pow10u(scale - d.scale()));

@@ -22,9 +22,9 @@ class Decimal {
   static constexpr int kMaxScale = 20;
 
   constexpr Decimal() = default;
-  Decimal(int v) : Decimal(static_cast<long long>(v)) {}  // NOLINT: amounts mix with integers
-  Decimal(long v) : Decimal(static_cast<long long>(v)) {}   // NOLINT
-  Decimal(long long v) : m_(v), scale_(0) {}                // NOLINT
+  Decimal(int v) : Decimal(static_cast<long long>(v)) {}            // NOLINT: amounts mix with integers
+  Decimal(long v) : Decimal(static_cast<long long>(v)) {}           // NOLINT
+  Decimal(long long v) : m_(v), scale_(0) {}                        // NOLINT
   Decimal(unsigned v) : Decimal(static_cast<long long>(v)) {}       // NOLINT
   Decimal(unsigned long v) : Decimal(static_cast<long long>(v)) {}  // NOLINT
 

@@ -19,14 +19,14 @@ enum class Err : int {
   RecordNotFound = 35,      // get by key found nothing
   FileNotOpen = 37,
   DuplicateKey = 40,
-  InvalidRecord = 41,       // a value does not fit its field
-  BadFile = 46,             // not a table file, damaged, or of another table
-  NewerLayout = 47,         // written by a newer layout than the one declared
+  InvalidRecord = 41,  // a value does not fit its field
+  BadFile = 46,        // not a table file, damaged, or of another table
+  NewerLayout = 47,    // written by a newer layout than the one declared
   ConversionFailed = 48,
-  WrongPassword = 49,       // encrypted table opened without its owner password
-  Busy = 50,                // another station holds the file's write lock too long
-  RecordChanged = 89,       // changed by another station since it was read
-  TransactionFailed = 90,   // a framed change could not start or was rolled back
+  WrongPassword = 49,      // encrypted table opened without its owner password
+  Busy = 50,               // another station holds the file's write lock too long
+  RecordChanged = 89,      // changed by another station since it was read
+  TransactionFailed = 90,  // a framed change could not start or was rolled back
   BadArgument = 91,
 };
 

@@ -1,11 +1,12 @@
 #include "platform/ini/ini_file.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace platform::ini {
 namespace {

@@ -23,8 +23,8 @@ bool printableAscii(std::string_view s) {
 
 std::string base64(std::string_view bytes) {
   std::string out(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-  sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                    sodium_base64_VARIANT_ORIGINAL);
+  sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()),
+                    bytes.size(), sodium_base64_VARIANT_ORIGINAL);
   out.resize(out.size() - 1);  // the terminating zero
   return out;
 }
@@ -203,7 +203,8 @@ size_t readBody(char* out, size_t size, size_t n, void* user) {
 
 int progressOf(void* user, curl_off_t, curl_off_t, curl_off_t total, curl_off_t sent) {
   auto* u = static_cast<Upload*>(user);
-  if (u->server->progress && !u->server->progress(static_cast<uint64_t>(sent), static_cast<uint64_t>(total))) return 1;
+  if (u->server->progress && !u->server->progress(static_cast<uint64_t>(sent), static_cast<uint64_t>(total)))
+    return 1;
   return 0;
 }
 
@@ -228,7 +229,8 @@ std::string newMessageId(const std::string& from) {
   char hex[sizeof r * 2 + 1];
   sodium_bin2hex(hex, sizeof hex, r, sizeof r);
   size_t at = from.find('@');
-  return "<" + std::string(hex) + "@" + (at == std::string::npos ? std::string("localhost") : from.substr(at + 1)) + ">";
+  return "<" + std::string(hex) + "@" +
+         (at == std::string::npos ? std::string("localhost") : from.substr(at + 1)) + ">";
 }
 
 }  // namespace
@@ -267,7 +269,8 @@ bool splitHost(std::string_view text, std::string& host, unsigned& port) {
   size_t colon = text.rfind(':');
   if (colon != std::string_view::npos && text.find(':') == colon) {
     std::string_view p = text.substr(colon + 1);
-    if (p.empty() || p.size() > 5 || !std::all_of(p.begin(), p.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (p.empty() || p.size() > 5 ||
+        !std::all_of(p.begin(), p.end(), [](char c) { return c >= '0' && c <= '9'; }))
       return false;
     port = static_cast<unsigned>(std::stoul(std::string(p)));
     if (port == 0 || port > 65535) return false;
@@ -275,13 +278,15 @@ bool splitHost(std::string_view text, std::string& host, unsigned& port) {
   }
   if (h.empty() || h.size() > 253) return false;
   for (char c : h)
-    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_' || c == ':')) return false;
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_' || c == ':'))
+      return false;
   host = std::string(h);
   return true;
 }
 
 std::string compose(const Message& m, std::string_view date, std::string_view messageId) {
-  static const char* const priorities[] = {"", "1 (Highest)", "2 (High)", "3 (Normal)", "4 (Low)", "5 (Lowest)"};
+  static const char* const priorities[] = {"",           "1 (Highest)", "2 (High)",
+                                           "3 (Normal)", "4 (Low)",     "5 (Lowest)"};
   std::string h;
   h += "Date: " + std::string(date) + "\r\n";
   h += "From: " + mailbox(m.fromName, m.from) + "\r\n";
@@ -317,7 +322,8 @@ Result send(const Server& server, const Message& m) {
   std::vector<const Address*> all;
   for (const auto* list : {&m.to, &m.cc, &m.bcc})
     for (const auto& a : *list) all.push_back(&a);
-  if (all.empty() || !std::all_of(all.begin(), all.end(), [](const Address* a) { return isAddress(a->email); })) {
+  if (all.empty() ||
+      !std::all_of(all.begin(), all.end(), [](const Address* a) { return isAddress(a->email); })) {
     bad.detail = "recipient address";
     return bad;
   }

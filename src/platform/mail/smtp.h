@@ -37,8 +37,8 @@ struct Message {
   std::string organization;  // Organization
   std::string subject;
   std::vector<Address> to, cc, bcc;
-  int priority = 3;          // X-Priority: 1 highest .. 5 lowest; anything else: no header
-  std::string text;          // UTF-8; line breaks CR LF or LF
+  int priority = 3;  // X-Priority: 1 highest .. 5 lowest; anything else: no header
+  std::string text;  // UTF-8; line breaks CR LF or LF
 };
 
 struct Server {
@@ -59,9 +59,9 @@ enum class Failure : uint8_t {
   Connect,       // no connection (refused, unreachable, or none within the timeout)
   Tls,           // the secure session could not be made (refused, certificate not trusted)
   Send,
-  Receive,       // the connection broke, or the server stopped answering within the timeout
-  Refused,       // the server answered with an error (a recipient or the sender refused)
-  Login,         // the log-in was refused
+  Receive,  // the connection broke, or the server stopped answering within the timeout
+  Refused,  // the server answered with an error (a recipient or the sender refused)
+  Login,    // the log-in was refused
   OutOfMemory,
   Cancelled,
   Other,
@@ -72,7 +72,7 @@ struct Result {
   long serverCode = 0;  // the server's last reply code, 0 when none
   bool tls = false;     // the message session ran over TLS
   bool timedOut = false;
-  std::string detail;   // what went wrong, in libcurl's words
+  std::string detail;  // what went wrong, in libcurl's words
   bool ok() const { return failure == Failure::None; }
 };
 

@@ -84,16 +84,19 @@ std::string toText(const Document& doc) {
       long col = std::lround(it.x / kColumnMm);
       if (it.kind == Item::Kind::Line && it.h == 0 && it.w > 0) {
         long end = std::lround((it.x + it.w) / kColumnMm);
-        put(lines[line], col, std::vector<std::string>(static_cast<size_t>(std::max(0L, end - col)), "-"), true);
+        put(lines[line], col, std::vector<std::string>(static_cast<size_t>(std::max(0L, end - col)), "-"),
+            true);
         continue;
       }
       if (it.kind != Item::Kind::Text || it.text.empty()) continue;
       size_t columns = it.w > 0 ? static_cast<size_t>(std::max(1L, std::lround(it.w / kColumnMm))) : 1000;
-      std::vector<std::string> texts = it.wrap ? wrapped(it.text, columns) : std::vector<std::string>{it.text};
+      std::vector<std::string> texts =
+          it.wrap ? wrapped(it.text, columns) : std::vector<std::string>{it.text};
       for (size_t k = 0; k < texts.size(); ++k) {
         auto chars = codePoints(texts[k]);
         long start = col;
-        if (it.align == Align::Right) start = std::lround((it.x + it.w) / kColumnMm) - static_cast<long>(chars.size());
+        if (it.align == Align::Right)
+          start = std::lround((it.x + it.w) / kColumnMm) - static_cast<long>(chars.size());
         else if (it.align == Align::Center)
           start = std::lround((it.x + it.w / 2) / kColumnMm) - static_cast<long>(chars.size()) / 2;
         put(lines[line + static_cast<long>(k)], start, chars);

@@ -22,9 +22,9 @@ struct Item {
   std::string text;                   // the text, or the picture file of an image
   Font font;
   Align align = Align::Left;
-  bool wrap = false;                  // a multi-line text broken at the item's width
-  Color color = ui::kBlack;           // text or line colour
-  Color fill = ui::kDefaultColor;     // a box's fill, none by default
+  bool wrap = false;               // a multi-line text broken at the item's width
+  Color color = ui::kBlack;        // text or line colour
+  Color fill = ui::kDefaultColor;  // a box's fill, none by default
   double lineWidth = 0.2;
 };
 

@@ -74,7 +74,8 @@ bool TextPrinter::print(const Document& doc) {
 
 void PreviewViewer::show(Runtime& rt, const Document& doc) {
   shown_.push_back(doc);
-  if (out_) *out_ << "preview " << doc.title << " (" << doc.pages.size() << " pages)\n" << toText(doc) << std::flush;
+  if (out_)
+    *out_ << "preview " << doc.title << " (" << doc.pages.size() << " pages)\n" << toText(doc) << std::flush;
   if (doc.pages.empty()) return;
   PreviewWindow(rt, shown_.back(), printer_).run();
 }

@@ -31,7 +31,8 @@ class TextPrinter : public Printer {
 
 class PreviewViewer : public Viewer {
  public:
-  explicit PreviewViewer(Printer* printer = nullptr, std::ostream* out = nullptr) : printer_(printer), out_(out) {}
+  explicit PreviewViewer(Printer* printer = nullptr, std::ostream* out = nullptr)
+      : printer_(printer), out_(out) {}
   void show(ui::Runtime& rt, const Document& doc) override;
   // Every document shown, in order.
   const std::vector<Document>& shown() const { return shown_; }

@@ -88,9 +88,7 @@ void Report::setView(RowSource& source, int key) {
   view_->setKey(key);
 }
 
-bool Report::setFilter(std::string_view text) {
-  return view_ && view_->setFilter(text, window().names());
-}
+bool Report::setFilter(std::string_view text) { return view_ && view_->setFilter(text, window().names()); }
 
 void Report::setRange(Var field, Var value) {
   if (view_) view_->setRange(field, value);

@@ -27,22 +27,38 @@ namespace platform::report {
 struct Field {
   Item::Kind kind = Item::Kind::Text;
   double x = 0, y = 0, w = 0, h = 0;
-  std::string text;      // a constant text (the prefix of a page number), or a picture file
-  std::string use;       // the variable shown, by name
-  std::string picture;   // how it is shown
+  std::string text;     // a constant text (the prefix of a page number), or a picture file
+  std::string use;      // the variable shown, by name
+  std::string picture;  // how it is shown
   bool pageNumber = false;
-  Font font;             // empty face / zero size: the report's
+  Font font;  // empty face / zero size: the report's
   Align align = Align::Left;
   bool wrap = false;
   Color color = ui::kBlack;
   Color fill = ui::kDefaultColor;
   double lineWidth = 0.2;
 
-  Field& withUse(std::string name, std::string pic = {}) { use = std::move(name); picture = std::move(pic); return *this; }
-  Field& withFont(Font f) { font = std::move(f); return *this; }
-  Field& right() { align = Align::Right; return *this; }
-  Field& centred() { align = Align::Center; return *this; }
-  Field& wrapped() { wrap = true; return *this; }
+  Field& withUse(std::string name, std::string pic = {}) {
+    use = std::move(name);
+    picture = std::move(pic);
+    return *this;
+  }
+  Field& withFont(Font f) {
+    font = std::move(f);
+    return *this;
+  }
+  Field& right() {
+    align = Align::Right;
+    return *this;
+  }
+  Field& centred() {
+    align = Align::Center;
+    return *this;
+  }
+  Field& wrapped() {
+    wrap = true;
+    return *this;
+  }
 };
 
 Field label(double x, double y, double w, std::string text);

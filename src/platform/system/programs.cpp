@@ -1,11 +1,12 @@
 #include "platform/system/programs.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 
 #include "platform/core/errors.h"
 #include "platform/system/paths.h"
@@ -47,8 +48,7 @@ ProgramResult runProgram(std::vector<std::string> words, const std::string& work
   PathMap map;
   std::string program = words[0];
   std::string local = map.resolve(program, folder);
-  if (program.find_first_of("/\\") != std::string::npos || std::filesystem::exists(local))
-    program = local;
+  if (program.find_first_of("/\\") != std::string::npos || std::filesystem::exists(local)) program = local;
 
   std::vector<char*> argv;
   for (auto& w : words) argv.push_back(w.data());
@@ -76,8 +76,7 @@ ProgramResult runProgram(std::vector<std::string> words, const std::string& work
   r.started = true;
   if (wait) {
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   return r;

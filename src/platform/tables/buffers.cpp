@@ -24,12 +24,15 @@ size_t memberSize(const FieldDesc& f) {
 void copyValue(const void* src, const FieldDesc& from, void* dst, const FieldDesc& to) {
   if (isText(to.type)) {
     if (isText(from.type)) access::setText(dst, to, access::getText(src, from));
-    else if (from.type == FieldType::Decimal) access::setText(dst, to, access::getDecimal(src, from).toString(from.places));
+    else if (from.type == FieldType::Decimal)
+      access::setText(dst, to, access::getDecimal(src, from).toString(from.places));
     else access::setText(dst, to, std::to_string(access::getInteger(src, from)));
     return;
   }
-  if (from.type == to.type && (to.type != FieldType::Decimal || (from.bytes == to.bytes && from.places == to.places))) {
-    std::memcpy(static_cast<char*>(dst) + to.memberOffset, static_cast<const char*>(src) + from.memberOffset, memberSize(to));
+  if (from.type == to.type &&
+      (to.type != FieldType::Decimal || (from.bytes == to.bytes && from.places == to.places))) {
+    std::memcpy(static_cast<char*>(dst) + to.memberOffset, static_cast<const char*>(src) + from.memberOffset,
+                memberSize(to));
     return;
   }
   access::setDecimal(dst, to, access::getDecimal(src, from));

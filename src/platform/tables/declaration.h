@@ -51,23 +51,23 @@ namespace platform::tables {
 enum class Holds : uint8_t { Value, DayNumber, TimeValue };
 
 struct FieldDesc {
-  std::string name;         // "NUM_RESA", without prefix
+  std::string name;  // "NUM_RESA", without prefix
   FieldType type;
-  uint16_t bytes;           // stored bytes; 0 for a memo
-  uint8_t places;           // DECIMAL places
-  uint16_t chars;           // STRING / memo capacity in characters
-  uint32_t memberOffset;    // offset in the buffer struct
-  uint32_t recordOffset;    // offset in the stored record (memos: the record length)
+  uint16_t bytes;         // stored bytes; 0 for a memo
+  uint8_t places;         // DECIMAL places
+  uint16_t chars;         // STRING / memo capacity in characters
+  uint32_t memberOffset;  // offset in the buffer struct
+  uint32_t recordOffset;  // offset in the stored record (memos: the record length)
   Holds holds = Holds::Value;
-  bool secret = false;      // kept encrypted in the file and masked by the data tools
+  bool secret = false;  // kept encrypted in the file and masked by the data tools
   bool isMemo() const { return type == FieldType::Memo; }
 };
 
 enum KeyAttr : uint8_t {
-  kKeyDuplicates = 0x01,   // without it the key is unique
-  kKeyExcludeEmpty = 0x02, // records whose key fields are all empty are left out
-  kKeyStandard = 0x04,     // set on every key
-  kKeyRoomNumber = 0x10,   // the room-number key of the rooms layout
+  kKeyDuplicates = 0x01,    // without it the key is unique
+  kKeyExcludeEmpty = 0x02,  // records whose key fields are all empty are left out
+  kKeyStandard = 0x04,      // set on every key
+  kKeyRoomNumber = 0x10,    // the room-number key of the rooms layout
 };
 
 struct KeyPart {
@@ -112,8 +112,7 @@ struct RecordLayout {
   // Builds the descriptors; aborts with a message on an unknown key component (a declaration
   // error caught by the first test that loads the layout).
   static RecordLayout build(std::vector<FieldDesc> fields, size_t bufferSize,
-                            std::initializer_list<KeySpec> keys,
-                            std::initializer_list<FieldNote> notes = {});
+                            std::initializer_list<KeySpec> keys, std::initializer_list<FieldNote> notes = {});
 };
 
 template <class T>
@@ -128,8 +127,9 @@ FieldDesc describe(const char* name, size_t memberOffset) {
   else d.chars = 0;
   d.memberOffset = static_cast<uint32_t>(memberOffset);
   d.recordOffset = 0;
-  d.holds = T::kType == FieldType::Date ? Holds::DayNumber
-            : T::kType == FieldType::Time ? Holds::TimeValue : Holds::Value;
+  d.holds = T::kType == FieldType::Date   ? Holds::DayNumber
+            : T::kType == FieldType::Time ? Holds::TimeValue
+                                          : Holds::Value;
   return d;
 }
 
@@ -137,12 +137,12 @@ FieldDesc describe(const char* name, size_t memberOffset) {
 namespace access {
 long long getInteger(const void* buffer, const FieldDesc& f);
 void setInteger(void* buffer, const FieldDesc& f, long long v);  // saturates to the field's range
-Decimal getDecimal(const void* buffer, const FieldDesc& f);       // any numeric field
+Decimal getDecimal(const void* buffer, const FieldDesc& f);      // any numeric field
 void setDecimal(void* buffer, const FieldDesc& f, const Decimal& v);
 std::string_view getText(const void* buffer, const FieldDesc& f);  // STRING and memo
 void setText(void* buffer, const FieldDesc& f, std::string_view s);
 bool isEmpty(const void* buffer, const FieldDesc& f);  // zero or blank
-void clear(void* buffer, const RecordLayout& layout);    // numbers 0, texts blank
+void clear(void* buffer, const RecordLayout& layout);  // numbers 0, texts blank
 }  // namespace access
 
 }  // namespace platform::tables
@@ -156,35 +156,38 @@ void clear(void* buffer, const RecordLayout& layout);    // numbers 0, texts bla
 
 // The key identifiers come first, in an empty base, so that the record stays standard-layout
 // and its fields keep their offsets; their values are the keys' indexes in the layout.
-#define HOTEL_DECLARE_RECORD(Name, FIELDS, ...)                                   \
-  struct Name##Keys {                                                             \
-    enum Key : int { __VA_OPT__(__VA_ARGS__(HOTEL_KEY_ENUMERATOR_)) };            \
-    friend constexpr bool isRecordKey(Key) { return true; }                      \
-  };                                                                              \
-  struct Name : Name##Keys {                                                      \
-    using Keys = Name##Keys;                                                      \
-    FIELDS(HOTEL_FIELD_MEMBER_)                                                   \
-    static const ::platform::tables::RecordLayout& layout();                      \
+#define HOTEL_DECLARE_RECORD(Name, FIELDS, ...)                        \
+  struct Name##Keys {                                                  \
+    enum Key : int { __VA_OPT__(__VA_ARGS__(HOTEL_KEY_ENUMERATOR_)) }; \
+    friend constexpr bool isRecordKey(Key) { return true; }            \
+  };                                                                   \
+  struct Name : Name##Keys {                                           \
+    using Keys = Name##Keys;                                           \
+    FIELDS(HOTEL_FIELD_MEMBER_)                                        \
+    static const ::platform::tables::RecordLayout& layout();           \
   };
 
 namespace platform::tables {
 // A key identifier of a declared record.
 template <class E>
-concept RecordKey = std::is_enum_v<E> && requires(E e) { isRecordKey(e); };
+concept RecordKey = std::is_enum_v<E> && requires(E e) {
+  isRecordKey(e);
+};
 }  // namespace platform::tables
 
 // The key list of HOTEL_DEFINE_RECORD from a record's key X-macro.
-#define HOTEL_KEY_SPECS(KEYS) {KEYS(HOTEL_KEY_SPEC_)}
+#define HOTEL_KEY_SPECS(KEYS) \
+  { KEYS(HOTEL_KEY_SPEC_) }
 
 // The key list (HOTEL_KEY_SPECS of the record's key X-macro, or {}) and the notes follow the
 // FIELDS list.
-#define HOTEL_DEFINE_RECORD(Name, FIELDS, KEYS, ...)                                  \
-  const ::platform::tables::RecordLayout& Name::layout() {                            \
-    using HotelRecordBeingDefined_ = Name;                                            \
-    static const ::platform::tables::RecordLayout kLayout =                           \
-        ::platform::tables::RecordLayout::build({FIELDS(HOTEL_FIELD_DESC_)}, sizeof(Name), \
-                                                KEYS, ##__VA_ARGS__);                 \
-    return kLayout;                                                                   \
+#define HOTEL_DEFINE_RECORD(Name, FIELDS, KEYS, ...)                                             \
+  const ::platform::tables::RecordLayout& Name::layout() {                                       \
+    using HotelRecordBeingDefined_ = Name;                                                       \
+    static const ::platform::tables::RecordLayout kLayout =                                      \
+        ::platform::tables::RecordLayout::build({FIELDS(HOTEL_FIELD_DESC_)}, sizeof(Name), KEYS, \
+                                                ##__VA_ARGS__);                                  \
+    return kLayout;                                                                              \
   }
 
 namespace platform::tables {
@@ -200,16 +203,16 @@ enum class Folder : uint8_t {
 
 // One of the table declarations of the catalogue.
 struct TableDecl {
-  const char* label;              // "RESA", "Sous_fam"
-  const char* prefix;             // as declared: "RES", "Cli", "PRG2"
+  const char* label;   // "RESA", "Sous_fam"
+  const char* prefix;  // as declared: "RES", "Cli", "PRG2"
   const RecordLayout& (*layout)();
   int layoutNumber;
   Folder folder;
-  const char* fileName;           // "RESA.tps", "\CHCOPY.tps", "CAISSEH"
-  const char* aliasOf = nullptr;  // label of the primary declaration of the same file
-  bool createWhenMissing = true;  // false only for MAGASIN
-  bool encrypted = false;         // HOTEL and HOTEL2
-  bool secondDriverAttr = false;  // the catalogue's "r" mark (no effect on the storage)
+  const char* fileName;               // "RESA.tps", "\CHCOPY.tps", "CAISSEH"
+  const char* aliasOf = nullptr;      // label of the primary declaration of the same file
+  bool createWhenMissing = true;      // false only for MAGASIN
+  bool encrypted = false;             // HOTEL and HOTEL2
+  bool secondDriverAttr = false;      // the catalogue's "r" mark (no effect on the storage)
   const char* messageName = nullptr;  // fixed "%File" text; nullptr: the file-name variable
 };
 

@@ -37,10 +37,22 @@ struct NumberField {
     v = x;
     return *this;
   }
-  NumberField& operator+=(T x) { v = static_cast<T>(v + x); return *this; }
-  NumberField& operator-=(T x) { v = static_cast<T>(v - x); return *this; }
-  NumberField& operator++() { ++v; return *this; }
-  NumberField& operator--() { --v; return *this; }
+  NumberField& operator+=(T x) {
+    v = static_cast<T>(v + x);
+    return *this;
+  }
+  NumberField& operator-=(T x) {
+    v = static_cast<T>(v - x);
+    return *this;
+  }
+  NumberField& operator++() {
+    ++v;
+    return *this;
+  }
+  NumberField& operator--() {
+    --v;
+    return *this;
+  }
   T operator++(int) { return v++; }
   T operator--(int) { return v--; }
 };

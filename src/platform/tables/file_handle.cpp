@@ -82,7 +82,8 @@ bool FileRegistry::loadOwnerPassword(bool scrubEnvironment) {
     size_t n = 0;
     if (int fd = ::open(f, O_RDONLY | O_CLOEXEC); fd >= 0) {
       ssize_t r;
-      while (n < buf.size() && (r = ::read(fd, buf.data() + n, buf.size() - n)) > 0) n += static_cast<size_t>(r);
+      while (n < buf.size() && (r = ::read(fd, buf.data() + n, buf.size() - n)) > 0)
+        n += static_cast<size_t>(r);
       ::close(fd);
     }
     std::string_view text(reinterpret_cast<const char*>(buf.data()), n);
@@ -109,8 +110,8 @@ void FileRegistry::remember(const std::string& path, const std::shared_ptr<detai
   files_[path] = h;
 }
 
-bool FileRegistry::ownerKey(const std::string& saltAndCost, const unsigned char* salt,
-                            unsigned long long ops, size_t mem, detail::SecretBytes& out) {
+bool FileRegistry::ownerKey(const std::string& saltAndCost, const unsigned char* salt, unsigned long long ops,
+                            size_t mem, detail::SecretBytes& out) {
   std::lock_guard g(mu_);
   if (!password_) return false;
   auto it = keys_.find(saltAndCost);
@@ -175,7 +176,8 @@ bool checkDeclaration(const TableDecl& decl, std::string_view file) {
     return fail(Err::BadArgument, "une table chiffrée ne peut pas avoir de clé", file);
   for (const auto& k : L.keys)
     for (const auto& p : k.parts)
-      if (L.fields[p.field].secret) return fail(Err::BadArgument, "un champ secret ne peut pas être dans une clé", file);
+      if (L.fields[p.field].secret)
+        return fail(Err::BadArgument, "un champ secret ne peut pas être dans une clé", file);
   return true;
 }
 
@@ -232,7 +234,8 @@ bool FileHandle::metaGet(std::string_view k, std::string& v, bool& found) {
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
       const char* key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
       const void* p = sqlite3_column_blob(s, 1);
-      meta_[key ? key : ""].assign(static_cast<const char*>(p ? p : ""), static_cast<size_t>(sqlite3_column_bytes(s, 1)));
+      meta_[key ? key : ""].assign(static_cast<const char*>(p ? p : ""),
+                                   static_cast<size_t>(sqlite3_column_bytes(s, 1)));
     }
     sqlite3_finalize(s);
     if (rc != SQLITE_DONE) return sqlFail(db_, rc, path_);
@@ -263,7 +266,8 @@ bool FileHandle::metaPut(std::string_view k, std::string_view v, bool blob) {
 
 bool FileHandle::ensureKey(const std::string& salt, const KdfParams& kdf) {
   if (salt.size() != kSaltBytes) return fail(Err::BadFile, "sel de chiffrement invalide", path_);
-  if (!reg_.hasOwnerPassword()) return fail(Err::WrongPassword, "mot de passe du propriétaire non fourni", path_);
+  if (!reg_.hasOwnerPassword())
+    return fail(Err::WrongPassword, "mot de passe du propriétaire non fourni", path_);
   auto k = std::make_unique<SecretBytes>(kKeyBytes);
   if (!ownerKey(reg_, reinterpret_cast<const unsigned char*>(salt.data()), kdf, *k))
     return fail(Err::WrongPassword, "mot de passe du propriétaire non fourni", path_);
@@ -309,7 +313,8 @@ bool FileHandle::openFirst(const TableDecl& decl, Access access, bool convert, b
   } setupDone{lock_};
   bool excl = access == Access::Exclusive;
   if (!lock_.tryLock(SidecarLock::kOpen, excl))
-    return lockFailed(excl ? "fichier ouvert par un autre poste" : "fichier ouvert en exclusif par un autre poste",
+    return lockFailed(excl ? "fichier ouvert par un autre poste"
+                           : "fichier ouvert en exclusif par un autre poste",
                       Err::AccessDenied);
 
   exists = ::stat(path_.c_str(), &st) == 0;
@@ -388,7 +393,8 @@ bool FileHandle::loadAndCheck(const TableDecl& decl, Access access, bool convert
   if (!found || v != kMagic) return fail(Err::BadFile, "ce n'est pas un fichier de table", path_);
   if (!metaGet("format", v, found)) return false;
   const bool oldFormat = found && v == kFormatReusingNumbers;
-  if (!found || (v != kFormat && !oldFormat)) return fail(Err::NewerLayout, "format de fichier inconnu", path_);
+  if (!found || (v != kFormat && !oldFormat))
+    return fail(Err::NewerLayout, "format de fichier inconnu", path_);
   std::string label;
   if (!metaGet("label", label, found)) return false;
   if (!found || !system::sameNameNoCase(label, codec_.label))
@@ -398,8 +404,7 @@ bool FileHandle::loadAndCheck(const TableDecl& decl, Access access, bool convert
   int fileLayout = -1;
   try {
     fileLayout = found ? std::stoi(v) : -1;
-  } catch (...) {
-  }
+  } catch (...) {}
   if (fileLayout < 0) return fail(Err::BadFile, "version de structure illisible", path_);
   std::string crypt, salt, kdfText, check, fields;
   bool hasSalt = false, f2 = false;
@@ -413,7 +418,8 @@ bool FileHandle::loadAndCheck(const TableDecl& decl, Access access, bool convert
     if (!hasSalt || !kdf) return fail(Err::BadFile, "paramètres de chiffrement invalides", path_);
     if (!ensureKey(salt, *kdf)) return false;
     std::string plain;
-    if (!unseal(*key_, check, codec_.label, plain) || plain != kCheckText) return fail(Err::WrongPassword, {}, path_);
+    if (!unseal(*key_, check, codec_.label, plain) || plain != kCheckText)
+      return fail(Err::WrongPassword, {}, path_);
     return true;
   };
   if (fileEncrypted) {
@@ -431,7 +437,10 @@ bool FileHandle::loadAndCheck(const TableDecl& decl, Access access, bool convert
   }
 
   if (fileLayout > decl.layoutNumber)
-    return fail(Err::NewerLayout, "version " + std::to_string(fileLayout) + " pour " + std::to_string(decl.layoutNumber) + " déclarée", path_);
+    return fail(Err::NewerLayout,
+                "version " + std::to_string(fileLayout) + " pour " + std::to_string(decl.layoutNumber) +
+                    " déclarée",
+                path_);
   if (fileEncrypted && !decl.encrypted) return fail(Err::BadFile, "fichier chiffré", path_);
   bool sameStorage = desc->sameStorage(Descriptor::of(decl.layout()));
   if (fileLayout == decl.layoutNumber && !sameStorage)
@@ -524,8 +533,9 @@ bool FileHandle::convertFrom(const Descriptor& old, int oldLayout, bool oldEncry
   long long highest = 0;
   {
     sqlite3_stmt* q = nullptr;
-    const char* text = "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name='rec'), 0),"
-                       " coalesce((SELECT max(_pos) FROM rec), 0))";
+    const char* text =
+        "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name='rec'), 0),"
+        " coalesce((SELECT max(_pos) FROM rec), 0))";
     rc = sqlite3_prepare_v2(db_, text, -1, &q, nullptr);
     if (rc == SQLITE_OK && sqlite3_step(q) == SQLITE_ROW) highest = sqlite3_column_int64(q, 0);
     sqlite3_finalize(q);
@@ -565,16 +575,19 @@ bool FileHandle::convertFrom(const Descriptor& old, int oldLayout, bool oldEncry
   sqlite3_finalize(rs);
   sqlite3_finalize(ws);
   if (!ok) return undo(why);
-  if (!runSimple("DROP TABLE rec") || !runSimple("ALTER TABLE rec_new RENAME TO rec") || !keepSequence(highest))
+  if (!runSimple("DROP TABLE rec") || !runSimple("ALTER TABLE rec_new RENAME TO rec") ||
+      !keepSequence(highest))
     return undo("remplacement des enregistrements");
   for (size_t k = 0; k < L.keys.size(); ++k) {
-    if (sqlite3_exec(db_, sql::createIndex(L, static_cast<int>(k)).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (sqlite3_exec(db_, sql::createIndex(L, static_cast<int>(k)).c_str(), nullptr, nullptr, nullptr) !=
+        SQLITE_OK)
       return undo("la clé " + L.keys[k].name + " aurait des doublons");
   }
   std::string desc = Descriptor::of(L).text();
-  bool metaOk = metaPut("layout", std::to_string(decl.layoutNumber)) && metaPut("format", kFormat) &&
-                (decl.encrypted ? metaPut("crypt", "owner") && metaPut("fields", seal(*key_, desc, codec_.label), true)
-                                : metaPut("fields", desc));
+  bool metaOk =
+      metaPut("layout", std::to_string(decl.layoutNumber)) && metaPut("format", kFormat) &&
+      (decl.encrypted ? metaPut("crypt", "owner") && metaPut("fields", seal(*key_, desc, codec_.label), true)
+                      : metaPut("fields", desc));
   if (!metaOk) return undo("écriture de l'en-tête");
   if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return undo("validation");
   return true;
@@ -584,14 +597,16 @@ bool FileHandle::convertFrom(const Descriptor& old, int oldLayout, bool oldEncry
 bool FileHandle::keepSequence(long long highest) {
   if (highest <= 0) return true;
   std::string n = std::to_string(highest);
-  return runSimple("INSERT INTO sqlite_sequence(name, seq) SELECT 'rec', 0 WHERE NOT EXISTS "
-                   "(SELECT 1 FROM sqlite_sequence WHERE name = 'rec')") &&
+  return runSimple(
+             "INSERT INTO sqlite_sequence(name, seq) SELECT 'rec', 0 WHERE NOT EXISTS "
+             "(SELECT 1 FROM sqlite_sequence WHERE name = 'rec')") &&
          runSimple("UPDATE sqlite_sequence SET seq = max(seq, " + n + ") WHERE name = 'rec'");
 }
 
 bool FileHandle::lockFailed(std::string_view contention, Err contentionError) {
   if (lock_.contended()) return fail(contentionError, contention, path_);
-  return fail(Err::AccessDenied, "verrouillage impossible : " + core::systemErrorText(lock_.failure()), path_);
+  return fail(Err::AccessDenied, "verrouillage impossible : " + core::systemErrorText(lock_.failure()),
+              path_);
 }
 
 bool FileHandle::attach(const TableDecl& decl, Access access) {
@@ -627,12 +642,14 @@ bool FileHandle::oneNumber(sqlite3_stmt* s, long long& v) {
 
 bool FileHandle::dataVersion(long long& v) {
   StmtCache& c = stmts();
-  sqlite3_stmt* s = c.get(stmtId(kDataVersion), [&] { return "PRAGMA " + quoteIdent(schema()) + ".data_version"; }, path_);
+  sqlite3_stmt* s = c.get(
+      stmtId(kDataVersion), [&] { return "PRAGMA " + quoteIdent(schema()) + ".data_version"; }, path_);
   return oneNumber(s, v);
 }
 
 bool FileHandle::beginRead() {
-  if (readTxn_ || frame_ || ownTxn_ || !db_ || !reg_.inReadScope() || !sqlite3_get_autocommit(db_)) return true;
+  if (readTxn_ || frame_ || ownTxn_ || !db_ || !reg_.inReadScope() || !sqlite3_get_autocommit(db_))
+    return true;
   int rc = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return sqlFail(db_, rc, path_);
   readTxn_ = true;
@@ -687,7 +704,8 @@ bool FileHandle::commitStream(bool keepPending) {
     if ((rc & 0xff) != SQLITE_BUSY) break;
   }
   if (rc != SQLITE_OK) {
-    if (keepPending && !sqlite3_get_autocommit(db_)) return sqlFail(db_, rc, path_, "écritures en attente non validées");
+    if (keepPending && !sqlite3_get_autocommit(db_))
+      return sqlFail(db_, rc, path_, "écritures en attente non validées");
     sqlFail(db_, rc, path_, "écritures en attente perdues");
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     ownTxn_ = false;
@@ -733,9 +751,12 @@ void FileHandle::noteLostStream() {
 
 bool FileHandle::readRow(long long pos, void* image, long long* ver) {
   StmtCache& c = stmts();
-  sqlite3_stmt* s = c.get(stmtId(kSelectPos), [&] {
-    return "SELECT " + codec_.selectList() + " FROM " + quoteIdent(schema()) + ".rec WHERE _pos=?1";
-  }, path_);
+  sqlite3_stmt* s = c.get(
+      stmtId(kSelectPos),
+      [&] {
+        return "SELECT " + codec_.selectList() + " FROM " + quoteIdent(schema()) + ".rec WHERE _pos=?1";
+      },
+      path_);
   if (!s) return false;
   StmtReset r{s};
   sqlite3_bind_int64(s, 1, pos);
@@ -750,11 +771,14 @@ bool FileHandle::readRow(long long pos, void* image, long long* ver) {
 bool FileHandle::insertRow(const void* image, long long& pos) {
   if (!beforeWrite()) return false;
   StmtCache& c = stmts();
-  sqlite3_stmt* s = c.get(stmtId(kInsert), [&] {
-    std::string t = "INSERT INTO " + quoteIdent(schema()) + ".rec(" + codec_.columnList() + ") VALUES(";
-    for (int i = 0; i < codec_.columnCount(); ++i) t += (i ? ",?" : "?") + std::to_string(i + 1);
-    return t + ")";
-  }, path_);
+  sqlite3_stmt* s = c.get(
+      stmtId(kInsert),
+      [&] {
+        std::string t = "INSERT INTO " + quoteIdent(schema()) + ".rec(" + codec_.columnList() + ") VALUES(";
+        for (int i = 0; i < codec_.columnCount(); ++i) t += (i ? ",?" : "?") + std::to_string(i + 1);
+        return t + ")";
+      },
+      path_);
   if (!s) return false;
   StmtReset r{s};
   codec_.bind(s, 1, image);
@@ -772,16 +796,20 @@ bool FileHandle::insertRow(const void* image, long long& pos) {
 bool FileHandle::updateRow(long long pos, const void* image, long long* ver) {
   if (!beforeWrite()) return false;
   StmtCache& c = stmts();
-  sqlite3_stmt* s = c.get(stmtId(kUpdate), [&] {
-    std::string t = "UPDATE " + quoteIdent(schema()) + ".rec SET _ver=_ver+1";
-    if (codec_.encrypted) {
-      t += ",_data=?1";
-    } else {
-      int i = 1;
-      for (const auto& f : codec_.layout->fields) t += "," + quoteIdent(f.name) + "=?" + std::to_string(i++);
-    }
-    return t + " WHERE _pos=?" + std::to_string(codec_.columnCount() + 1) + " RETURNING _ver";
-  }, path_);
+  sqlite3_stmt* s = c.get(
+      stmtId(kUpdate),
+      [&] {
+        std::string t = "UPDATE " + quoteIdent(schema()) + ".rec SET _ver=_ver+1";
+        if (codec_.encrypted) {
+          t += ",_data=?1";
+        } else {
+          int i = 1;
+          for (const auto& f : codec_.layout->fields)
+            t += "," + quoteIdent(f.name) + "=?" + std::to_string(i++);
+        }
+        return t + " WHERE _pos=?" + std::to_string(codec_.columnCount() + 1) + " RETURNING _ver";
+      },
+      path_);
   if (!s) return false;
   StmtReset r{s};
   codec_.bind(s, 1, image);
@@ -805,7 +833,8 @@ bool FileHandle::updateRow(long long pos, const void* image, long long* ver) {
 bool FileHandle::deleteRow(long long pos) {
   if (!beforeWrite()) return false;
   StmtCache& c = stmts();
-  sqlite3_stmt* s = c.get(stmtId(kDelete), [&] { return "DELETE FROM " + quoteIdent(schema()) + ".rec WHERE _pos=?1"; }, path_);
+  sqlite3_stmt* s = c.get(
+      stmtId(kDelete), [&] { return "DELETE FROM " + quoteIdent(schema()) + ".rec WHERE _pos=?1"; }, path_);
   if (!s) return false;
   StmtReset r{s};
   sqlite3_bind_int64(s, 1, pos);
@@ -816,7 +845,8 @@ bool FileHandle::deleteRow(long long pos) {
     return false;
   }
   ++writes_;
-  if (sqlite3_changes(db()) == 0) return fail(Err::RecordNotAvailable, "enregistrement supprimé entre-temps", path_);
+  if (sqlite3_changes(db()) == 0)
+    return fail(Err::RecordNotAvailable, "enregistrement supprimé entre-temps", path_);
   return true;
 }
 
@@ -826,13 +856,15 @@ bool FileHandle::deleteAll() {
   // An emptied file is numbered from 1 again (the rebuilds of the work tables and of the rooms
   // rely on it). Emptying needs exclusive use, so no other station has the file open and none
   // can hold one of its records meanwhile.
-  sqlite3_stmt* s = c.get(stmtId(kDeleteAll), [&] { return "DELETE FROM " + quoteIdent(schema()) + ".rec"; }, path_);
+  sqlite3_stmt* s = c.get(
+      stmtId(kDeleteAll), [&] { return "DELETE FROM " + quoteIdent(schema()) + ".rec"; }, path_);
   if (!s) return false;
   StmtReset r{s};
   int rc = sqlite3_step(s);
   ++writes_;
   if (rc == SQLITE_DONE)
-    rc = sqlite3_exec(db(), ("DELETE FROM " + quoteIdent(schema()) + ".sqlite_sequence WHERE name = 'rec'").c_str(),
+    rc = sqlite3_exec(db(),
+                      ("DELETE FROM " + quoteIdent(schema()) + ".sqlite_sequence WHERE name = 'rec'").c_str(),
                       nullptr, nullptr, nullptr) == SQLITE_OK
              ? SQLITE_DONE
              : sqlite3_errcode(db());
@@ -846,22 +878,28 @@ bool FileHandle::deleteAll() {
 
 bool FileHandle::count(long long& n) {
   StmtCache& c = stmts();
-  sqlite3_stmt* s = c.get(stmtId(kCount), [&] { return "SELECT count(*) FROM " + quoteIdent(schema()) + ".rec"; }, path_);
+  sqlite3_stmt* s = c.get(
+      stmtId(kCount), [&] { return "SELECT count(*) FROM " + quoteIdent(schema()) + ".rec"; }, path_);
   return oneNumber(s, n);
 }
 
 bool FileHandle::maxOf(int field, long long& v) {
   StmtCache& c = stmts();
-  sqlite3_stmt* s = c.get(stmtId(kMax, field), [&] {
-    return "SELECT max(" + quoteIdent(codec_.layout->fields[static_cast<size_t>(field)].name) + ") FROM " +
-           quoteIdent(schema()) + ".rec";
-  }, path_);
+  sqlite3_stmt* s = c.get(
+      stmtId(kMax, field),
+      [&] {
+        return "SELECT max(" + quoteIdent(codec_.layout->fields[static_cast<size_t>(field)].name) +
+               ") FROM " + quoteIdent(schema()) + ".rec";
+      },
+      path_);
   return oneNumber(s, v);
 }
 
 bool FileHandle::currentVersion(long long pos, long long& ver, bool& exists) {
   StmtCache& c = stmts();
-  sqlite3_stmt* s = c.get(stmtId(kSelectVer), [&] { return "SELECT _ver FROM " + quoteIdent(schema()) + ".rec WHERE _pos=?1"; }, path_);
+  sqlite3_stmt* s = c.get(
+      stmtId(kSelectVer), [&] { return "SELECT _ver FROM " + quoteIdent(schema()) + ".rec WHERE _pos=?1"; },
+      path_);
   if (!s) return false;
   StmtReset r{s};
   sqlite3_bind_int64(s, 1, pos);
@@ -873,11 +911,12 @@ bool FileHandle::currentVersion(long long pos, long long& ver, bool& exists) {
 }
 
 bool FileHandle::findByKey(int key, const std::vector<int>& fields, const std::vector<KeyValue>& values,
-                          std::vector<long long>& out) {
+                           std::vector<long long>& out) {
   out.clear();
   const RecordLayout& L = *codec_.layout;
   if (key < 0 || key >= static_cast<int>(L.keys.size())) return fail(Err::BadArgument, "clé inconnue", path_);
-  std::string t = "SELECT _pos FROM " + quoteIdent(schema()) + ".rec INDEXED BY " + sql::indexName(L, key) + " WHERE ";
+  std::string t =
+      "SELECT _pos FROM " + quoteIdent(schema()) + ".rec INDEXED BY " + sql::indexName(L, key) + " WHERE ";
   std::string ex = sql::excludeEmpty(L, key);
   if (!ex.empty()) t += ex;
   for (size_t i = 0; i < fields.size(); ++i) {
@@ -893,7 +932,9 @@ bool FileHandle::findByKey(int key, const std::vector<int>& fields, const std::v
   if (!s) return false;
   StmtReset r{s};
   for (size_t i = 0; i < values.size(); ++i) {
-    if (values[i].text) sqlite3_bind_text(s, static_cast<int>(i + 1), values[i].s.data(), static_cast<int>(values[i].s.size()), SQLITE_STATIC);
+    if (values[i].text)
+      sqlite3_bind_text(s, static_cast<int>(i + 1), values[i].s.data(), static_cast<int>(values[i].s.size()),
+                        SQLITE_STATIC);
     else sqlite3_bind_int64(s, static_cast<int>(i + 1), values[i].i);
   }
   int rc;

@@ -25,21 +25,21 @@ namespace platform::tables {
 namespace detail {
 class FileHandle;
 class SecretBytes;
-}
+}  // namespace detail
 
 struct FileRegistryOptions {
-  std::string baseFolder;        // empty: the working folder when the registry is made; a
-                                 // relative folder is taken against the working folder then
-  std::string driveRoot = "/";   // the folder that stands for "C:\" (and every other drive)
-  int busyTimeoutMs = 10000;     // wait for another station's write lock before Err::Busy
-  int setupTimeoutMs = 30000;    // wait for another station creating or converting the file
+  std::string baseFolder;       // empty: the working folder when the registry is made; a
+                                // relative folder is taken against the working folder then
+  std::string driveRoot = "/";  // the folder that stands for "C:\" (and every other drive)
+  int busyTimeoutMs = 10000;    // wait for another station's write lock before Err::Busy
+  int setupTimeoutMs = 30000;   // wait for another station creating or converting the file
   // Rows read ahead by a walk are served without asking SQLite whether another station wrote,
   // for at most this long after they were read or last checked. Own writes always invalidate.
   int freshnessMs = 20;
   // Cost of the key derivation for files created from now on: 0 minimum (tests only),
   // 1 interactive (the default), 2 moderate. An existing file keeps the cost it was made with.
   int kdfCost = 1;
-  int cacheKiB = 8192;           // page cache of each file's connection
+  int cacheKiB = 8192;  // page cache of each file's connection
 };
 
 class FileRegistry {
@@ -70,8 +70,8 @@ class FileRegistry {
   void remember(const std::string& path, const std::shared_ptr<detail::FileHandle>& h);
   std::recursive_mutex& mutex() { return mu_; }
   // The owner key for a salt and cost, derived once per password.
-  bool ownerKey(const std::string& saltAndCost, const unsigned char* salt, unsigned long long ops,
-                size_t mem, detail::SecretBytes& out);
+  bool ownerKey(const std::string& saltAndCost, const unsigned char* salt, unsigned long long ops, size_t mem,
+                detail::SecretBytes& out);
 
   // Read scopes (see ReadScope): counted; the last one to end closes the files' read transactions.
   void enterReadScope();

@@ -29,7 +29,7 @@
 namespace platform::tables {
 class FileRegistry;
 class Transaction;
-}
+}  // namespace platform::tables
 
 namespace platform::tables::detail {
 
@@ -140,15 +140,15 @@ RecordLayout syntheticLayout(const Descriptor& d);
 
 struct Codec {
   const RecordLayout* layout = nullptr;
-  bool encrypted = false;       // whole record sealed in _data
+  bool encrypted = false;  // whole record sealed in _data
   const SecretBytes* key = nullptr;
-  std::string label;            // the file's label, bound into every sealed value
+  std::string label;  // the file's label, bound into every sealed value
   bool hasSecrets = false;
 
   // The select list "_pos,_ver,<columns>".
   std::string selectList() const;
-  std::string columnList() const;     // the field columns (or _data)
-  int columnCount() const;            // number of field columns (1 when encrypted)
+  std::string columnList() const;  // the field columns (or _data)
+  int columnCount() const;         // number of field columns (1 when encrypted)
   // Decodes columns starting at `col` into the buffer image; false (BadFile) when a value cannot
   // be read (a sealed value that does not open).
   bool decode(sqlite3_stmt* s, int col, void* image) const;
@@ -221,8 +221,22 @@ struct StmtReset {
 
 // Statement ids.
 enum StmtKind : uint32_t {
-  kSelectPos = 1, kSelectVer, kInsert, kUpdate, kDelete, kDeleteAll, kCount, kMax, kDataVersion,
-  kGet, kWalkStart, kWalkLevel, kBegin, kCommit, kRollback, kFind,
+  kSelectPos = 1,
+  kSelectVer,
+  kInsert,
+  kUpdate,
+  kDelete,
+  kDeleteAll,
+  kCount,
+  kMax,
+  kDataVersion,
+  kGet,
+  kWalkStart,
+  kWalkLevel,
+  kBegin,
+  kCommit,
+  kRollback,
+  kFind,
 };
 inline uint32_t stmtId(StmtKind k, int key = -1, int level = 0, int dir = 0, int incl = 0) {
   return static_cast<uint32_t>(k) | (static_cast<uint32_t>(key + 1) << 5) |
@@ -273,7 +287,7 @@ class FileHandle {
   // Buffered writing: a transaction from the first write to the flush.
   void addStreamer() { ++streamers_; }
   void removeStreamer() { --streamers_; }
-  bool beforeWrite();   // starts the stream's transaction at its first write
+  bool beforeWrite();  // starts the stream's transaction at its first write
   // Commits the stream's transaction when one is open. On failure the writes are rolled back and
   // counted lost, unless `keepPending` and SQLite kept the transaction (another station still
   // reading): they then stay pending for the next commit.

@@ -160,8 +160,9 @@ bool TableFileManager::emptyExclusive(bool stayExclusive) {
 // ---------------------------------------------------------------------------------------------
 // TableRelationManager
 
-void TableRelationManager::addRelation(TableRelationManager& child, RelationMode onUpdate, RelationMode onDelete,
-                                       int childKey, std::vector<std::pair<int, int>> links) {
+void TableRelationManager::addRelation(TableRelationManager& child, RelationMode onUpdate,
+                                       RelationMode onDelete, int childKey,
+                                       std::vector<std::pair<int, int>> links) {
   Relation r;
   r.other = &child;
   r.parentSide = true;
@@ -238,7 +239,8 @@ namespace {
 
 // The values a child's link fields must hold to belong to a parent record, in the child's types.
 void childValues(const RecordLayout& P, const void* parent, const RecordLayout& C,
-                 const TableRelationManager::Relation& r, std::vector<int>& fields, std::vector<KeyValue>& values) {
+                 const TableRelationManager::Relation& r, std::vector<int>& fields,
+                 std::vector<KeyValue>& values) {
   auto probe = imageFor(C);
   fields.clear();
   for (const auto& [pf, cf] : r.links) {
@@ -312,7 +314,8 @@ bool TableRelationManager::cascadeUpdate(const TableRelationManager& parent, con
       if (!ch->findByKey(r.childKey, fields, values, rows)) return false;
     }
     if (r.onUpdate == RelationMode::Restrict) {
-      if (!rows.empty()) return fail(Err::TransactionFailed, "des enregistrements liés existent", r.other->files().name());
+      if (!rows.empty())
+        return fail(Err::TransactionFailed, "des enregistrements liés existent", r.other->files().name());
       continue;
     }
     auto before = imageFor(C), after = imageFor(C);
@@ -322,7 +325,8 @@ bool TableRelationManager::cascadeUpdate(const TableRelationManager& parent, con
       std::memcpy(after.data(), before.data(), C.bufferSize);
       for (const auto& [pf, cf] : r.links) {
         const auto& cfd = C.fields[static_cast<size_t>(cf)];
-        if (r.onUpdate == RelationMode::Cascade) copyValue(newImage, P.fields[static_cast<size_t>(pf)], after.data(), cfd);
+        if (r.onUpdate == RelationMode::Cascade)
+          copyValue(newImage, P.fields[static_cast<size_t>(pf)], after.data(), cfd);
         else clearField(after.data(), cfd);
       }
       if (!ch->updateRow(pos, after.data(), nullptr)) return false;
@@ -349,7 +353,8 @@ bool TableRelationManager::cascadeDelete(const TableRelationManager& parent, con
       if (!ch->findByKey(r.childKey, fields, values, rows)) return false;
     }
     if (r.onDelete == RelationMode::Restrict) {
-      if (!rows.empty()) return fail(Err::TransactionFailed, "des enregistrements liés existent", r.other->files().name());
+      if (!rows.empty())
+        return fail(Err::TransactionFailed, "des enregistrements liés existent", r.other->files().name());
       continue;
     }
     auto row = imageFor(C);

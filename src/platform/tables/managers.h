@@ -31,10 +31,11 @@ namespace platform::tables {
 
 // Numbers of the messages the managers report.
 enum FileMsg : int {
-  kMsgFileAccess = 1,             // "File Access Error": "File %File could not be opened.  Error: %ErrorText."
-  kMsgFileCreation = 2,           // "File Creation Error": "Error: (%ErrorText) creating %File."
-  kMsgFileUsage = 3,              // "File Usage Error": "Attempt to use file (%File) before it was opened"
-  kMsgTransactionCancelled = 21,  // "Transaction cancelled": "Error: (%ErrorText) attempting to frame the transaction on %File."
+  kMsgFileAccess = 1,    // "File Access Error": "File %File could not be opened.  Error: %ErrorText."
+  kMsgFileCreation = 2,  // "File Creation Error": "Error: (%ErrorText) creating %File."
+  kMsgFileUsage = 3,     // "File Usage Error": "Attempt to use file (%File) before it was opened"
+  kMsgTransactionCancelled =
+      21,  // "Transaction cancelled": "Error: (%ErrorText) attempting to frame the transaction on %File."
 };
 
 // What the managers report through. `file` is the table's name in messages ("%File"); the error
@@ -120,7 +121,7 @@ class TableRelationManager {
     bool parentSide = false;  // declared by this table (the parent, or the holder of a lookup)
     RelationMode onUpdate = RelationMode::None;
     RelationMode onDelete = RelationMode::None;
-    int childKey = -1;        // the other table's key that finds the linked records
+    int childKey = -1;                       // the other table's key that finds the linked records
     std::vector<std::pair<int, int>> links;  // (field of the parent, field of the child)
   };
 
@@ -169,9 +170,11 @@ class TableRelationManager {
   const std::vector<Relation>& cascading() const { return relations_; }
   std::vector<TableRelationManager*> related();
   bool framed(bool isUpdate);
-  bool cascadeUpdate(const TableRelationManager& parent, const void* oldImage, const void* newImage, int depth);
+  bool cascadeUpdate(const TableRelationManager& parent, const void* oldImage, const void* newImage,
+                     int depth);
   bool cascadeDelete(const TableRelationManager& parent, const void* image, int depth);
-  void collect(const TableRelationManager& parent, bool isUpdate, std::vector<TableRelationManager*>& out) const;
+  void collect(const TableRelationManager& parent, bool isUpdate,
+               std::vector<TableRelationManager*>& out) const;
 
   TableFileManager& files_;
   TableRelationManager* aliasOf_ = nullptr;

@@ -25,9 +25,9 @@ Err errFromSqlite(int rc) {
     case SQLITE_DONE: return Err::None;
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return Err::Busy;
-    case SQLITE_CONSTRAINT: return (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
-                                       ? Err::DuplicateKey
-                                       : Err::InvalidRecord;
+    case SQLITE_CONSTRAINT:
+      return (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY) ? Err::DuplicateKey
+                                                                                    : Err::InvalidRecord;
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
     case SQLITE_FORMAT:
@@ -154,8 +154,8 @@ void randomBytes(unsigned char* p, size_t n) {
 bool deriveKey(const SecretBytes& password, size_t passwordLen, const unsigned char* salt,
                const KdfParams& kdf, SecretBytes& out) {
   ensureSodium();
-  return crypto_pwhash(out.data(), out.size(), reinterpret_cast<const char*>(password.data()),
-                       passwordLen, salt, kdf.ops, kdf.mem, crypto_pwhash_ALG_ARGON2ID13) == 0;
+  return crypto_pwhash(out.data(), out.size(), reinterpret_cast<const char*>(password.data()), passwordLen,
+                       salt, kdf.ops, kdf.mem, crypto_pwhash_ALG_ARGON2ID13) == 0;
 }
 
 std::string seal(const SecretBytes& key, std::string_view plain, std::string_view ad) {
@@ -165,9 +165,10 @@ std::string seal(const SecretBytes& key, std::string_view plain, std::string_vie
   auto* o = reinterpret_cast<unsigned char*>(out.data());
   randombytes_buf(o, kNonce);
   unsigned long long clen = 0;
-  crypto_aead_xchacha20poly1305_ietf_encrypt(
-      o + kNonce, &clen, reinterpret_cast<const unsigned char*>(plain.data()), plain.size(),
-      reinterpret_cast<const unsigned char*>(ad.data()), ad.size(), nullptr, o, key.data());
+  crypto_aead_xchacha20poly1305_ietf_encrypt(o + kNonce, &clen,
+                                             reinterpret_cast<const unsigned char*>(plain.data()),
+                                             plain.size(), reinterpret_cast<const unsigned char*>(ad.data()),
+                                             ad.size(), nullptr, o, key.data());
   out.resize(kNonce + clen);
   return out;
 }
@@ -179,10 +180,10 @@ bool unseal(const SecretBytes& key, std::string_view sealed, std::string_view ad
   const auto* s = reinterpret_cast<const unsigned char*>(sealed.data());
   plain.resize(sealed.size() - kNonce - kTag);
   unsigned long long plen = 0;
-  if (crypto_aead_xchacha20poly1305_ietf_decrypt(
-          reinterpret_cast<unsigned char*>(plain.data()), &plen, nullptr, s + kNonce,
-          sealed.size() - kNonce, reinterpret_cast<const unsigned char*>(ad.data()), ad.size(), s,
-          key.data()) != 0) {
+  if (crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char*>(plain.data()), &plen,
+                                                 nullptr, s + kNonce, sealed.size() - kNonce,
+                                                 reinterpret_cast<const unsigned char*>(ad.data()), ad.size(),
+                                                 s, key.data()) != 0) {
     plain.clear();
     return false;
   }
@@ -431,12 +432,28 @@ long long storedInteger(const void* image, const FieldDesc& f) {
   const char* p = static_cast<const char*>(image) + f.memberOffset;
   switch (f.type) {
     case FieldType::Byte: return *reinterpret_cast<const uint8_t*>(p);
-    case FieldType::UShort: { uint16_t v; std::memcpy(&v, p, 2); return v; }
-    case FieldType::ULong: { uint32_t v; std::memcpy(&v, p, 4); return v; }
+    case FieldType::UShort: {
+      uint16_t v;
+      std::memcpy(&v, p, 2);
+      return v;
+    }
+    case FieldType::ULong: {
+      uint32_t v;
+      std::memcpy(&v, p, 4);
+      return v;
+    }
     case FieldType::Long:
     case FieldType::Date:
-    case FieldType::Time: { int32_t v; std::memcpy(&v, p, 4); return v; }
-    case FieldType::Decimal: { int64_t v; std::memcpy(&v, p, 8); return v; }
+    case FieldType::Time: {
+      int32_t v;
+      std::memcpy(&v, p, 4);
+      return v;
+    }
+    case FieldType::Decimal: {
+      int64_t v;
+      std::memcpy(&v, p, 8);
+      return v;
+    }
     default: return 0;
   }
 }
@@ -635,7 +652,8 @@ void keyValuesOf(const RecordLayout& L, int key, const void* image, std::vector<
 
 int compareKeyValues(const KeyValue& a, const KeyValue& b) {
   if (a.text != b.text) return a.text ? 1 : -1;
-  if (a.text) return paddedCompare(a.s.data(), static_cast<int>(a.s.size()), b.s.data(), static_cast<int>(b.s.size()));
+  if (a.text)
+    return paddedCompare(a.s.data(), static_cast<int>(a.s.size()), b.s.data(), static_cast<int>(b.s.size()));
   return a.i < b.i ? -1 : (a.i > b.i ? 1 : 0);
 }
 
@@ -711,7 +729,8 @@ sqlite3_stmt* StmtCache::byText(const std::string& text, std::string_view file) 
   auto it = texts_.find(text);
   if (it != texts_.end()) return it->second;
   sqlite3_stmt* s = nullptr;
-  int rc = sqlite3_prepare_v3(db_, text.c_str(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+  int rc = sqlite3_prepare_v3(db_, text.c_str(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT, &s,
+                              nullptr);
   if (rc != SQLITE_OK) {
     sqlFail(db_, rc, file, "préparation");
     return nullptr;
@@ -722,7 +741,8 @@ sqlite3_stmt* StmtCache::byText(const std::string& text, std::string_view file) 
 
 sqlite3_stmt* StmtCache::prepare(uint32_t id, const std::string& text, std::string_view file) {
   sqlite3_stmt* s = nullptr;
-  int rc = sqlite3_prepare_v3(db_, text.c_str(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+  int rc = sqlite3_prepare_v3(db_, text.c_str(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT, &s,
+                              nullptr);
   if (rc != SQLITE_OK) {
     sqlFail(db_, rc, file, "préparation");
     return nullptr;

@@ -10,11 +10,11 @@
 
 namespace platform::tables {
 
+using core::Err;
+using detail::fail;
 using detail::FileHandle;
 using detail::KeyValue;
 using detail::StmtReset;
-using detail::fail;
-using core::Err;
 
 namespace {
 enum class Anchor : uint8_t { Start, End, Value, Record };
@@ -34,7 +34,8 @@ struct TableState {
 };
 
 struct Table::Impl {
-  Impl(const TableDecl& d, void* b, FileRegistry& r) : decl(d), L(d.layout()), buf(b), reg(r), create(d.createWhenMissing) {}
+  Impl(const TableDecl& d, void* b, FileRegistry& r)
+      : decl(d), L(d.layout()), buf(b), reg(r), create(d.createWhenMissing) {}
 
   const TableDecl& decl;
   const RecordLayout& L;
@@ -161,13 +162,15 @@ struct Table::Impl {
       const auto& k = L.keys[static_cast<size_t>(wkey)];
       int n = static_cast<int>(k.parts.size());
       for (int i = 0; i < level && i < n; ++i)
-        conds.push_back(detail::quoteIdent(L.fields[k.parts[static_cast<size_t>(i)].field].name) + " = ?" + std::to_string(i + 1));
+        conds.push_back(detail::quoteIdent(L.fields[k.parts[static_cast<size_t>(i)].field].name) + " = ?" +
+                        std::to_string(i + 1));
       if (level >= 0 && level < n) {
         const auto& p = k.parts[static_cast<size_t>(level)];
         bool greater = p.descending == back;
         std::string op = greater ? ">" : "<";
         if (incl) op += "=";
-        conds.push_back(detail::quoteIdent(L.fields[p.field].name) + " " + op + " ?" + std::to_string(level + 1));
+        conds.push_back(detail::quoteIdent(L.fields[p.field].name) + " " + op + " ?" +
+                        std::to_string(level + 1));
       } else if (level == n) {
         conds.push_back(std::string("_pos ") + (back ? "<" : ">") + " ?" + std::to_string(n + 1));
       }
@@ -177,7 +180,8 @@ struct Table::Impl {
     static constexpr const char* kOps[] = {" = ", " <> ", " < ", " <= ", " > ", " >= "};
     for (size_t i = 0; i < wconds.size(); ++i)
       conds.push_back(detail::quoteIdent(L.fields[static_cast<size_t>(wconds[i].field)].name) +
-                      kOps[static_cast<size_t>(wconds[i].op)] + "?" + std::to_string(kLimitParam + 1 + static_cast<int>(i)));
+                      kOps[static_cast<size_t>(wconds[i].op)] + "?" +
+                      std::to_string(kLimitParam + 1 + static_cast<int>(i)));
     for (size_t i = 0; i < conds.size(); ++i) t += (i ? " AND " : " WHERE ") + conds[i];
     return t + orderBy(dir) + " LIMIT ?" + std::to_string(kLimitParam);
   }
@@ -187,8 +191,9 @@ struct Table::Impl {
     using namespace detail;
     auto& cache = h->stmts();
     // A walk with conditions keeps its statements by their text.
-    sqlite3_stmt* s = wconds.empty() ? cache.get(stmtId(kWalkLevel, wkey, level + 1, dir, incl ? 1 : 0),
-                                                 [&] { return walkSql(dir, level, incl); }, file())
+    sqlite3_stmt* s = wconds.empty() ? cache.get(
+                                           stmtId(kWalkLevel, wkey, level + 1, dir, incl ? 1 : 0),
+                                           [&] { return walkSql(dir, level, incl); }, file())
                                      : cache.byText(walkSql(dir, level, incl), file());
     if (!s) return false;
     StmtReset r{s};
@@ -251,7 +256,8 @@ struct Table::Impl {
     bool wrap = sqlite3_get_autocommit(db) != 0;
     auto& cache = h->stmts();
     if (wrap) {
-      sqlite3_stmt* b = cache.get(stmtId(kBegin), [] { return std::string("BEGIN"); }, file());
+      sqlite3_stmt* b = cache.get(
+          stmtId(kBegin), [] { return std::string("BEGIN"); }, file());
       if (!b) return false;
       StmtReset r{b};
       int rc = sqlite3_step(b);
@@ -271,7 +277,8 @@ struct Table::Impl {
     }
     if (ok) ok = h->readVersion(bdv);
     if (wrap) {
-      sqlite3_stmt* c = cache.get(stmtId(kCommit), [] { return std::string("COMMIT"); }, file());
+      sqlite3_stmt* c = cache.get(
+          stmtId(kCommit), [] { return std::string("COMMIT"); }, file());
       if (c) {
         StmtReset r{c};
         sqlite3_step(c);
@@ -372,7 +379,8 @@ bool Table::open(Access access, bool convert) {
     }
     close();
   }
-  std::string name = m.fileName.empty() ? std::string(m.decl.fileName ? m.decl.fileName : m.decl.label) : m.fileName;
+  std::string name =
+      m.fileName.empty() ? std::string(m.decl.fileName ? m.decl.fileName : m.decl.label) : m.fileName;
   std::string path = m.reg.resolve(name);
   std::lock_guard g(m.reg.mutex());
   auto h = m.reg.find(path);
@@ -413,7 +421,8 @@ bool Table::closeFile() {
       detail::holdsChanged(-1);
       m.h->removeStreamer();
       ok = m.h->commitStream();
-      if (ok && m.h->lostWrites() != m.lostSeen) ok = fail(Err::Busy, "écritures en attente perdues", m.file());
+      if (ok && m.h->lostWrites() != m.lostSeen)
+        ok = fail(Err::Busy, "écritures en attente perdues", m.file());
     }
     for (; m.locks > 0; --m.locks) m.h->unlockFile();
   }
@@ -435,22 +444,27 @@ bool Table::get(int key) {
   std::lock_guard g(m.h->mutex());
   if (!m.h->beginRead()) return false;
   using namespace detail;
-  sqlite3_stmt* s = m.h->stmts().get(stmtId(kGet, key), [&] {
-    std::string t = "SELECT " + m.h->codec().selectList() + " FROM " + quoteIdent(m.h->schema()) +
-                    ".rec INDEXED BY " + sql::indexName(m.L, key) + " WHERE ";
-    std::string ex = sql::excludeEmpty(m.L, key);
-    if (!ex.empty()) t += ex + " AND ";
-    const auto& k = m.L.keys[static_cast<size_t>(key)];
-    for (size_t i = 0; i < k.parts.size(); ++i)
-      t += (i ? " AND " : "") + quoteIdent(m.L.fields[k.parts[i].field].name) + " = ?" + std::to_string(i + 1);
-    return t + (k.unique() ? " LIMIT 1" : " ORDER BY _pos LIMIT 1");
-  }, m.file());
+  sqlite3_stmt* s = m.h->stmts().get(
+      stmtId(kGet, key),
+      [&] {
+        std::string t = "SELECT " + m.h->codec().selectList() + " FROM " + quoteIdent(m.h->schema()) +
+                        ".rec INDEXED BY " + sql::indexName(m.L, key) + " WHERE ";
+        std::string ex = sql::excludeEmpty(m.L, key);
+        if (!ex.empty()) t += ex + " AND ";
+        const auto& k = m.L.keys[static_cast<size_t>(key)];
+        for (size_t i = 0; i < k.parts.size(); ++i)
+          t += (i ? " AND " : "") + quoteIdent(m.L.fields[k.parts[i].field].name) + " = ?" +
+               std::to_string(i + 1);
+        return t + (k.unique() ? " LIMIT 1" : " ORDER BY _pos LIMIT 1");
+      },
+      m.file());
   if (!s) return false;
   StmtReset r{s};
   keyValuesOf(m.L, key, m.buf, m.scratch);
   for (size_t i = 0; i < m.scratch.size(); ++i) {
     const auto& v = m.scratch[i];
-    if (v.text) sqlite3_bind_text(s, static_cast<int>(i + 1), v.s.data(), static_cast<int>(v.s.size()), SQLITE_STATIC);
+    if (v.text)
+      sqlite3_bind_text(s, static_cast<int>(i + 1), v.s.data(), static_cast<int>(v.s.size()), SQLITE_STATIC);
     else sqlite3_bind_int64(s, static_cast<int>(i + 1), v.i);
   }
   return m.readInto(s);
@@ -462,9 +476,13 @@ bool Table::getPosition(long long pos) {
   std::lock_guard g(m.h->mutex());
   if (!m.h->beginRead()) return false;
   using namespace detail;
-  sqlite3_stmt* s = m.h->stmts().get(stmtId(kSelectPos), [&] {
-    return "SELECT " + m.h->codec().selectList() + " FROM " + quoteIdent(m.h->schema()) + ".rec WHERE _pos=?1";
-  }, m.file());
+  sqlite3_stmt* s = m.h->stmts().get(
+      stmtId(kSelectPos),
+      [&] {
+        return "SELECT " + m.h->codec().selectList() + " FROM " + quoteIdent(m.h->schema()) +
+               ".rec WHERE _pos=?1";
+      },
+      m.file());
   if (!s) return false;
   StmtReset r{s};
   sqlite3_bind_int64(s, 1, pos);
@@ -520,7 +538,8 @@ bool Table::setWalkConditions(std::vector<WalkCondition> conditions) {
     if (c.field < 0 || c.field >= static_cast<int>(m.L.fields.size()))
       return fail(Err::BadArgument, "champ inconnu", m.file());
     const auto type = m.L.fields[static_cast<size_t>(c.field)].type;
-    if (type == FieldType::String || type == FieldType::Memo) return fail(Err::BadArgument, "champ texte", m.file());
+    if (type == FieldType::String || type == FieldType::Memo)
+      return fail(Err::BadArgument, "champ texte", m.file());
   }
   m.dropBatch();
   m.wconds = std::move(conditions);
@@ -569,7 +588,8 @@ bool Table::empty() {
   auto& m = *impl_;
   if (!m.needOpen()) return false;
   std::lock_guard g(m.h->mutex());
-  if (!m.h->exclusive()) return fail(Err::AccessDenied, "le fichier doit être ouvert en exclusif pour être vidé", m.file());
+  if (!m.h->exclusive())
+    return fail(Err::AccessDenied, "le fichier doit être ouvert en exclusif pour être vidé", m.file());
   if (!m.h->deleteAll()) return false;
   m.placeWalk(m.wkey, Anchor::Start);
   core::clearError();
@@ -613,8 +633,7 @@ bool Table::flush() {
   detail::holdsChanged(-1);
   m.h->removeStreamer();
   if (!m.h->commitStream()) return false;
-  if (m.h->lostWrites() != m.lostSeen)
-    return fail(Err::Busy, "écritures en attente perdues", m.file());
+  if (m.h->lostWrites() != m.lostSeen) return fail(Err::Busy, "écritures en attente perdues", m.file());
   core::clearError();
   return true;
 }

@@ -86,26 +86,26 @@ class Table {
   // Flushes (the error is left set when that fails), releases this declaration's locks.
   void close();
   bool isOpen() const;
-  bool isExclusive() const;           // opened with Access::Exclusive
-  bool lastOpenWasCreating() const;   // the last open made (or tried to make) a new file
-  void setCreateWhenMissing(bool on); // default: the declaration's
+  bool isExclusive() const;            // opened with Access::Exclusive
+  bool lastOpenWasCreating() const;    // the last open made (or tried to make) a new file
+  void setCreateWhenMissing(bool on);  // default: the declaration's
   bool createWhenMissing() const;
 
   int key(std::string_view name) const;  // index of a key by name ("KeyNUM_RESA"), -1 if none
 
-  bool get(int key);        // the first record whose key fields equal the buffer's
-  bool set(int key);        // position on the buffer's key value; next()/previous() read on
-  bool setStart(int key);   // before the first record in key order (-1: stored order)
-  bool setEnd(int key);     // after the last record in key order (-1: stored order)
+  bool get(int key);                // the first record whose key fields equal the buffer's
+  bool set(int key);                // position on the buffer's key value; next()/previous() read on
+  bool setStart(int key);           // before the first record in key order (-1: stored order)
+  bool setEnd(int key);             // after the last record in key order (-1: stored order)
   bool setPosition(long long pos);  // stored order, next() reading from that record number on
   bool next();
   bool previous();
   long long position() const;       // record number of the current record, 0 when none
   bool getPosition(long long pos);  // the record with that number; a walk goes on from it
-  bool add();     // the buffer as a new record; it becomes the current record
-  bool put();     // rewrites the current record with the buffer
-  bool remove();  // deletes the current record
-  bool empty();   // removes every record (only while this process holds the file exclusively)
+  bool add();                       // the buffer as a new record; it becomes the current record
+  bool put();                       // rewrites the current record with the buffer
+  bool remove();                    // deletes the current record
+  bool empty();  // removes every record (only while this process holds the file exclusively)
   long long records();
 
   void stream();  // buffered writing until flush(): one transaction
@@ -164,17 +164,13 @@ class TableOf : public Table, public Rec::Keys {
   using Table::setEnd;
   using Table::setStart;
   template <class E>
-    requires RecordKey<E> && (!std::is_same_v<E, Key>)
-  bool get(E) = delete;
+  requires RecordKey<E> &&(!std::is_same_v<E, Key>)bool get(E) = delete;
   template <class E>
-    requires RecordKey<E> && (!std::is_same_v<E, Key>)
-  bool set(E) = delete;
+  requires RecordKey<E> &&(!std::is_same_v<E, Key>)bool set(E) = delete;
   template <class E>
-    requires RecordKey<E> && (!std::is_same_v<E, Key>)
-  bool setStart(E) = delete;
+  requires RecordKey<E> &&(!std::is_same_v<E, Key>)bool setStart(E) = delete;
   template <class E>
-    requires RecordKey<E> && (!std::is_same_v<E, Key>)
-  bool setEnd(E) = delete;
+  requires RecordKey<E> &&(!std::is_same_v<E, Key>)bool setEnd(E) = delete;
 
   Rec rec{};
   Rec* operator->() { return &rec; }

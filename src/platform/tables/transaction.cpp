@@ -53,10 +53,10 @@ struct FrameState : std::enable_shared_from_this<FrameState> {
 
 }  // namespace detail
 
+using core::Err;
+using detail::fail;
 using detail::FileHandle;
 using detail::FrameState;
-using detail::fail;
-using core::Err;
 
 Transaction::Transaction(std::initializer_list<Table*> tables, int waitSeconds) {
   begin(std::vector<Table*>(tables), waitSeconds);
@@ -89,7 +89,8 @@ void Transaction::begin(const std::vector<Table*>& tables, int waitSeconds) {
 
   // Inside a change already running over the same files: a savepoint.
   FrameState* running = handles.front()->frame();
-  bool allIn = std::all_of(handles.begin(), handles.end(), [&](const auto& h) { return h->frame() == running; });
+  bool allIn =
+      std::all_of(handles.begin(), handles.end(), [&](const auto& h) { return h->frame() == running; });
   if (running) {
     if (!allIn) {
       fail(Err::TransactionFailed, "fichiers engagés dans une autre transaction", handles.front()->path());
@@ -130,7 +131,8 @@ void Transaction::begin(const std::vector<Table*>& tables, int waitSeconds) {
   if (handles.size() == 1) {
     f->db = handles.front()->ownDb();
   } else {
-    int rc = sqlite3_open_v2(handles.front()->path().c_str(), &f->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    int rc = sqlite3_open_v2(handles.front()->path().c_str(), &f->db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
       detail::sqlFail(f->db, rc, handles.front()->path(), "ouverture de la transaction");
       sqlite3_close_v2(f->db);

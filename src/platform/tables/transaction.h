@@ -36,7 +36,7 @@ class Transaction {
   Transaction& operator=(const Transaction&) = delete;
 
   bool started() const { return started_; }
-  bool commit();    // false when the change could not be committed: it is then rolled back
+  bool commit();  // false when the change could not be committed: it is then rolled back
   void rollback();
 
  private:
@@ -44,7 +44,7 @@ class Transaction {
   void finish();
 
   std::shared_ptr<detail::FrameState> frame_;
-  int depth_ = 0;       // 0: outermost; n: savepoint n
+  int depth_ = 0;  // 0: outermost; n: savepoint n
   bool started_ = false;
 };
 

@@ -24,7 +24,7 @@ struct Message {
 struct FileDialogRequest {
   std::string title;
   std::vector<std::pair<std::string, std::string>> masks;  // {"Icônes", "*.ico"}
-  std::string initial;  // a file name or pattern offered first ("*.ico")
+  std::string initial;                                     // a file name or pattern offered first ("*.ico")
   bool save = false;
 };
 

@@ -42,7 +42,8 @@ bool RowSource::remove() { return refuseWrite(); }
 void DropCellEditor::setEntries(const ListData& rows) {
   entries_.clear();
   for (const Row& r : rows.rows)
-    entries_.push_back(!r.value.empty() || r.cells.empty() ? r.value : std::string(core::trim(r.cells[0].text)));
+    entries_.push_back(!r.value.empty() || r.cells.empty() ? r.value
+                                                           : std::string(core::trim(r.cells[0].text)));
 }
 
 void View::walk(const std::function<bool()>& afterRead, const std::function<bool()>& accept,
@@ -86,9 +87,11 @@ void BrowseList::setOrder(int order) {
 
 bool BrowseList::setFilter(std::string_view text) { return view_.setFilter(text, owner_.window().names()); }
 
-void BrowseList::addColumn(std::string heading, Var field, std::string picture, int width, std::string group) {
+void BrowseList::addColumn(std::string heading, Var field, std::string picture, int width,
+                           std::string group) {
   Picture p = Picture::parse(picture);
-  data_.columns.push_back({std::move(heading), width, p.rightAligned(), std::move(group), false, CellKind::ReadOnly, {}});
+  data_.columns.push_back(
+      {std::move(heading), width, p.rightAligned(), std::move(group), false, CellKind::ReadOnly, {}});
   cols_.push_back({field, std::move(p), &kPlainEntry});
 }
 
@@ -100,7 +103,8 @@ void BrowseList::setCentred(int column) {
 }
 
 void BrowseList::setCellEditor(int column, CellEditor* editor) {
-  if (column >= 0 && column < static_cast<int>(cols_.size())) cols_[static_cast<size_t>(column)].editor = editor;
+  if (column >= 0 && column < static_cast<int>(cols_.size()))
+    cols_[static_cast<size_t>(column)].editor = editor;
 }
 
 void BrowseList::setButtons(int insert, int change, int remove, int select) {
@@ -146,7 +150,8 @@ void BrowseList::refresh(bool force) {
     Row r;
     r.position = source_.position();
     r.cells.reserve(cols_.size());
-    for (const auto& c : cols_) r.cells.push_back(Cell{c.field.valid() ? c.picture.format(c.field) : std::string()});
+    for (const auto& c : cols_)
+      r.cells.push_back(Cell{c.field.valid() ? c.picture.format(c.field) : std::string()});
     if (valueField_.valid()) r.value = valueField_.toText();
     fillRow(r);
     rows.push_back(std::move(r));
@@ -301,7 +306,8 @@ void BrowseList::startEdit(int row, bool inserting, int column) {
       ed->createControl(col);
       ed->initialize(col);
     }
-    e.texts.push_back(cols_[i].field.valid() ? std::string(core::trim(cols_[i].picture.format(cols_[i].field))) : "");
+    e.texts.push_back(
+        cols_[i].field.valid() ? std::string(core::trim(cols_[i].picture.format(cols_[i].field))) : "");
   }
   int first = editableColumn(0, 1);
   e.column = column >= 0 && editableColumn(column, 1) == column ? column : std::max(first, 0);
@@ -325,7 +331,8 @@ bool BrowseList::beginInsert(int column) {
   if (editing() && !saveEdit()) return false;
   primeRecord();
   Row r;
-  for (const auto& c : cols_) r.cells.push_back(Cell{c.field.valid() ? c.picture.format(c.field) : std::string()});
+  for (const auto& c : cols_)
+    r.cells.push_back(Cell{c.field.valid() ? c.picture.format(c.field) : std::string()});
   selectedBefore_ = data_.selected;
   int at = data_.rows.empty() ? 0 : data_.selected + 1;
   data_.rows.insert(data_.rows.begin() + at, std::move(r));
@@ -402,12 +409,8 @@ void BrowseList::selectPosition(long long position) {
 Level BrowseList::takeEditKey(const Event& e) {
   RowEdit& ed = data_.edit;
   switch (e.key) {
-    case key::Enter:
-      saveEdit();
-      break;
-    case key::Esc:
-      cancelEdit();
-      break;
+    case key::Enter: saveEdit(); break;
+    case key::Esc: cancelEdit(); break;
     case key::Tab:
     case key::Tab | key::Shift: {
       int to = editableColumn(ed.column + (e.key == key::Tab ? 1 : -1), e.key == key::Tab ? 1 : -1);
@@ -432,8 +435,7 @@ Level BrowseList::takeEditKey(const Event& e) {
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return Level::Continue;
 }
@@ -501,15 +503,10 @@ Level BrowseList::takeEvent(const Event& e) {
         fetchSelected();
         return Level::Continue;
       }
-      case EventKind::Key:
-        return editing() ? takeEditKey(e) : onKey(e);
-      case EventKind::Accepted:
-        return editing() ? Level::Continue : onKey(e);
-      case EventKind::DropDown:
-        refresh(true);
-        return Level::Continue;
-      default:
-        return Level::Continue;
+      case EventKind::Key: return editing() ? takeEditKey(e) : onKey(e);
+      case EventKind::Accepted: return editing() ? Level::Continue : onKey(e);
+      case EventKind::DropDown: refresh(true); return Level::Continue;
+      default: return Level::Continue;
     }
   }
   if (editing() && e.kind == EventKind::Selected) {  // the focus left the list: the row is saved

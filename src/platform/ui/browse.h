@@ -127,7 +127,8 @@ class BrowseList : public EventHandler {
   // malformed (the list then keeps no filter).
   bool setFilter(std::string_view text);
   const std::string& filterError() const { return view_.filter().error(); }
-  void addColumn(std::string heading, Var field, std::string picture = {}, int width = 40, std::string group = {});
+  void addColumn(std::string heading, Var field, std::string picture = {}, int width = 40,
+                 std::string group = {});
   // A column whose cells are centred (numbers are right-aligned, texts left-aligned otherwise).
   void setCentred(int column);
   // What a drop list copies into its variable: this field of the chosen row.

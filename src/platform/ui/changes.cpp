@@ -17,7 +17,9 @@ struct Hash {
     return *this;
   }
   Hash& add(std::string_view s) { return add(std::hash<std::string_view>{}(s)); }
-  Hash& add(const Font& f) { return add(f.face).add(f.size).add(f.weight).add(f.italic).add(static_cast<uint32_t>(f.color)); }
+  Hash& add(const Font& f) {
+    return add(f.face).add(f.size).add(f.weight).add(f.italic).add(static_cast<uint32_t>(f.color));
+  }
 };
 
 // Everything a backend draws a control from, with the control drawn just beneath it (a

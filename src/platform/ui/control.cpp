@@ -7,15 +7,15 @@
 namespace platform::ui {
 
 const char* kindName(Kind k) {
-  static const char* const kNames[] = {"text",  "button",   "check", "option", "radio", "entry",
-                                       "spin",  "textbox",  "list",  "droplist", "sheet", "tab",
-                                       "region", "box",     "panel", "image",  "progress", "group",
-                                       "toolbar", "toolbutton"};
+  static const char* const kNames[] = {"text",  "button",   "check",   "option",  "radio",
+                                       "entry", "spin",     "textbox", "list",    "droplist",
+                                       "sheet", "tab",      "region",  "box",     "panel",
+                                       "image", "progress", "group",   "toolbar", "toolbutton"};
   return kNames[static_cast<int>(k)];
 }
 
 const char* eventName(EventKind k) {
-  static const char* const kNames[] = {"OpenWindow", "CloseRequest", "CloseWindow", "Timer",    "AlertKey",
+  static const char* const kNames[] = {"OpenWindow", "CloseRequest", "CloseWindow", "Timer",     "AlertKey",
                                        "Accepted",   "NewSelection", "Selected",    "MouseDown", "MouseUp",
                                        "MouseMove",  "MouseIn",      "MouseOut",    "DragStart", "Drop",
                                        "Key",        "DropDown"};
@@ -31,10 +31,8 @@ bool Control::takesFocus() const {
     case Kind::Spin:
     case Kind::TextBox:
     case Kind::List:
-    case Kind::DropList:
-      return true;
-    default:
-      return false;
+    case Kind::DropList: return true;
+    default: return false;
   }
 }
 

@@ -12,25 +12,25 @@
 namespace platform::ui {
 
 enum class Kind : uint8_t {
-  Text,      // a string or prompt
+  Text,  // a string or prompt
   Button,
-  Check,     // check box, or check button when it has an icon
-  Option,    // a group of radios; its variable takes the chosen radio's `choice`
+  Check,   // check box, or check button when it has an icon
+  Option,  // a group of radios; its variable takes the chosen radio's `choice`
   Radio,
   Entry,
   Spin,
-  TextBox,   // multi-line text
+  TextBox,  // multi-line text
   List,
   DropList,  // drop list or drop combo
   Sheet,
-  Tab,       // a page of a sheet; controls on it have the tab as parent
-  Region,    // an invisible area that takes the mouse
-  Box,       // a filled rectangle with a border
-  Panel,     // a filled panel with a bevel
+  Tab,     // a page of a sheet; controls on it have the tab as parent
+  Region,  // an invisible area that takes the mouse
+  Box,     // a filled rectangle with a border
+  Panel,   // a filled panel with a bevel
   Image,
   Progress,
-  Group,     // a frame with a caption
-  Toolbar,   // a strip of tool buttons (its ToolButtons have it as parent)
+  Group,       // a frame with a caption
+  Toolbar,     // a strip of tool buttons (its ToolButtons have it as parent)
   ToolButton,  // a button of a toolbar: it acts on the window's current list, takes no focus
 };
 const char* kindName(Kind k);
@@ -55,30 +55,30 @@ struct Control {
   Kind kind = Kind::Text;
   std::string name;
   Rect rect;
-  std::string text;     // caption, shown text, or an entry's edit text
-  std::string use;      // name of the variable shown
+  std::string text;  // caption, shown text, or an entry's edit text
+  std::string use;   // name of the variable shown
   Picture picture;
   Font font;
   Color textColor = kDefaultColor;
   Color background = kDefaultColor;
   Color fill = kDefaultColor;    // panels and boxes
   Color border = kDefaultColor;  // boxes
-  std::string icon;     // icon or picture file ("~NAME.ICO": one carried with the program)
+  std::string icon;              // icon or picture file ("~NAME.ICO": one carried with the program)
   std::string tooltip;
   bool hidden = false;
   bool disabled = false;
   bool readOnly = false;
-  bool isDefault = false;    // the button Enter presses
-  bool password = false;     // an entry that hides what is typed
-  bool lastFourOnly = false; // an entry of a card number: only its last four digits are shown
-                             // anywhere but in the entry itself (the driver's output, logs)
-  bool transparent = false;  // a button that draws only its text and icon
-  bool edited = false;       // an entry typed into since it was last shown or accepted
+  bool isDefault = false;     // the button Enter presses
+  bool password = false;      // an entry that hides what is typed
+  bool lastFourOnly = false;  // an entry of a card number: only its last four digits are shown
+                              // anywhere but in the entry itself (the driver's output, logs)
+  bool transparent = false;   // a button that draws only its text and icon
+  bool edited = false;        // an entry typed into since it was last shown or accepted
   uint8_t mouse = 0;
   StdAction action = StdAction::None;
   Bevel bevel = Bevel::None;
-  int parent = 0;            // the option of a radio, the sheet of a tab, the tab of a control
-  int value = 0;             // check 0/1, chosen radio of an option, spin value, sheet's tab, progress
+  int parent = 0;  // the option of a radio, the sheet of a tab, the tab of a control
+  int value = 0;   // check 0/1, chosen radio of an option, spin value, sheet's tab, progress
   int minValue = 0, maxValue = 100, step = 1;
   std::string choice;        // the value a radio or a check (when set) stands for
   long long userValue = 0;   // a number the program keeps with the control
@@ -88,31 +88,96 @@ struct Control {
   bool headerless = false;   // a sheet without tab headers: the program chooses its tab
 
   // Fluent setters for window descriptions.
-  Control& withName(std::string n) { name = std::move(n); return *this; }
-  Control& withUse(std::string n) { use = std::move(n); return *this; }
-  Control& withIcon(std::string f) { icon = std::move(f); return *this; }
-  Control& withTip(std::string t) { tooltip = std::move(t); return *this; }
-  Control& withFont(Font f) { font = std::move(f); return *this; }
-  Control& withColors(Color text, Color back = kDefaultColor) { textColor = text; background = back; return *this; }
-  Control& withFill(Color f, Color b = kDefaultColor) { fill = f; border = b; return *this; }
-  Control& withAction(StdAction a) { action = a; return *this; }
-  Control& withMouse(uint8_t m) { mouse = m; return *this; }
-  Control& withParent(int p) { parent = p; return *this; }
-  Control& withChoice(std::string c) { choice = std::move(c); return *this; }
-  Control& withRange(int lo, int hi, int st = 1) { minValue = lo; maxValue = hi; step = st; return *this; }
-  Control& asDefault() { isDefault = true; return *this; }
-  Control& asPassword() { password = true; return *this; }
-  Control& asLastFourOnly() { lastFourOnly = true; return *this; }
-  Control& asTransparent() { transparent = true; return *this; }
-  Control& asHidden() { hidden = true; return *this; }
-  Control& asDisabled() { disabled = true; return *this; }
-  Control& asReadOnly() { readOnly = true; return *this; }
-  Control& asHeaderless() { headerless = true; return *this; }
+  Control& withName(std::string n) {
+    name = std::move(n);
+    return *this;
+  }
+  Control& withUse(std::string n) {
+    use = std::move(n);
+    return *this;
+  }
+  Control& withIcon(std::string f) {
+    icon = std::move(f);
+    return *this;
+  }
+  Control& withTip(std::string t) {
+    tooltip = std::move(t);
+    return *this;
+  }
+  Control& withFont(Font f) {
+    font = std::move(f);
+    return *this;
+  }
+  Control& withColors(Color text, Color back = kDefaultColor) {
+    textColor = text;
+    background = back;
+    return *this;
+  }
+  Control& withFill(Color f, Color b = kDefaultColor) {
+    fill = f;
+    border = b;
+    return *this;
+  }
+  Control& withAction(StdAction a) {
+    action = a;
+    return *this;
+  }
+  Control& withMouse(uint8_t m) {
+    mouse = m;
+    return *this;
+  }
+  Control& withParent(int p) {
+    parent = p;
+    return *this;
+  }
+  Control& withChoice(std::string c) {
+    choice = std::move(c);
+    return *this;
+  }
+  Control& withRange(int lo, int hi, int st = 1) {
+    minValue = lo;
+    maxValue = hi;
+    step = st;
+    return *this;
+  }
+  Control& asDefault() {
+    isDefault = true;
+    return *this;
+  }
+  Control& asPassword() {
+    password = true;
+    return *this;
+  }
+  Control& asLastFourOnly() {
+    lastFourOnly = true;
+    return *this;
+  }
+  Control& asTransparent() {
+    transparent = true;
+    return *this;
+  }
+  Control& asHidden() {
+    hidden = true;
+    return *this;
+  }
+  Control& asDisabled() {
+    disabled = true;
+    return *this;
+  }
+  Control& asReadOnly() {
+    readOnly = true;
+    return *this;
+  }
+  Control& asHeaderless() {
+    headerless = true;
+    return *this;
+  }
 
   bool takesFocus() const;
   // Controls with a typed text taken into their variable (a drop combo among them).
   bool isEditor() const {
-    return kind == Kind::Entry || kind == Kind::Spin || kind == Kind::TextBox || (kind == Kind::DropList && combo);
+    return kind == Kind::Entry || kind == Kind::Spin || kind == Kind::TextBox ||
+           (kind == Kind::DropList && combo);
   }
 };
 

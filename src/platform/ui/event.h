@@ -22,10 +22,10 @@ enum class EventKind : uint8_t {
   MouseMove,
   MouseIn,
   MouseOut,
-  DragStart,     // x, y: where the button was pressed
-  Drop,          // a drag ended over a drop target
-  Key,           // a key on a list (locators, in-place editing)
-  DropDown,      // a drop list or drop combo is about to show its rows
+  DragStart,  // x, y: where the button was pressed
+  Drop,       // a drag ended over a drop target
+  Key,        // a key on a list (locators, in-place editing)
+  DropDown,   // a drop list or drop combo is about to show its rows
 };
 
 struct Event {

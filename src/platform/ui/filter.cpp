@@ -63,7 +63,8 @@ class FilterParser {
       failed_ = true;
       std::string shown(core::leftChars(s_, 200));
       if (shown.size() < s_.size()) shown += "…";
-      f_.error_ = "Filtre incorrect : " + why + " (position " + std::to_string(i_ + 1) + ") dans « " + shown + " »";
+      f_.error_ =
+          "Filtre incorrect : " + why + " (position " + std::to_string(i_ + 1) + ") dans « " + shown + " »";
     }
     return false;
   }
@@ -90,7 +91,9 @@ class FilterParser {
     return true;
   }
 
-  int depthOf(int i) const { return i >= 0 && static_cast<size_t>(i) < depth_.size() ? depth_[static_cast<size_t>(i)] : 0; }
+  int depthOf(int i) const {
+    return i >= 0 && static_cast<size_t>(i) < depth_.size() ? depth_[static_cast<size_t>(i)] : 0;
+  }
   int add(Filter::Node n) {
     int d = 1 + std::max({depthOf(n.a), depthOf(n.b), depthOf(n.c)});
     if (d > kMaxDepth && !failed_) tooDeep();

@@ -35,7 +35,25 @@ class Filter {
   const std::string& text() const { return text_; }
 
  private:
-  enum class Op : uint8_t { Number, Text, Variable, Today, Neg, Add, Sub, Eq, Ne, Lt, Le, Gt, Ge, And, Or, Not, InRange };
+  enum class Op : uint8_t {
+    Number,
+    Text,
+    Variable,
+    Today,
+    Neg,
+    Add,
+    Sub,
+    Eq,
+    Ne,
+    Lt,
+    Le,
+    Gt,
+    Ge,
+    And,
+    Or,
+    Not,
+    InRange
+  };
   struct Node {
     Op op;
     int a = -1, b = -1, c = -1;

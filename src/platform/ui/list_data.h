@@ -59,7 +59,8 @@ struct ListData {
   bool editing() const { return edit.row >= 0; }
 
   const Row* current() const {
-    return selected >= 0 && selected < static_cast<int>(rows.size()) ? &rows[static_cast<size_t>(selected)] : nullptr;
+    return selected >= 0 && selected < static_cast<int>(rows.size()) ? &rows[static_cast<size_t>(selected)]
+                                                                     : nullptr;
   }
   void clear() {
     rows.clear();

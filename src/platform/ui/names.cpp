@@ -14,9 +14,7 @@ std::string upperName(std::string_view s) {
   return r;
 }
 
-bool Var::isText() const {
-  return desc_->type == FieldType::String || desc_->type == FieldType::Memo;
-}
+bool Var::isText() const { return desc_->type == FieldType::String || desc_->type == FieldType::Memo; }
 
 Decimal Var::number() const { return acc::getDecimal(base_, *desc_); }
 
@@ -100,8 +98,10 @@ std::optional<Var> Names::find(std::string_view name) const {
   std::string up = upperName(name);
   if (auto it = vars_.find(up); it != vars_.end()) return it->second;
   auto colon = up.find(':');
-  std::string_view prefix = colon == std::string::npos ? std::string_view() : std::string_view(up).substr(0, colon);
-  std::string_view field = colon == std::string::npos ? std::string_view(up) : std::string_view(up).substr(colon + 1);
+  std::string_view prefix =
+      colon == std::string::npos ? std::string_view() : std::string_view(up).substr(0, colon);
+  std::string_view field =
+      colon == std::string::npos ? std::string_view(up) : std::string_view(up).substr(colon + 1);
   for (const auto& r : records_) {
     if (r.prefix != prefix) continue;
     int i = r.layout->fieldIndex(field);

@@ -45,10 +45,10 @@ class Var {
   const tables::FieldDesc& desc() const { return *desc_; }
   const void* address() const { return static_cast<const char*>(base_) + desc_->memberOffset; }
 
-  Decimal number() const;          // a text variable reads as the number it spells, else 0
+  Decimal number() const;  // a text variable reads as the number it spells, else 0
   long long integer() const;
-  std::string_view text() const;   // only for text variables
-  std::string toText() const;      // any variable as text (numbers in their shortest form)
+  std::string_view text() const;  // only for text variables
+  std::string toText() const;     // any variable as text (numbers in their shortest form)
   Value get() const;
   // Stores a value, converting numbers and texts; false (nothing stored) when a number does not
   // fit the variable's range (a BYTE given 300, an unsigned one given -1).

@@ -70,8 +70,7 @@ std::optional<Picture> Picture::tryParse(std::string_view format) {
       if (p.kind_ == Kind::Time && p.style_ != 1 && p.style_ != 4) return std::nullopt;
       p.width_ = p.kind_ == Kind::Date ? (p.style_ == 5 ? 8 : 10) : (p.style_ == 1 ? 5 : 8);
       return p;
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
 }
 
@@ -99,7 +98,8 @@ std::string Picture::format(const Value& v) const {
       auto dot = s.find('.');
       std::string whole = s.substr(0, dot), frac = dot == std::string::npos ? std::string() : s.substr(dot);
       std::string r = (neg ? "-" : "") + (grouped_ ? groupThousands(whole) : whole) + frac;
-      if (width_ > 0 && static_cast<int>(r.size()) > width_) return std::string(static_cast<size_t>(width_), '#');
+      if (width_ > 0 && static_cast<int>(r.size()) > width_)
+        return std::string(static_cast<size_t>(width_), '#');
       return r;
     }
     case Kind::Date: {
@@ -150,7 +150,8 @@ std::optional<Value> Picture::read(std::string_view typed) const {
         if (s[0] == '-' && !signed_) return std::nullopt;
       }
       for (char c : s)
-        if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != '+') return std::nullopt;
+        if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != '+')
+          return std::nullopt;
       auto d = Decimal::parse(s);
       if (!d) return std::nullopt;
       Value v = Value::ofNumber(d->rounded(places_));

@@ -99,14 +99,11 @@ Level WindowLoop::onAccepted(const Event& e) {
   switch (c->kind) {
     case Kind::Check:
     case Kind::Option:
-    case Kind::DropList:
-      window_.take(e.control);
-      break;
+    case Kind::DropList: window_.take(e.control); break;
     case Kind::Button:
       if (c->action != StdAction::None) close();
       break;
-    default:
-      break;
+    default: break;
   }
   return Level::Continue;
 }

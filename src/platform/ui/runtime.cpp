@@ -21,7 +21,9 @@ Runtime::~Runtime() {
   core::setClock(nullptr);
 }
 
-void Runtime::start(std::string name, std::function<void()> job) { jobs_.emplace_back(std::move(name), std::move(job)); }
+void Runtime::start(std::string name, std::function<void()> job) {
+  jobs_.emplace_back(std::move(name), std::move(job));
+}
 
 void Runtime::runJobs() {
   if (runningJobs_) return;
@@ -85,17 +87,10 @@ int Runtime::message(std::string text, std::string title, MessageIcon icon, std:
 int Runtime::present(core::MessageLevel level, const std::string& title, const std::string& text) {
   using core::MessageLevel;
   switch (level) {
-    case MessageLevel::YesNo:
-      return message(text, title, MessageIcon::Question, {"Oui", "Non"}) == 1 ? 1 : 0;
-    case MessageLevel::Program:
-      message(text, title, MessageIcon::Exclamation);
-      return 1;
-    case MessageLevel::Fatal:
-      message(text, title, MessageIcon::Error);
-      return 1;
-    default:
-      message(text, title, MessageIcon::Information);
-      return 1;
+    case MessageLevel::YesNo: return message(text, title, MessageIcon::Question, {"Oui", "Non"}) == 1 ? 1 : 0;
+    case MessageLevel::Program: message(text, title, MessageIcon::Exclamation); return 1;
+    case MessageLevel::Fatal: message(text, title, MessageIcon::Error); return 1;
+    default: message(text, title, MessageIcon::Information); return 1;
   }
 }
 

@@ -23,7 +23,8 @@ class TableRows : public RowSource {
     // The leading field takes the value, the others the first value of their direction.
     for (size_t i = 1; i < key.parts.size(); ++i) {
       const auto& f = layout.fields[key.parts[i].field];
-      if (f.type == tables::FieldType::String || f.type == tables::FieldType::Memo) tables::access::setText(t_.buffer(), f, "");
+      if (f.type == tables::FieldType::String || f.type == tables::FieldType::Memo)
+        tables::access::setText(t_.buffer(), f, "");
       else tables::access::setInteger(t_.buffer(), f, key.parts[i].descending ? LLONG_MAX : LLONG_MIN);
     }
     Var lead = field;

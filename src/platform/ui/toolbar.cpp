@@ -11,9 +11,9 @@ struct ToolLook {
   const char* tip;
 };
 constexpr ToolLook kLooks[kToolCount] = {
-    {"~TBFIRST.ICO", "Premier"},   {"~TBPGUP.ICO", "Page précédente"}, {"~TBUP.ICO", "Précédent"},
-    {"~TBDOWN.ICO", "Suivant"},    {"~TBPGDN.ICO", "Page suivante"},   {"~TBLAST.ICO", "Dernier"},
-    {"~TBINSERT.ICO", "Ajouter"},  {"~TBCHANGE.ICO", "Modifier"},      {"~TBDELETE.ICO", "Supprimer"},
+    {"~TBFIRST.ICO", "Premier"},  {"~TBPGUP.ICO", "Page précédente"}, {"~TBUP.ICO", "Précédent"},
+    {"~TBDOWN.ICO", "Suivant"},   {"~TBPGDN.ICO", "Page suivante"},   {"~TBLAST.ICO", "Dernier"},
+    {"~TBINSERT.ICO", "Ajouter"}, {"~TBCHANGE.ICO", "Modifier"},      {"~TBDELETE.ICO", "Supprimer"},
     {"~TBSELECT.ICO", "Choisir"},
 };
 constexpr int kPage = 10;

@@ -11,12 +11,24 @@ struct Named {
   int code;
 };
 constexpr Named kNames[] = {
-    {"MouseLeft", MouseLeft}, {"MouseRight", MouseRight}, {"MouseDouble", MouseDouble},
-    {"Enter", Enter},         {"Esc", Esc},               {"Space", Space},
-    {"Tab", Tab},             {"PgUp", PageUp},           {"PgDn", PageDown},
-    {"End", End},             {"Home", Home},             {"Left", Left},
-    {"Up", Up},               {"Right", Right},           {"Down", Down},
-    {"Delete", Delete},       {"Insert", Insert},         {"Backspace", Backspace},
+    {"MouseLeft", MouseLeft},
+    {"MouseRight", MouseRight},
+    {"MouseDouble", MouseDouble},
+    {"Enter", Enter},
+    {"Esc", Esc},
+    {"Space", Space},
+    {"Tab", Tab},
+    {"PgUp", PageUp},
+    {"PgDn", PageDown},
+    {"End", End},
+    {"Home", Home},
+    {"Left", Left},
+    {"Up", Up},
+    {"Right", Right},
+    {"Down", Down},
+    {"Delete", Delete},
+    {"Insert", Insert},
+    {"Backspace", Backspace},
 };
 
 bool same(std::string_view a, std::string_view b) {

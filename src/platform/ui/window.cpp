@@ -209,9 +209,7 @@ void Window::display(int n) {
   if (!c || !c->var.valid()) return;
   const Var& v = c->var;
   switch (c->kind) {
-    case Kind::Check:
-      c->value = c->choice.empty() ? !v.number().isZero() : sameChoice(v, c->choice);
-      break;
+    case Kind::Check: c->value = c->choice.empty() ? !v.number().isZero() : sameChoice(v, c->choice); break;
     case Kind::Option:
       c->value = 0;
       for (const auto& r : controls_)
@@ -299,8 +297,7 @@ bool Window::take(int n) {
         c->edited = false;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   ++revision;
   return true;
@@ -374,7 +371,8 @@ void Input::press(int x, int y, int button) {
   pressY_ = y;
   dragging_ = false;
   if (!t) {
-    if (button == key::MouseRight && w_.alerts(key::MouseRight)) w_.post(Event{EventKind::AlertKey, 0, button, x, y});
+    if (button == key::MouseRight && w_.alerts(key::MouseRight))
+      w_.post(Event{EventKind::AlertKey, 0, button, x, y});
     return;
   }
   if (button == key::MouseLeft && t->takesFocus()) focus(target);
@@ -395,7 +393,8 @@ void Input::move(int x, int y) {
       return;
     }
     hover(t->rect.contains(x, y) ? pressTarget_ : 0, x, y);
-    if ((t->mouse & mouse::Drag) && !dragging_ && pressButton_ == key::MouseLeft && (x != pressX_ || y != pressY_)) {
+    if ((t->mouse & mouse::Drag) && !dragging_ && pressButton_ == key::MouseLeft &&
+        (x != pressX_ || y != pressY_)) {
       dragging_ = true;
       w_.post(Event{EventKind::DragStart, pressTarget_, pressButton_, pressX_, pressY_});
     }
@@ -490,7 +489,8 @@ void Input::type(int control, std::string text) {
 void Input::focus(int control) {
   if (control == w_.focus()) return;
   int old = w_.focus();
-  if (Control* o = w_.find(old); o && o->isEditor() && o->edited) w_.post(Event{EventKind::Accepted, old, key::Tab});
+  if (Control* o = w_.find(old); o && o->isEditor() && o->edited)
+    w_.post(Event{EventKind::Accepted, old, key::Tab});
   w_.setFocusQuietly(control);
   if (control) w_.post(Event{EventKind::Selected, control});
 }
@@ -526,10 +526,8 @@ void Input::activate(int n, int keyCode) {
     case Kind::Image:
     case Kind::Panel:
     case Kind::Box:
-    case Kind::Text:
-      break;
-    default:
-      return;
+    case Kind::Text: break;
+    default: return;
   }
   ++w_.revision;
   w_.post(Event{EventKind::Accepted, n, keyCode});
@@ -560,7 +558,8 @@ void Input::editCell(int control, int column, std::string text) {
   Control* c = w_.find(control);
   if (!c || !c->list || !c->list->editing() || !w_.active(*c)) return;
   ListData& d = *c->list;
-  if (column < 0 || column >= static_cast<int>(d.columns.size()) || column >= static_cast<int>(d.edit.texts.size()))
+  if (column < 0 || column >= static_cast<int>(d.columns.size()) ||
+      column >= static_cast<int>(d.edit.texts.size()))
     return;
   if (d.columns[static_cast<size_t>(column)].edit == CellKind::ReadOnly) return;
   if (w_.focus() != control) focus(control);
@@ -593,15 +592,9 @@ void Input::key(int code) {
   }
   Control* f = w_.find(w_.focus());
   switch (code) {
-    case key::Tab:
-      focus(w_.nextFocus(w_.focus()));
-      return;
-    case key::Tab | key::Shift:
-      focus(w_.nextFocus(w_.focus(), true));
-      return;
-    case key::Esc:
-      closeBox();
-      return;
+    case key::Tab: focus(w_.nextFocus(w_.focus())); return;
+    case key::Tab | key::Shift: focus(w_.nextFocus(w_.focus(), true)); return;
+    case key::Esc: closeBox(); return;
     case key::Enter: {
       if (f && (f->kind == Kind::Button || f->kind == Kind::List)) {
         if (f->kind == Kind::List) w_.post(Event{EventKind::Accepted, f->number, key::Enter});
@@ -625,8 +618,7 @@ void Input::key(int code) {
         return;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   if (f && f->kind == Kind::Spin && (code == key::Up || code == key::Down)) {
     spinTo(f->number, f->value + (code == key::Up ? f->step : -f->step));

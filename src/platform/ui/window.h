@@ -154,10 +154,16 @@ class Window {
   int nextFocus(int from, bool backwards = false) const;
 
   // ---- Events
-  void post(Event e) { queue_.push_back(e); ++revision; }
+  void post(Event e) {
+    queue_.push_back(e);
+    ++revision;
+  }
   void post(EventKind k, int control = 0) { post(Event{k, control}); }
   // Ahead of every event already queued.
-  void postFirst(Event e) { queue_.push_front(e); ++revision; }
+  void postFirst(Event e) {
+    queue_.push_front(e);
+    ++revision;
+  }
   bool pending() const { return !queue_.empty(); }
   Event next();
   // Drops the control events still queued (after an input was refused).

@@ -21,7 +21,6 @@ using platform::tables::Transaction;
 
 bool blank(std::string_view s) { return platform::core::trim(s).empty(); }
 
-
 bool hasGeneratedLines(Tables& t) {
   auto& pre = t.PRESTATIONS2;
   const uint32_t resa = t.RESA.rec.NUM_RESA;
@@ -41,12 +40,9 @@ std::string chars(std::string_view s, size_t from, size_t n) {
 
 std::string firstMissingField(const data::ResaRecord& res, const CardClientFields& card) {
   const std::pair<bool, const char*> mandatory[] = {
-      {res.DATE_DEBUT != 0, "RES:DATE_DEBUT"},
-      {res.DATE_FIN != 0, "RES:DATE_FIN"},
-      {res.NB_ADULTES != 0, "RES:NB_ADULTES"},
-      {!blank(card.title), "TITRE_CLIENT"},
-      {!blank(res.NOM_CLIENT), "RES:NOM_CLIENT"},
-      {!blank(card.tariffType), "TYPE_DE_CLIENT"},
+      {res.DATE_DEBUT != 0, "RES:DATE_DEBUT"},    {res.DATE_FIN != 0, "RES:DATE_FIN"},
+      {res.NB_ADULTES != 0, "RES:NB_ADULTES"},    {!blank(card.title), "TITRE_CLIENT"},
+      {!blank(res.NOM_CLIENT), "RES:NOM_CLIENT"}, {!blank(card.tariffType), "TYPE_DE_CLIENT"},
       {!blank(card.country), "PAYS_CLIENT"},
   };
   for (const auto& [present, field] : mandatory)
@@ -55,7 +51,8 @@ std::string firstMissingField(const data::ResaRecord& res, const CardClientField
 }
 
 ArrivalVerdict checkArrival(const data::ResaRecord& res, const CardClientFields& card, DayNumber today) {
-  if (std::string field = firstMissingField(res, card); !field.empty()) return {ArrivalCheck::MissingField, field};
+  if (std::string field = firstMissingField(res, card); !field.empty())
+    return {ArrivalCheck::MissingField, field};
   if (today < res.DATE_DEBUT) return {ArrivalCheck::TooEarly, {}};
   if (!res.MONTANT_ARRHES.isZero() && res.ARRHES_RECU == 0) return {ArrivalCheck::DepositNotReceived, {}};
   return {};
@@ -92,8 +89,8 @@ bool ARRIVEE(Tables& t, PricingHost& host) {
 
 std::string callLabel(std::string_view timeText, std::string_view duration) {
   const std::string_view time = platform::core::trimRight(timeText);
-  std::string label = "Téléphone à " + chars(time, 0, 2) + ":" + chars(time, 2, 2) + ":" +
-                      chars(time, 4, 2) + " , durée : " + std::string(platform::core::trimRight(duration));
+  std::string label = "Téléphone à " + chars(time, 0, 2) + ":" + chars(time, 2, 2) + ":" + chars(time, 4, 2) +
+                      " , durée : " + std::string(platform::core::trimRight(duration));
   return label;
 }
 

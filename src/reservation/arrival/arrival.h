@@ -18,7 +18,7 @@
 namespace data {
 struct Tables;
 struct ResaRecord;
-}
+}  // namespace data
 namespace reservation {
 class PricingHost;
 }

@@ -88,7 +88,8 @@ bool walkLiveStaysOfRoom(Resa& r, uint32_t room, Fn each) {
 bool liveStaysOfRoom(Resa& r, uint32_t room, std::vector<StayOfRoom>& out) {
   out.clear();
   const bool ok = walkLiveStaysOfRoom(r, room, [&] {
-    out.push_back({r.rec.NUM_RESA, r.rec.DATE_DEBUT, r.rec.DATE_FIN, r.rec.ETAT, r.rec.SURBOOK, r.position()});
+    out.push_back(
+        {r.rec.NUM_RESA, r.rec.DATE_DEBUT, r.rec.DATE_FIN, r.rec.ETAT, r.rec.SURBOOK, r.position()});
     return true;
   });
   std::stable_sort(out.begin(), out.end(), [](const StayOfRoom& a, const StayOfRoom& b) {
@@ -217,8 +218,8 @@ bool linkTo(Resa& r, uint32_t number, uint32_t self) {
 
 }  // namespace
 
-uint8_t VERIF_MULTI_SURBOOK(data::Tables& t, AvailabilityHost& host, DayNumber start, DayNumber end, uint32_t room,
-                            uint32_t /*number*/) {
+uint8_t VERIF_MULTI_SURBOOK(data::Tables& t, AvailabilityHost& host, DayNumber start, DayNumber end,
+                            uint32_t room, uint32_t /*number*/) {
   const DayNumber arrival = start + kSearchStartOffset;
   auto& tested = t.RESA.rec;
   const uint32_t self = tested.NUM_RESA;
@@ -243,8 +244,9 @@ uint8_t VERIF_MULTI_SURBOOK(data::Tables& t, AvailabilityHost& host, DayNumber s
         if (++count == 1) partner = &r;
         limit = std::max(limit, r.departure);
       }
-      const bool refused = count > 1 || (partner && (partner->state == kInHouse ||
-                                                     (partner->link != 0 && partner->link != self)));
+      const bool refused =
+          count > 1 ||
+          (partner && (partner->state == kInHouse || (partner->link != 0 && partner->link != self)));
       if (refused) {
         outcome = Outcome::Refused;
       } else {
@@ -273,7 +275,8 @@ uint8_t VERIF_MULTI_SURBOOK(data::Tables& t, AvailabilityHost& host, DayNumber s
 
 // ------------------------------------------------------------------------ Room-free test
 
-uint8_t VERIF_CHAMBRE_LIBRE(data::Tables& t, DayNumber start, DayNumber end, uint32_t room, uint32_t ignored) {
+uint8_t VERIF_CHAMBRE_LIBRE(data::Tables& t, DayNumber start, DayNumber end, uint32_t room,
+                            uint32_t ignored) {
   const DayNumber first = start + kSearchStartOffset;
   OpenedHere open3(t.RESA3);
   std::vector<StayOfRoom> stays;

@@ -118,8 +118,8 @@ bool MARQUE_CHAMBRES_OCCUPEES(data::Tables& t, AvailabilityHost& host, Picker pi
 // when the one is in house, or when the one is linked to a third reservation; nothing is
 // written then. Answers 1 after writing RESA (and the partners) in one framed change of the
 // reservation file; a failed read or write answers 0 with the table error text, nothing written.
-uint8_t VERIF_MULTI_SURBOOK(data::Tables& t, AvailabilityHost& host, DayNumber start, DayNumber end, uint32_t room,
-                            uint32_t number);
+uint8_t VERIF_MULTI_SURBOOK(data::Tables& t, AvailabilityHost& host, DayNumber start, DayNumber end,
+                            uint32_t room, uint32_t number);
 
 // ---- Room-free test
 

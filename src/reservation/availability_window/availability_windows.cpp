@@ -43,8 +43,8 @@ class MarkedRooms : public BrowseList {
       : BrowseList(owner, control, rows), t_(t), marks_(marks) {}
 
   bool readsTypes = false;
-  std::function<int()> sortOrder;    // the order of each forced refresh (none: the current one)
-  std::function<void()> onCurrent;   // a row became current or was accepted
+  std::function<int()> sortOrder;   // the order of each forced refresh (none: the current one)
+  std::function<void()> onCurrent;  // a row became current or was accepted
 
   // The room type of the room in CHAMBRES' buffer into TYPE_CHAMBRE's (cleared when unknown).
   void readType() {
@@ -56,7 +56,8 @@ class MarkedRooms : public BrowseList {
 
   Level takeEvent(const Event& e) override {
     const Level l = BrowseList::takeEvent(e);
-    if (e.control == control() && (e.kind == EventKind::NewSelection || e.kind == EventKind::Accepted) && onCurrent)
+    if (e.control == control() && (e.kind == EventKind::NewSelection || e.kind == EventKind::Accepted) &&
+        onCurrent)
       onCurrent();
     return l;
   }
@@ -141,7 +142,8 @@ class RoomPicker : public hotel::Procedure {
   void openTables() {
     opened_.open(managers_, tables());
     for (const auto& f : opened_.failures)
-      ctx.message("Le fichier " + f.file + " ne peut pas être ouvert.|" + f.error, "Erreur", MessageIcon::Exclamation);
+      ctx.message("Le fichier " + f.file + " ne peut pas être ouvert.|" + f.error, "Erreur",
+                  MessageIcon::Exclamation);
   }
   void closeTables() { opened_.close(); }
 
@@ -182,7 +184,8 @@ WindowDesc window() {
 class SelectionChambre : public RoomPicker {
  public:
   SelectionChambre(hotel::Context& c, data::Tables& t, data::TableManagers* m)
-      : RoomPicker(c, "SELECTION_CHAMBRE", sel::window(), t, m, Picker::SelectionChambre, sel::kList, sel::kTypes) {
+      : RoomPicker(c, "SELECTION_CHAMBRE", sel::window(), t, m, Picker::SelectionChambre, sel::kList,
+                   sel::kTypes) {
     rooms_.addOrder(t.CHAMBRES.key("KeyNUM_CHAMBRE"));
     rooms_.addColumn("N° Chambre", Var::of(t.CHAMBRES.rec.NUM_CHAMBRE), "n6");
     rooms_.addColumn("Type", Var::of(t.CHAMBRES.rec.TYPE_CHAMBRE));
@@ -230,12 +233,22 @@ class SelectionChambre : public RoomPicker {
 
 namespace dispo {
 enum : int {
-  kPromptFirst = 1, kFirst = 2, kCalendarFirst = 3,
-  kPromptLast = 4, kLast = 5, kCalendarLast = 6,
-  kPromptType = 7, kTypes = 8, kAllRooms = 9,
-  kPromptList = 10, kList = 11,
-  kTypeIcon = 12, kRoomIcon1 = 13, kRoomIcon2 = 14,
-  kReserve = 15, kCancel = 16,
+  kPromptFirst = 1,
+  kFirst = 2,
+  kCalendarFirst = 3,
+  kPromptLast = 4,
+  kLast = 5,
+  kCalendarLast = 6,
+  kPromptType = 7,
+  kTypes = 8,
+  kAllRooms = 9,
+  kPromptList = 10,
+  kList = 11,
+  kTypeIcon = 12,
+  kRoomIcon1 = 13,
+  kRoomIcon2 = 14,
+  kReserve = 15,
+  kCancel = 16,
 };
 
 WindowDesc window() {
@@ -246,10 +259,16 @@ WindowDesc window() {
   d.controls = {
       text(kPromptFirst, {8, 8, 60, 10}, "Début de séjour :"),
       entry(kFirst, {70, 6, 50, 12}, "LOCAL_DATE_DEBUT", "d6").withName("LOCAL_DATE_DEBUT"),
-      button(kCalendarFirst, {122, 5, 14, 14}, {}).withName("CALENDRIER_DEBUT").withIcon("Calendrier.ico").withTip("Select date"),
+      button(kCalendarFirst, {122, 5, 14, 14}, {})
+          .withName("CALENDRIER_DEBUT")
+          .withIcon("Calendrier.ico")
+          .withTip("Select date"),
       text(kPromptLast, {150, 8, 54, 10}, "Fin de séjour :"),
       entry(kLast, {206, 6, 50, 12}, "LOCAL_DATE_FIN", "d6").withName("LOCAL_DATE_FIN"),
-      button(kCalendarLast, {258, 5, 14, 14}, {}).withName("CALENDRIER_FIN").withIcon("Calendrier.ico").withTip("Select date"),
+      button(kCalendarLast, {258, 5, 14, 14}, {})
+          .withName("CALENDRIER_FIN")
+          .withIcon("Calendrier.ico")
+          .withTip("Select date"),
       text(kPromptType, {8, 26, 60, 10}, "Type de chambre :"),
       dropList(kTypes, {70, 24, 50, 60}, "TYPE_CH").withName("TYPE_CH"),
       check(kAllRooms, {150, 25, 100, 12}, " Toutes les chambres").withName("SANS_TYPE"),
@@ -268,15 +287,16 @@ WindowDesc window() {
 class ListeDesDispo : public RoomPicker {
  public:
   ListeDesDispo(hotel::Context& c, data::Tables& t, data::TableManagers* m)
-      : RoomPicker(c, "LISTE_DES_DISPO", dispo::window(), t, m, Picker::ListeDesDispo, dispo::kList, dispo::kTypes) {
+      : RoomPicker(c, "LISTE_DES_DISPO", dispo::window(), t, m, Picker::ListeDesDispo, dispo::kList,
+                   dispo::kTypes) {
     bindLocal("LOCAL_DATE_DEBUT", LOCAL_DATE_DEBUT);
     bindLocal("LOCAL_DATE_FIN", LOCAL_DATE_FIN);
     bindLocal("SANS_TYPE", SANS_TYPE);
     auto& cha = t.CHAMBRES.rec;
     auto& tch = t.TYPE_CHAMBRE.rec;
     rooms_.readsTypes = true;
-    rooms_.addOrder(-1, {Var::of(cha.NUM_CHAMBRE)});          // every type
-    rooms_.addOrder(t.CHAMBRES.key("KeyNUM_CHAMBRE"));        // the type chosen, with a locator
+    rooms_.addOrder(-1, {Var::of(cha.NUM_CHAMBRE)});    // every type
+    rooms_.addOrder(t.CHAMBRES.key("KeyNUM_CHAMBRE"));  // the type chosen, with a locator
     rooms_.addColumn("N° Chambre", Var::of(cha.NUM_CHAMBRE), "n6");
     rooms_.addColumn("Type", Var::of(cha.TYPE_CHAMBRE));
     rooms_.addColumn({}, Var::of(tch.LIBELLE), {}, 90);

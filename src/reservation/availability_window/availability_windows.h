@@ -17,7 +17,7 @@
 namespace data {
 struct Tables;
 class TableManagers;
-}
+}  // namespace data
 
 namespace reservation::availability {
 

@@ -17,7 +17,7 @@ namespace {
 using data::Tables;
 using platform::core::Err;
 
-constexpr int kPlaces = 8;  // every intermediate of the VAT computation
+constexpr int kPlaces = 8;                // every intermediate of the VAT computation
 constexpr int kSettingsWaitSeconds = 30;  // another workstation taking a reference meanwhile
 
 Decimal at8(const Decimal& d) { return d.rounded(kPlaces); }
@@ -105,7 +105,6 @@ void setRatesAndTitle(Tables& t, const PrintOptions& options) {
   }
 }
 
-
 std::string invoiceReference(int year, long long counter) {
   const int yy = ((year % 100) + 100) % 100;
   std::string ref = "FAH";
@@ -151,8 +150,8 @@ void addLineVat(const ChargeLine& line, const LineVatBasis& basis, const VatSpli
   const Decimal q(static_cast<long long>(line.qty));
   const Decimal& m = line.amount;
   if (!line.package.empty() && basis.splitPackage) {
-    const std::pair<unsigned, std::pair<Decimal, Decimal>> shares[] = {
-        {split.code1, {split.share1, split.rate1}}, {split.code2, {split.share2, split.rate2}}};
+    const std::pair<unsigned, std::pair<Decimal, Decimal>> shares[] =
+        {{split.code1, {split.share1, split.rate1}}, {split.code2, {split.share2, split.rate2}}};
     for (const auto& [code, shareRate] : shares) {
       const Decimal u = at8(at8(m / q) * shareRate.first);
       const Decimal withTax = at8(u * q);
@@ -212,8 +211,8 @@ std::string ticketText(DayNumber date, int32_t time) {
   const auto d = platform::core::civil(date);
   const auto c = platform::core::clockTime(time);
   auto two = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
-  return "TICKET DU " + std::to_string(d.day) + "/" + std::to_string(d.month) + "/" +
-         std::to_string(d.year) + " A " + two(c.hours) + ":" + two(c.minutes) + ":" + two(c.seconds);
+  return "TICKET DU " + std::to_string(d.day) + "/" + std::to_string(d.month) + "/" + std::to_string(d.year) +
+         " A " + two(c.hours) + ":" + two(c.minutes) + ":" + two(c.seconds);
 }
 
 bool ticketsDetailed(const Tables& t) {
@@ -253,7 +252,8 @@ std::vector<PrintLine> printLinesOf(Tables& t, InvoicePart part, const PrintOpti
     while (prg.next() && prg.rec.NUM_RESA == resa) {
       const bool extra = prg.rec.EXTRA != 0;
       if (part != InvoicePart::Whole && extra != (part == InvoicePart::Extras)) continue;
-      prints.push_back({prg.rec.DATE, prg.rec.DESI_REG.str(), 0, -prg.rec.MONTANT_RECU.value().rounded(2), 0, true});
+      prints.push_back(
+          {prg.rec.DATE, prg.rec.DESI_REG.str(), 0, -prg.rec.MONTANT_RECU.value().rounded(2), 0, true});
     }
   }
   return prints;
@@ -287,7 +287,8 @@ bool writePrintLines(Tables& t, uint32_t resa, const std::vector<PrintLine>& pri
   }
   imp.close();
   imp.open();
-  if (!ok) platform::core::setError(failure == Err::None ? Err::TransactionFailed : failure, {}, imp.fileName());
+  if (!ok)
+    platform::core::setError(failure == Err::None ? Err::TransactionFailed : failure, {}, imp.fileName());
   return ok;
 }
 

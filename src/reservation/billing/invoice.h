@@ -61,19 +61,19 @@ struct ChargeLine {
   uint32_t article = 0;
   std::string package;  // blank: no package
   uint32_t qty = 0;
-  Decimal amount;       // the line's total with tax
+  Decimal amount;  // the line's total with tax
   bool extra = false;
   DayNumber date = 0;
   DayNumber ticketDate = 0;
   int32_t ticketTime = 0;
-  std::string label;    // PRE:DESI_ARTICLE
+  std::string label;  // PRE:DESI_ARTICLE
 };
 
 // What the VAT of a line depends on besides the line itself.
 struct LineVatBasis {
   bool articleFound = false;
-  unsigned vatCode = 0;  // ART:C_TVA
-  Decimal rate;          // ART:TAUX_TVA, in percent
+  unsigned vatCode = 0;       // ART:C_TVA
+  Decimal rate;               // ART:TAUX_TVA, in percent
   bool splitPackage = false;  // the line's package is found and split (FOR:TVA_34_14 = 1)
 };
 

@@ -15,7 +15,7 @@
 namespace data {
 struct Tables;
 struct HotelRecord;
-}
+}  // namespace data
 
 namespace reservation::billing {
 

@@ -40,7 +40,8 @@ class Layout {
     it.kind = Item::Kind::Text;
     it.x = x, it.y = y, it.w = w, it.h = g_.lineHeight;
     it.text = std::move(s);
-    it.font = Font{"Arial", size != 0 ? size : g_.fontSize, bold ? 700 : 400, false, platform::ui::kDefaultColor};
+    it.font =
+        Font{"Arial", size != 0 ? size : g_.fontSize, bold ? 700 : 400, false, platform::ui::kDefaultColor};
     it.align = align;
     page().items.push_back(std::move(it));
   }
@@ -92,8 +93,8 @@ Document invoiceDocument(const InvoiceSheet& s, const InvoiceForm& form) {
     double y = g.halfPage() ? 8 : 15;
     out.text(L, y, W / 2, s.hotel.empty() ? s.company : s.hotel, g.fontSize + 4, true);
     y += lh + 1.5;
-    for (const std::string& l : {s.company != s.hotel ? s.company : std::string(), s.hotelAddress,
-                                 s.hotelAddress2, s.hotelTown})
+    for (const std::string& l :
+         {s.company != s.hotel ? s.company : std::string(), s.hotelAddress, s.hotelAddress2, s.hotelTown})
       if (!l.empty()) out.text(L, y, W / 2, l), y += lh;
     if (!s.phone.empty() || !s.fax.empty())
       out.text(L, y, W / 2, "Tél. " + s.phone + (s.fax.empty() ? "" : "   Fax " + s.fax)), y += lh;
@@ -108,15 +109,18 @@ Document invoiceDocument(const InvoiceSheet& s, const InvoiceForm& form) {
       ay += lh;
     }
     double ty = std::max(y, ay) + (first ? 3 : 1);
-    const std::string what = s.situation ? "SITUATION AU " + day(s.date)
-                                         : std::string(s.extras ? "FACTURE (EXTRAS) N° " : "FACTURE N° ") + s.reference;
+    const std::string what =
+        s.situation ? "SITUATION AU " + day(s.date)
+                    : std::string(s.extras ? "FACTURE (EXTRAS) N° " : "FACTURE N° ") + s.reference;
     out.text(L, ty, W * 0.6, what, g.fontSize + 2, true);
     out.text(L + W * 0.6, ty, W * 0.4, "Date : " + day(s.date), 0, false, Align::Right);
     ty += lh + 1;
-    std::string stay = "Chambre " + std::to_string(s.room) + "   du " + day(s.arrival) + " au " + day(s.departure) +
-                       "   " + std::to_string(s.nights) + (s.nights > 1 ? " nuits" : " nuit") + "   " +
-                       std::to_string(s.adults) + (s.adults > 1 ? " adultes" : " adulte");
-    if (s.children > 0) stay += "   " + std::to_string(s.children) + (s.children > 1 ? " enfants" : " enfant");
+    std::string stay = "Chambre " + std::to_string(s.room) + "   du " + day(s.arrival) + " au " +
+                       day(s.departure) + "   " + std::to_string(s.nights) +
+                       (s.nights > 1 ? " nuits" : " nuit") + "   " + std::to_string(s.adults) +
+                       (s.adults > 1 ? " adultes" : " adulte");
+    if (s.children > 0)
+      stay += "   " + std::to_string(s.children) + (s.children > 1 ? " enfants" : " enfant");
     out.text(L, ty, W, stay + "   Réservation n° " + std::to_string(s.reservation));
     if (s.client != 0) out.text(L, ty + lh, W, "Client n° " + std::to_string(s.client));
     return ty + 2 * lh + 1;
@@ -173,8 +177,10 @@ Document invoiceDocument(const InvoiceSheet& s, const InvoiceForm& form) {
   }
   out.box(vx - 1, fy - 0.8, vw, vy - fy + 1.2);
   const double tx = L + W - 72, tw = 72;
-  const std::pair<const char*, Decimal> totals[] = {
-      {"Total TTC", s.due}, {"Total reçu", s.received}, {s.balance.sign() < 0 ? "Avoir" : "Reste dû", s.balance.abs()}};
+  const std::pair<const char*, Decimal> totals[] = {{"Total TTC", s.due},
+                                                    {"Total reçu", s.received},
+                                                    {s.balance.sign() < 0 ? "Avoir" : "Reste dû",
+                                                     s.balance.abs()}};
   double ty = fy;
   for (const auto& [name, amount] : totals) {
     const bool last = name == totals[2].first;

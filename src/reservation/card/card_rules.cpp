@@ -53,7 +53,8 @@ void fillDefaults(Tables& t, const data::Globals& g, CardState& card, Creation& 
 
   if (g.GLOBAL_DATE_ARRIVEE != 0 && g.GLOBAL_DATE_DEPART != 0) {
     res.DATE_DEBUT = g.GLOBAL_DATE_ARRIVEE;
-    res.DATE_FIN = g.GLOBAL_DATE_DEPART == g.GLOBAL_DATE_ARRIVEE ? g.GLOBAL_DATE_ARRIVEE + 1 : g.GLOBAL_DATE_DEPART.v;
+    res.DATE_FIN =
+        g.GLOBAL_DATE_DEPART == g.GLOBAL_DATE_ARRIVEE ? g.GLOBAL_DATE_ARRIVEE + 1 : g.GLOBAL_DATE_DEPART.v;
   } else {
     res.DATE_DEBUT = platform::core::today();
     res.DATE_FIN = platform::core::today() + 1;
@@ -165,8 +166,7 @@ std::string cardTitle(Tables& t, TitleRoom roomForm) {
   std::string title = "RESERVATION N° " + std::to_string(res.NUM_RESA.v);
   if (res.NUM_RESA_PRINCIPALE != 0)
     title += " *** MEMBRE DU GROUPE N° " + std::to_string(res.NUM_RESA_PRINCIPALE.v) + " *** ";
-  else
-    title += " *** PRINCIPALE ";
+  else title += " *** PRINCIPALE ";
   return title + room + "-" + type + " ***";
 }
 
@@ -189,24 +189,60 @@ CardControls cardControls(const data::ResaRecord& res, ControlPass pass) {
   const uint8_t state = res.ETAT;
 
   // The window's definition: these start disabled, every other control named here enabled.
-  set({ctl::Modify, ctl::Swap, ctl::Transfer, ctl::InvoicePrint, ctl::Arrival, ctl::Principal}, Access::Disabled);
-  set({ctl::ChoixGroupe, ctl::ChoixConfirmation, ctl::ChoixFacturation, ctl::StepBack, ctl::ChooseClient,
-       ctl::ChooseBillingClient, ctl::ChangeBilling, ctl::Children, ctl::ArrivalCalendar, ctl::DepartureCalendar,
-       ctl::Assign, ctl::Unassign, ctl::RoomingInsert, ctl::RoomingChange, ctl::RoomingDelete, ctl::ClearPackage,
-       "TITRE_CLIENT", "PRENOM_CLIENT", "TYPE_DE_CLIENT", "TEL_CLIENT", "PAYS_CLIENT", "FAX_CLIENT", "EMAIL",
-       "TITRE_CLIENT_FACT", "RES:MONTANT_ARRHES", "RES:DATE_LIMITE_ARRHES", "RES:NUM_CLIENT", "RES:NUM_CLIENT_FACT",
-       "RES:NOM_CLIENT_FACT", "RES:NB_ADULTES", "RES:NB_ENFANTS", "RES:NUM_CHAMBRE", "RES:TARIF_SPECIAL",
-       "RES:DATE_OPTION", "RES:DATE_DEBUT", "RES:DATE_FIN", "RES:NOMBRE_NUIT", "RES:HEURE_AR", "RES:NOM_CLIENT",
+  set({ctl::Modify, ctl::Swap, ctl::Transfer, ctl::InvoicePrint, ctl::Arrival, ctl::Principal},
+      Access::Disabled);
+  set({ctl::ChoixGroupe,
+       ctl::ChoixConfirmation,
+       ctl::ChoixFacturation,
+       ctl::StepBack,
+       ctl::ChooseClient,
+       ctl::ChooseBillingClient,
+       ctl::ChangeBilling,
+       ctl::Children,
+       ctl::ArrivalCalendar,
+       ctl::DepartureCalendar,
+       ctl::Assign,
+       ctl::Unassign,
+       ctl::RoomingInsert,
+       ctl::RoomingChange,
+       ctl::RoomingDelete,
+       ctl::ClearPackage,
+       "TITRE_CLIENT",
+       "PRENOM_CLIENT",
+       "TYPE_DE_CLIENT",
+       "TEL_CLIENT",
+       "PAYS_CLIENT",
+       "FAX_CLIENT",
+       "EMAIL",
+       "TITRE_CLIENT_FACT",
+       "RES:MONTANT_ARRHES",
+       "RES:DATE_LIMITE_ARRHES",
+       "RES:NUM_CLIENT",
+       "RES:NUM_CLIENT_FACT",
+       "RES:NOM_CLIENT_FACT",
+       "RES:NB_ADULTES",
+       "RES:NB_ENFANTS",
+       "RES:NUM_CHAMBRE",
+       "RES:TARIF_SPECIAL",
+       "RES:DATE_OPTION",
+       "RES:DATE_DEBUT",
+       "RES:DATE_FIN",
+       "RES:NOMBRE_NUIT",
+       "RES:HEURE_AR",
+       "RES:NOM_CLIENT",
        "RES:CODE_FORFAIT"},
       Access::Enabled);
 
   if (member) {
     set({ctl::ChoixGroupe, ctl::ChoixConfirmation, ctl::ChooseClient, "TITRE_CLIENT", "PRENOM_CLIENT",
-         "TYPE_DE_CLIENT", "TEL_CLIENT", "PAYS_CLIENT", "FAX_CLIENT", "RES:MONTANT_ARRHES", "RES:DATE_LIMITE_ARRHES",
-         "RES:NUM_CLIENT", "RES:NB_ADULTES", "RES:NB_ENFANTS", "RES:NUM_CHAMBRE", ctl::Arrival},
+         "TYPE_DE_CLIENT", "TEL_CLIENT", "PAYS_CLIENT", "FAX_CLIENT", "RES:MONTANT_ARRHES",
+         "RES:DATE_LIMITE_ARRHES", "RES:NUM_CLIENT", "RES:NB_ADULTES", "RES:NB_ENFANTS", "RES:NUM_CHAMBRE",
+         ctl::Arrival},
         Access::Disabled);
     if (!after) set({ctl::StepBack, ctl::Children, "RES:TARIF_SPECIAL"}, Access::Disabled);
-    else set({ctl::ChooseBillingClient, "TITRE_CLIENT_FACT", "RES:NUM_CLIENT_FACT", "RES:NOM_CLIENT_FACT"}, Access::Disabled);
+    else
+      set({ctl::ChooseBillingClient, "TITRE_CLIENT_FACT", "RES:NUM_CLIENT_FACT", "RES:NOM_CLIENT_FACT"},
+          Access::Disabled);
     set({ctl::Principal}, Access::Enabled);
   }
   if (state < 4) out.stateChoices[state] = true;
@@ -225,9 +261,9 @@ CardControls cardControls(const data::ResaRecord& res, ControlPass pass) {
          ctl::DepartureCalendar, ctl::Children},
         Access::Disabled);
     set({ctl::Swap, ctl::Transfer, ctl::Modify}, Access::Enabled);
-    set({"RES:DATE_DEBUT", "RES:DATE_FIN", "RES:NOMBRE_NUIT", "RES:HEURE_AR", "RES:NB_ADULTES", "RES:NB_ENFANTS",
-         "RES:NOM_CLIENT", "RES:NOM_CLIENT_FACT", "RES:MONTANT_ARRHES", "RES:DATE_LIMITE_ARRHES", "PRENOM_CLIENT",
-         "TITRE_CLIENT_FACT"},
+    set({"RES:DATE_DEBUT", "RES:DATE_FIN", "RES:NOMBRE_NUIT", "RES:HEURE_AR", "RES:NB_ADULTES",
+         "RES:NB_ENFANTS", "RES:NOM_CLIENT", "RES:NOM_CLIENT_FACT", "RES:MONTANT_ARRHES",
+         "RES:DATE_LIMITE_ARRHES", "PRENOM_CLIENT", "TITRE_CLIENT_FACT"},
         Access::ReadOnly);
     set({"TITRE_CLIENT", "TYPE_DE_CLIENT", "PAYS_CLIENT"}, Access::Disabled);
     if (after) set({"RES:CODE_FORFAIT", ctl::ClearPackage}, Access::Disabled);

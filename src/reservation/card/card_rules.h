@@ -35,9 +35,9 @@ using platform::core::DayNumber;
 // ------------------------------------------------------------------------------ Creation
 
 struct Creation {
-  bool added = false;          // the reservation is in RESA
-  bool focusPackage = false;   // the default client type has no package: the cursor goes there
-  std::string error;           // the table's error text when it could not be added
+  bool added = false;         // the reservation is in RESA
+  bool focusPackage = false;  // the default client type has no package: the cursor goes there
+  std::string error;          // the table's error text when it could not be added
 };
 
 // How often a number already taken by another workstation is skipped to the next.
@@ -117,9 +117,9 @@ inline constexpr const char* RoomingDelete = "?DELETE";
 }  // namespace ctl
 
 struct CardControls {
-  std::vector<ControlAccess> controls;  // in the order they are applied
-  bool stateChoices[5] = {};            // the choices of the state option ?RES:ETAT
-  bool confirmationTypes[4] = {};       // the four choices of RES:TYPE_CONFIRMATION shown
+  std::vector<ControlAccess> controls;        // in the order they are applied
+  bool stateChoices[5] = {};                  // the choices of the state option ?RES:ETAT
+  bool confirmationTypes[4] = {};             // the four choices of RES:TYPE_CONFIRMATION shown
   Access of(std::string_view control) const;  // the last access given, Enabled when none
 };
 
@@ -137,9 +137,9 @@ CardControls cardControls(const data::ResaRecord& res, ControlPass pass = Contro
 // -------------------------------------------------------------------------------- Tabs
 
 enum class TabAnswer : uint8_t {
-  Show,           // the tab is shown
-  BackNameMissing,  // back to "Réservation", beep, the name field yellow
-  BackRentalPeriod, // back to "Réservation" after the message `message`
+  Show,              // the tab is shown
+  BackNameMissing,   // back to "Réservation", beep, the name field yellow
+  BackRentalPeriod,  // back to "Réservation" after the message `message`
 };
 struct TabChoice {
   TabAnswer answer = TabAnswer::Show;

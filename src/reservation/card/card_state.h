@@ -12,34 +12,34 @@
 #include "platform/tables/declaration.h"
 #include "reservation/pricing/charges.h"
 
-#define HOTEL_CARD_STATE_FIELDS(F)      \
-  F(TITRE_CLIENT, HF_STRING(5))         \
-  F(TITRE_CLIENT_FACT, HF_STRING(5))    \
-  F(TYPE_DE_CLIENT, HF_STRING(5))       \
-  F(PAYS_CLIENT, HF_STRING(5))          \
-  F(PRENOM_CLIENT, HF_STRING(40))       \
-  F(TEL_CLIENT, HF_STRING(20))          \
-  F(FAX_CLIENT, HF_STRING(20))          \
-  F(EMAIL, HF_STRING(255))              \
-  F(CHOIX, HF_BYTE)                     \
-  F(GROUPE_A_MEMBRES, HF_BYTE)          \
-  F(TOTAL_DU, HF_DECIMAL(5, 2))         \
-  F(TOTAL_RECU, HF_DECIMAL(5, 2))       \
-  F(SOLDE, HF_DECIMAL(5, 2))            \
-  F(DU_BASE, HF_DECIMAL(5, 2))          \
-  F(RECU_BASE, HF_DECIMAL(5, 2))        \
-  F(SOLDE_BASE, HF_DECIMAL(5, 2))       \
-  F(DU_EXTRA, HF_DECIMAL(5, 2))         \
-  F(RECU_EXTRA, HF_DECIMAL(5, 2))       \
-  F(SOLDE_EXTRA, HF_DECIMAL(5, 2))      \
-  F(NB_PRESTATIONS, HF_ULONG)           \
-  F(NB_REGLEMENTS, HF_ULONG)            \
-  F(NB_EXTRAS, HF_ULONG)                \
-  F(NB_SUPPLEMENTS, HF_ULONG)           \
-  F(NB_ROOMING, HF_ULONG)               \
-  F(LOC_ADULTES, HF_LONG)               \
-  F(LOC_ENFANTS, HF_LONG)               \
-  F(SAISON, HF_BYTE)                    \
+#define HOTEL_CARD_STATE_FIELDS(F)   \
+  F(TITRE_CLIENT, HF_STRING(5))      \
+  F(TITRE_CLIENT_FACT, HF_STRING(5)) \
+  F(TYPE_DE_CLIENT, HF_STRING(5))    \
+  F(PAYS_CLIENT, HF_STRING(5))       \
+  F(PRENOM_CLIENT, HF_STRING(40))    \
+  F(TEL_CLIENT, HF_STRING(20))       \
+  F(FAX_CLIENT, HF_STRING(20))       \
+  F(EMAIL, HF_STRING(255))           \
+  F(CHOIX, HF_BYTE)                  \
+  F(GROUPE_A_MEMBRES, HF_BYTE)       \
+  F(TOTAL_DU, HF_DECIMAL(5, 2))      \
+  F(TOTAL_RECU, HF_DECIMAL(5, 2))    \
+  F(SOLDE, HF_DECIMAL(5, 2))         \
+  F(DU_BASE, HF_DECIMAL(5, 2))       \
+  F(RECU_BASE, HF_DECIMAL(5, 2))     \
+  F(SOLDE_BASE, HF_DECIMAL(5, 2))    \
+  F(DU_EXTRA, HF_DECIMAL(5, 2))      \
+  F(RECU_EXTRA, HF_DECIMAL(5, 2))    \
+  F(SOLDE_EXTRA, HF_DECIMAL(5, 2))   \
+  F(NB_PRESTATIONS, HF_ULONG)        \
+  F(NB_REGLEMENTS, HF_ULONG)         \
+  F(NB_EXTRAS, HF_ULONG)             \
+  F(NB_SUPPLEMENTS, HF_ULONG)        \
+  F(NB_ROOMING, HF_ULONG)            \
+  F(LOC_ADULTES, HF_LONG)            \
+  F(LOC_ENFANTS, HF_LONG)            \
+  F(SAISON, HF_BYTE)                 \
   F(DATE_SAISON, HF_DATE)
 
 namespace reservation {

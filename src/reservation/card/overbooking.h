@@ -15,7 +15,9 @@ class AvailabilityOverbooking : public OverbookingRule {
               std::string& refusal) override {
     struct Kept : availability::AvailabilityHost {
       std::string text;
-      void warn(std::string_view w) override { text += text.empty() ? std::string(w) : "\n" + std::string(w); }
+      void warn(std::string_view w) override {
+        text += text.empty() ? std::string(w) : "\n" + std::string(w);
+      }
     } kept;
     const bool allowed = availability::VERIF_MULTI_SURBOOK(t, kept, searchStart, end, room, resa) == 1;
     refusal = kept.text;

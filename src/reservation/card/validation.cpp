@@ -85,20 +85,22 @@ bool deleteReservation(Tables& t) {
 bool storeAmounts(Tables& t) {
   auto& res = t.RESA.rec;
   Decimal due = 0;
-  bool ok = walkRows(t.PRESTATIONS2, t.PRESTATIONS2.KeyRESA, &data::PrestationsRecord::NUM_RESA, res.NUM_RESA, [&] {
-    auto& pre = t.PRESTATIONS2.rec;
-    due += pre.MONTANT_ARTICLE.value();
-    if (pre.DATE > res.DATE_FIN) {
-      pre.DATE = res.DATE_FIN.v;
-      return t.PRESTATIONS2.put();
-    }
-    return true;
-  });
+  bool ok =
+      walkRows(t.PRESTATIONS2, t.PRESTATIONS2.KeyRESA, &data::PrestationsRecord::NUM_RESA, res.NUM_RESA, [&] {
+        auto& pre = t.PRESTATIONS2.rec;
+        due += pre.MONTANT_ARTICLE.value();
+        if (pre.DATE > res.DATE_FIN) {
+          pre.DATE = res.DATE_FIN.v;
+          return t.PRESTATIONS2.put();
+        }
+        return true;
+      });
   platform::tables::DecimalField<5, 2> received{};
-  ok = ok && walkRows(t.PRE_REGL2, t.PRE_REGL2.KeyNUM_RESA, &data::PreReglRecord::NUM_RESA, res.NUM_RESA, [&] {
-    received += t.PRE_REGL2.rec.MONTANT_RECU.value();
-    return true;
-  });
+  ok =
+      ok && walkRows(t.PRE_REGL2, t.PRE_REGL2.KeyNUM_RESA, &data::PreReglRecord::NUM_RESA, res.NUM_RESA, [&] {
+        received += t.PRE_REGL2.rec.MONTANT_RECU.value();
+        return true;
+      });
   res.MT_DU = due;
   res.MT_RECU = received.value();
   res.MT_SOLDE = res.MT_DU.value() - res.MT_RECU.value();
@@ -108,10 +110,11 @@ bool storeAmounts(Tables& t) {
 // The first mandatory field missing of a new reservation, empty when none: those of the
 // arrival, then the deadline of a deposit asked.
 std::string firstMissing(const data::ResaRecord& res, const CardState& card) {
-  std::string field = arrival::firstMissingField(
-      res, {std::string(card.TITRE_CLIENT.view()), std::string(card.TYPE_DE_CLIENT.view()),
-            std::string(card.PAYS_CLIENT.view())});
-  if (field.empty() && !res.MONTANT_ARRHES.isZero() && res.DATE_LIMITE_ARRHES == 0) field = "RES:DATE_LIMITE_ARRHES";
+  std::string field = arrival::firstMissingField(res, {std::string(card.TITRE_CLIENT.view()),
+                                                       std::string(card.TYPE_DE_CLIENT.view()),
+                                                       std::string(card.PAYS_CLIENT.view())});
+  if (field.empty() && !res.MONTANT_ARRHES.isZero() && res.DATE_LIMITE_ARRHES == 0)
+    field = "RES:DATE_LIMITE_ARRHES";
   return field;
 }
 
@@ -405,7 +408,8 @@ StepBack RETOUR_ETAT(Tables& t, CardHost& host) {
         res.ETAT = 1;
         res.ARRHES_RECU = 0;
         res.ARRHES_CONSERVE = 0;
-        ok = ok && removeLinesWhere(t, [&](const auto& line) { return isGeneratedLine(line, hot); }) && t.RESA.put();
+        ok = ok && removeLinesWhere(t, [&](const auto& line) { return isGeneratedLine(line, hot); }) &&
+             t.RESA.put();
         break;
       case 3:
         res.ETAT = 2;

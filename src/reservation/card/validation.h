@@ -66,8 +66,8 @@ bool MAJ_GROUPE(data::Tables& t, CardState& card, PricingHost& host, GroupRules&
 // ------------------------------------------------------------------------------ Opening
 
 struct Opening {
-  bool found = true;       // false: the reservation to open is missing and the card closes
-  Creation creation;       // when the card created the reservation
+  bool found = true;  // false: the reservation to open is missing and the card closes
+  Creation creation;  // when the card created the reservation
 };
 
 // The card's opening over the hand-over globals: GLOBAL_NUM_RESA to open, or 0 to create (with
@@ -127,8 +127,9 @@ bool isGeneratedLine(const data::PrestationsRecord& line, const data::HotelRecor
 // ---------------------------------------------------------------------------- R.Principale
 
 // Writes the member with the card's totals, publishes and loads its principal with its clients
-// (the member's copies are not carried over to the principal) and group flag, and marks its supplements. Answers whether the "Groupe" tab is to be shown
-// (the member was reached with "Facturer suppl."). False in `found` when the principal is gone.
+// (the member's copies are not carried over to the principal) and group flag, and marks its supplements.
+// Answers whether the "Groupe" tab is to be shown (the member was reached with "Facturer suppl."). False in
+// `found` when the principal is gone.
 struct BackToPrincipal {
   bool found = false;
   bool showGroupTab = false;

@@ -24,7 +24,8 @@ void setCountry(Tables& t, data::ClientsRecord& c, std::string_view code) {
   c.PAYS = "";
   t.PAYS.clearBuffer();
   t.PAYS.rec.CODE = code;
-  if (!blank(code) && t.PAYS.get(t.PAYS.KeyCODE_PAYS)) c.PAYS = platform::core::leftChars(t.PAYS.rec.LIBELLE.view(), 30);
+  if (!blank(code) && t.PAYS.get(t.PAYS.KeyCODE_PAYS))
+    c.PAYS = platform::core::leftChars(t.PAYS.rec.LIBELLE.view(), 30);
 }
 
 // The card's principal fields into the client record.
@@ -73,7 +74,8 @@ void packageOfClientType(Tables& t, ClientHost& host, std::string_view type, boo
     t.FORFAIT.rec.CODE_FORFAIT = res.CODE_FORFAIT;
     if (!blank(message) && res.BLOC_NOTE.empty() && t.FORFAIT.get(t.FORFAIT.KeyCODE)) {
       // "**BREAK**" and the one character after it become the package's name and a blank.
-      const std::string name = std::string(platform::core::trimRight(t.FORFAIT.rec.DESI_FORFAIT.view())) + " ";
+      const std::string name =
+          std::string(platform::core::trimRight(t.FORFAIT.rec.DESI_FORFAIT.view())) + " ";
       std::string out;
       for (size_t i = 0; i < message.size();) {
         if (message.compare(i, 9, "**BREAK**") == 0) {

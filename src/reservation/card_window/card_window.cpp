@@ -15,23 +15,23 @@
 #include "platform/ui/table_rows.h"
 #include "platform/ui/toolbar.h"
 #include "reservation/arrival/arrival.h"
+#include "reservation/billing/payments.h"
+#include "reservation/billing_window/invoice_report.h"
 #include "reservation/card/card_rules.h"
 #include "reservation/card/overbooking.h"
 #include "reservation/card/stay_details.h"
 #include "reservation/card/stay_totals.h"
 #include "reservation/card/validation.h"
+#include "reservation/card_clients/card_clients.h"
+#include "reservation/charge_editing/charge_editing.h"
+#include "reservation/charge_editing_window/charge_editing_windows.h"
 #include "reservation/confirmation/confirmation.h"
 #include "reservation/confirmation_window/confirmation_windows.h"
-#include "reservation/billing/payments.h"
-#include "reservation/billing_window/invoice_report.h"
 #include "reservation/departure/departure.h"
 #include "reservation/departure/prints.h"
-#include "reservation/charge_editing/charge_editing.h"
-#include "reservation/group/group.h"
-#include "reservation/card_clients/card_clients.h"
 #include "reservation/deposits/deposits.h"
+#include "reservation/group/group.h"
 #include "reservation/group_window/group_windows.h"
-#include "reservation/charge_editing_window/charge_editing_windows.h"
 #include "reservation/pricing/charges.h"
 
 namespace reservation::card_window {
@@ -45,26 +45,109 @@ namespace {
 namespace c {
 enum : int {
   kChoix = 1,  // radios 2..6
-  kSheet = 10, kTab1 = 11, kTab2 = 12, kTab5 = 13, kTab3 = 14, kTab4 = 15,
-  kArrival = 20, kPrincipal = 21, kState = 22 /* radios 23..27 */, kStepBack = 28, kValidate = 29, kToolbar = 30,
+  kSheet = 10,
+  kTab1 = 11,
+  kTab2 = 12,
+  kTab5 = 13,
+  kTab3 = 14,
+  kTab4 = 15,
+  kArrival = 20,
+  kPrincipal = 21,
+  kState = 22 /* radios 23..27 */,
+  kStepBack = 28,
+  kValidate = 29,
+  kToolbar = 30,
   // First tab.
-  kDateResa = 50, kHeureResa, kInitiales, kDateDebut, kArrivalCalendar, kHeureAr, kNuits, kDateFin,
-  kDepartureCalendar, kAdultes, kEnfants, kChildren, kSuppl, kTypeChambre, kChambre, kTarifSpecial,
-  kVeille, kLits, kLitsSep, kLitsRap, kNumClient, kTitre, kTypeClient, kForfait, kClearPackage, kPays, kNom,
-  kPrenom, kTel, kFax, kNumClientFact, kTitreFact, kNomFact, kArrhes, kLimiteArrhes, kCarte, kNote,
-  kChooseClient, kChooseBillingClient, kDepositReceived,
+  kDateResa = 50,
+  kHeureResa,
+  kInitiales,
+  kDateDebut,
+  kArrivalCalendar,
+  kHeureAr,
+  kNuits,
+  kDateFin,
+  kDepartureCalendar,
+  kAdultes,
+  kEnfants,
+  kChildren,
+  kSuppl,
+  kTypeChambre,
+  kChambre,
+  kTarifSpecial,
+  kVeille,
+  kLits,
+  kLitsSep,
+  kLitsRap,
+  kNumClient,
+  kTitre,
+  kTypeClient,
+  kForfait,
+  kClearPackage,
+  kPays,
+  kNom,
+  kPrenom,
+  kTel,
+  kFax,
+  kNumClientFact,
+  kTitreFact,
+  kNomFact,
+  kArrhes,
+  kLimiteArrhes,
+  kCarte,
+  kNote,
+  kChooseClient,
+  kChooseBillingClient,
+  kDepositReceived,
   // Second tab.
-  kRooming = 120, kInsert, kChange, kDelete, kAssign, kUnassign, kGroupPackage, kGroupCountry,
-  kSameClients = 130, kCreateRooms, kLeaveGroup, kBillSupplements, kFreeRoom, kNoTax,
+  kRooming = 120,
+  kInsert,
+  kChange,
+  kDelete,
+  kAssign,
+  kUnassign,
+  kGroupPackage,
+  kGroupCountry,
+  kSameClients = 130,
+  kCreateRooms,
+  kLeaveGroup,
+  kBillSupplements,
+  kFreeRoom,
+  kNoTax,
   // Information tab.
   kNote2 = 140,
   // Confirmation tab.
-  kOption = 150, kEmail, kTypeConfirmation /* radios 153..156 */, kDateConfirm = 157, kTourOperator,
+  kOption = 150,
+  kEmail,
+  kTypeConfirmation /* radios 153..156 */,
+  kDateConfirm = 157,
+  kTourOperator,
   kPrintConfirmation,
   // Billing tab.
-  kCharges = 170, kPayments, kPaymentDelete, kTotalDu, kTotalRecu, kSolde, kSoldeBase, kSoldeExtra, kDeparture,
-  kInvoicePrint, kChangeBilling, kAddArticle, kTransfer, kSwap, kModify, kNewPayment, kSituation, kBillTo,
-  kModifyTariff, kDeleteLine, kLineDate, kMultiply, kBillOneLine, kShowCharges, kShowChargesConfirmation,
+  kCharges = 170,
+  kPayments,
+  kPaymentDelete,
+  kTotalDu,
+  kTotalRecu,
+  kSolde,
+  kSoldeBase,
+  kSoldeExtra,
+  kDeparture,
+  kInvoicePrint,
+  kChangeBilling,
+  kAddArticle,
+  kTransfer,
+  kSwap,
+  kModify,
+  kNewPayment,
+  kSituation,
+  kBillTo,
+  kModifyTariff,
+  kDeleteLine,
+  kLineDate,
+  kMultiply,
+  kBillOneLine,
+  kShowCharges,
+  kShowChargesConfirmation,
 };
 }  // namespace c
 
@@ -95,11 +178,20 @@ WindowDesc cardWindow() {
   auto& v = d.controls;
   v = {
       option(c::kChoix, {4, 4, 420, 18}, "", "CHOIX").withName("?CHOIX"),
-      radio(2, c::kChoix, {8, 8, 70, 10}, "Réservation", "1").withName("?CHOIX:1").withTip("Détail de la réservation"),
-      radio(3, c::kChoix, {80, 8, 60, 10}, "Groupe", "2").withName("?CHOIX:2").withTip("Détail du groupe (rooming)"),
-      radio(4, c::kChoix, {142, 8, 20, 10}, "", "5").withName("?CHOIX:3").withTip("Informations sur la réservation"),
-      radio(5, c::kChoix, {164, 8, 80, 10}, "Confirmation", "3").withName("?CHOIX:4").withTip("Confirmer une réservation"),
-      radio(6, c::kChoix, {246, 8, 80, 10}, "Facturation", "4").withName("?CHOIX:5")
+      radio(2, c::kChoix, {8, 8, 70, 10}, "Réservation", "1")
+          .withName("?CHOIX:1")
+          .withTip("Détail de la réservation"),
+      radio(3, c::kChoix, {80, 8, 60, 10}, "Groupe", "2")
+          .withName("?CHOIX:2")
+          .withTip("Détail du groupe (rooming)"),
+      radio(4, c::kChoix, {142, 8, 20, 10}, "", "5")
+          .withName("?CHOIX:3")
+          .withTip("Informations sur la réservation"),
+      radio(5, c::kChoix, {164, 8, 80, 10}, "Confirmation", "3")
+          .withName("?CHOIX:4")
+          .withTip("Confirmer une réservation"),
+      radio(6, c::kChoix, {246, 8, 80, 10}, "Facturation", "4")
+          .withName("?CHOIX:5")
           .withTip("Détail de la facturation et départ"),
       sheet(c::kSheet, {4, 24, 552, 318}).asHeaderless().withName("?SHEET"),
       tab(c::kTab1, c::kSheet, "Réservation").withName("?TAB1").withIcon("Fond0.bmp"),
@@ -107,10 +199,17 @@ WindowDesc cardWindow() {
       tab(c::kTab5, c::kSheet, "Informations").withName("?TAB5"),
       tab(c::kTab3, c::kSheet, "Confirmation").withName("?TAB3"),
       tab(c::kTab4, c::kSheet, "Facturation").withName("?TAB4"),
-      button(c::kArrival, {430, 346, 60, 14}, "Arrivée").withName("?BUTTON13:4").withTip("Arrivée du client").asDisabled(),
-      button(c::kPrincipal, {4, 346, 70, 14}, "R.Principale").withName("?BUTTON10")
-          .withTip("Retour vers la réservation principale ").asDisabled(),
-      option(c::kState, {80, 337, 300, 25}, " SITUATION", "RES:ETAT").withName("?RES:ETAT").withTip("Etats de la chambre"),
+      button(c::kArrival, {430, 346, 60, 14}, "Arrivée")
+          .withName("?BUTTON13:4")
+          .withTip("Arrivée du client")
+          .asDisabled(),
+      button(c::kPrincipal, {4, 346, 70, 14}, "R.Principale")
+          .withName("?BUTTON10")
+          .withTip("Retour vers la réservation principale ")
+          .asDisabled(),
+      option(c::kState, {80, 337, 300, 25}, " SITUATION", "RES:ETAT")
+          .withName("?RES:ETAT")
+          .withTip("Etats de la chambre"),
   };
   for (int s = 0; s < 5; ++s) {
     Control r = radio(23 + s, c::kState, {84 + 58 * s, 348, 56, 10}, kStateCaptions[s], std::to_string(s))
@@ -119,25 +218,34 @@ WindowDesc cardWindow() {
     if (s != 0) r.asDisabled();
     v.push_back(r);
   }
-  v.push_back(button(c::kStepBack, {494, 346, 28, 14}, "<<").withName("?BUTTON1:2")
+  v.push_back(button(c::kStepBack, {494, 346, 28, 14}, "<<")
+                  .withName("?BUTTON1:2")
                   .withTip("Retour à l'etat précédent de la réservation"));
-  v.push_back(button(c::kValidate, {524, 346, 32, 14}, "OK").withName("?BUTTON1").withTip("Validation et fermeture"));
+  v.push_back(
+      button(c::kValidate, {524, 346, 32, 14}, "OK").withName("?BUTTON1").withTip("Validation et fermeture"));
 
   const int t1 = c::kTab1;
   const std::vector<Control> first = {
       prompt(200, {10, 32, 60, 10}, "Réservée le", t1),
       field(c::kDateResa, {72, 30, 50, 12}, "RES:DATE_RESA", "d6", t1).asReadOnly(),
       field(c::kHeureResa, {124, 30, 30, 12}, "RES:HEURE_RESA", "t1", t1).asReadOnly(),
-      field(c::kInitiales, {160, 30, 24, 12}, "RES:INITIALES", "s3", t1).withTip("Initiales du réceptioniste"),
+      field(c::kInitiales, {160, 30, 24, 12}, "RES:INITIALES", "s3", t1)
+          .withTip("Initiales du réceptioniste"),
       prompt(201, {10, 48, 60, 10}, "Arrivée", t1),
       field(c::kDateDebut, {72, 46, 50, 12}, "RES:DATE_DEBUT", "d6", t1),
-      button(c::kArrivalCalendar, {124, 45, 14, 14}, {}).withName("?DATEBUTTON").withIcon("Calendrier.ico").withParent(t1),
+      button(c::kArrivalCalendar, {124, 45, 14, 14}, {})
+          .withName("?DATEBUTTON")
+          .withIcon("Calendrier.ico")
+          .withParent(t1),
       field(c::kHeureAr, {140, 46, 30, 12}, "RES:HEURE_AR", "t1", t1),
       prompt(202, {176, 48, 30, 10}, "Nuits", t1),
       field(c::kNuits, {208, 46, 30, 12}, "RES:NOMBRE_NUIT", "n4", t1),
       prompt(203, {244, 48, 40, 10}, "Départ", t1),
       field(c::kDateFin, {286, 46, 50, 12}, "RES:DATE_FIN", "d6", t1),
-      button(c::kDepartureCalendar, {338, 45, 14, 14}, {}).withName("?DATEBUTTON:2").withIcon("Calendrier.ico").withParent(t1),
+      button(c::kDepartureCalendar, {338, 45, 14, 14}, {})
+          .withName("?DATEBUTTON:2")
+          .withIcon("Calendrier.ico")
+          .withParent(t1),
       prompt(204, {10, 64, 60, 10}, "Adultes", t1),
       field(c::kAdultes, {72, 62, 24, 12}, "RES:NB_ADULTES", "n3", t1),
       prompt(205, {100, 64, 40, 10}, "Enfants", t1),
@@ -146,27 +254,35 @@ WindowDesc cardWindow() {
       prompt(206, {186, 64, 40, 10}, "Lits sup.", t1),
       field(c::kSuppl, {228, 62, 24, 12}, "RES:NB_SUPPL", "n3", t1),
       prompt(207, {10, 80, 60, 10}, "Type", t1),
-      dropCombo(c::kTypeChambre, {72, 78, 50, 12}, "RES:TYPE_CHAMBRE", "s5").withName("RES:TYPE_CHAMBRE").withParent(t1),
+      dropCombo(c::kTypeChambre, {72, 78, 50, 12}, "RES:TYPE_CHAMBRE", "s5")
+          .withName("RES:TYPE_CHAMBRE")
+          .withParent(t1),
       prompt(208, {128, 80, 40, 10}, "Chambre", t1),
       field(c::kChambre, {170, 78, 36, 12}, "RES:NUM_CHAMBRE", "n6", t1),
       prompt(209, {212, 80, 60, 10}, "Tarif spécial", t1),
       field(c::kTarifSpecial, {274, 78, 50, 12}, "RES:TARIF_SPECIAL", "n-10.2", t1),
       prompt(210, {326, 80, 40, 10}, "par/jour", t1),
-      check(c::kVeille, {370, 78, 120, 12}, "Départ la veille", "RES:DEPART_LA_VEILLE").withName("RES:DEPART_LA_VEILLE")
-          .withTip("Cocher pour pouvoir facturer la veille la réservation").withParent(t1),
+      check(c::kVeille, {370, 78, 120, 12}, "Départ la veille", "RES:DEPART_LA_VEILLE")
+          .withName("RES:DEPART_LA_VEILLE")
+          .withTip("Cocher pour pouvoir facturer la veille la réservation")
+          .withParent(t1),
       option(c::kLits, {370, 92, 120, 14}, "", "RES:LIT_SEP_RAP").withName("RES:LIT_SEP_RAP").withParent(t1),
       radio(c::kLitsSep, c::kLits, {372, 94, 50, 10}, " Sep.", "0"),  // on the tab through their option
       radio(c::kLitsRap, c::kLits, {424, 94, 50, 10}, " Rap.", "1"),
       prompt(211, {10, 100, 60, 10}, "Client", t1),
       field(c::kNumClient, {72, 98, 40, 12}, "RES:NUM_CLIENT", "n7", t1),
-      button(c::kChooseClient, {114, 97, 90, 14}, " Choix client principal").withName("?CHOIX_CLIENT").withParent(t1),
+      button(c::kChooseClient, {114, 97, 90, 14}, " Choix client principal")
+          .withName("?CHOIX_CLIENT")
+          .withParent(t1),
       dropList(c::kTitre, {72, 114, 40, 12}, "TITRE_CLIENT").withName("TITRE_CLIENT").withParent(t1),
       field(c::kNom, {114, 114, 140, 12}, "RES:NOM_CLIENT", "s40", t1),
       field(c::kPrenom, {256, 114, 110, 12}, "PRENOM_CLIENT", "s40", t1),
       prompt(212, {10, 132, 60, 10}, "Type client", t1),
       dropList(c::kTypeClient, {72, 130, 50, 12}, "TYPE_DE_CLIENT").withName("TYPE_DE_CLIENT").withParent(t1),
       prompt(213, {128, 132, 40, 10}, "Forfait", t1),
-      dropList(c::kForfait, {170, 130, 50, 12}, "RES:CODE_FORFAIT").withName("RES:CODE_FORFAIT").withParent(t1),
+      dropList(c::kForfait, {170, 130, 50, 12}, "RES:CODE_FORFAIT")
+          .withName("RES:CODE_FORFAIT")
+          .withParent(t1),
       button(c::kClearPackage, {222, 129, 14, 14}, "X").withName("?EFFACE_FORFAIT").withParent(t1),
       prompt(214, {240, 132, 30, 10}, "Pays", t1),
       dropList(c::kPays, {272, 130, 50, 12}, "PAYS_CLIENT").withName("PAYS_CLIENT").withParent(t1),
@@ -175,38 +291,59 @@ WindowDesc cardWindow() {
       field(c::kFax, {164, 146, 90, 12}, "FAX_CLIENT", "s20", t1),
       prompt(216, {10, 166, 60, 10}, "Facturation", t1),
       field(c::kNumClientFact, {72, 164, 40, 12}, "RES:NUM_CLIENT_FACT", "n7", t1),
-      button(c::kChooseBillingClient, {114, 163, 90, 14}, "Choix client facturation").withName("?CHOIX_CLIENT_FACT").withParent(t1),
-      dropCombo(c::kTitreFact, {206, 164, 40, 12}, "TITRE_CLIENT_FACT", "s5").withName("TITRE_CLIENT_FACT").withParent(t1),
+      button(c::kChooseBillingClient, {114, 163, 90, 14}, "Choix client facturation")
+          .withName("?CHOIX_CLIENT_FACT")
+          .withParent(t1),
+      dropCombo(c::kTitreFact, {206, 164, 40, 12}, "TITRE_CLIENT_FACT", "s5")
+          .withName("TITRE_CLIENT_FACT")
+          .withParent(t1),
       field(c::kNomFact, {248, 164, 140, 12}, "RES:NOM_CLIENT_FACT", "s40", t1),
       prompt(217, {10, 184, 60, 10}, "Arrhes", t1),
       field(c::kArrhes, {72, 182, 50, 12}, "RES:MONTANT_ARRHES", "n-10.2", t1),
       field(c::kLimiteArrhes, {124, 182, 50, 12}, "RES:DATE_LIMITE_ARRHES", "d6", t1),
       field(c::kCarte, {176, 182, 110, 12}, "RES:NUM_CARTE_BLEUE", "s25", t1).asLastFourOnly(),
-      button(c::kDepositReceived, {290, 181, 56, 14}, " Arrhes R.").withName("?BUTTON31").withParent(t1)
-          .withTip("Réception des arrhes du client").withIcon("Chequ08d.ico"),
+      button(c::kDepositReceived, {290, 181, 56, 14}, " Arrhes R.")
+          .withName("?BUTTON31")
+          .withParent(t1)
+          .withTip("Réception des arrhes du client")
+          .withIcon("Chequ08d.ico"),
       textBox(c::kNote, {10, 200, 536, 130}, "RES:BLOC_NOTE").withName("RES:BLOC_NOTE").withParent(t1),
-      button(c::kShowCharges, {530, 28, 16, 14}, {}).withName("?BUTTON34").withIcon("Block.ico").withParent(t1),
+      button(c::kShowCharges, {530, 28, 16, 14}, {})
+          .withName("?BUTTON34")
+          .withIcon("Block.ico")
+          .withParent(t1),
   };
   v.insert(v.end(), first.begin(), first.end());
 
   const int t2 = c::kTab2;
   const std::vector<Control> second = {
       list(c::kRooming, {10, 30, 536, 252}).withName("?LIST:2").withParent(t2),
-      button(c::kSameClients, {10, 286, 80, 14}, "Créer des clients id.").withName("?BUTTON33").withParent(t2),
+      button(c::kSameClients, {10, 286, 80, 14}, "Créer des clients id.")
+          .withName("?BUTTON33")
+          .withParent(t2),
       button(c::kCreateRooms, {94, 286, 76, 14}, "Créer des chambres").withName("?BUTTON33:2").withParent(t2),
       button(c::kLeaveGroup, {174, 286, 70, 14}, "Sortir du groupe").withName("?BUTTON39").withParent(t2),
-      button(c::kBillSupplements, {248, 286, 66, 14}, "Facturer suppl.").withName("?BUTTON32").withParent(t2)
+      button(c::kBillSupplements, {248, 286, 66, 14}, "Facturer suppl.")
+          .withName("?BUTTON32")
+          .withParent(t2)
           .withTip("Permet d'ouvrir la fiche du client de groupe pour facturer les suppléménts"),
       button(c::kFreeRoom, {318, 286, 70, 14}, "Chambre gratuite").withName("?BUTTON9:4").withParent(t2),
       button(c::kNoTax, {392, 286, 84, 14}, "Sans taxe de séjour").withName("?BUTTON9:3").withParent(t2),
       button(c::kInsert, {10, 306, 50, 14}, "Ajouter").withName("?INSERT").withParent(t2),
       button(c::kChange, {62, 306, 50, 14}, "Modifier").withName("?CHANGE").withParent(t2),
       button(c::kDelete, {114, 306, 50, 14}, "Supprimer").withName("?DELETE").withParent(t2),
-      button(c::kAssign, {180, 306, 50, 14}, "Affecter").withName("?AFFECTER").withParent(t2)
+      button(c::kAssign, {180, 306, 50, 14}, "Affecter")
+          .withName("?AFFECTER")
+          .withParent(t2)
           .withTip("Affecter une chambre à un ou plusieurs clients du groupe"),
-      button(c::kUnassign, {232, 306, 80, 14}, "Annuler Affectation").withName("?ANNULER_AFFECTATION").withParent(t2),
-      dropCombo(c::kGroupPackage, {330, 306, 50, 12}, "FOR:CODE_FORFAIT", "s5").withName("FOR:CODE_FORFAIT").withParent(t2),
-      dropCombo(c::kGroupCountry, {390, 306, 60, 12}, "RES:CODE_PAYS_GROUPE", "s5").withName("RES:CODE_PAYS_GROUPE")
+      button(c::kUnassign, {232, 306, 80, 14}, "Annuler Affectation")
+          .withName("?ANNULER_AFFECTATION")
+          .withParent(t2),
+      dropCombo(c::kGroupPackage, {330, 306, 50, 12}, "FOR:CODE_FORFAIT", "s5")
+          .withName("FOR:CODE_FORFAIT")
+          .withParent(t2),
+      dropCombo(c::kGroupCountry, {390, 306, 60, 12}, "RES:CODE_PAYS_GROUPE", "s5")
+          .withName("RES:CODE_PAYS_GROUPE")
           .withParent(t2),
       textBox(c::kNote2, {10, 30, 536, 290}, "RES:BLOC_NOTE").withParent(c::kTab5),
       prompt(220, {10, 32, 80, 10}, "Option jusqu'au", c::kTab3),
@@ -218,12 +355,15 @@ WindowDesc cardWindow() {
       prompt(224, {10, 80, 80, 10}, "Code T.O.", c::kTab3),
       field(c::kTourOperator, {92, 78, 140, 12}, "RES:CODE_SEJOUR_TO", "s40", c::kTab3),
       option(c::kTypeConfirmation, {10, 96, 170, 20}, {}, "RES:TYPE_CONFIRMATION")
-          .withName("RES:TYPE_CONFIRMATION").withParent(c::kTab3),
+          .withName("RES:TYPE_CONFIRMATION")
+          .withParent(c::kTab3),
       field(c::kDateConfirm, {92, 120, 50, 12}, "RES:DATE_CONFIRM", "d6", c::kTab3).asReadOnly(),
-      button(c::kPrintConfirmation, {10, 140, 110, 14}, "Imprimer la confirmation").withName("?IMPRIMER_CONFIRMATION")
+      button(c::kPrintConfirmation, {10, 140, 110, 14}, "Imprimer la confirmation")
+          .withName("?IMPRIMER_CONFIRMATION")
           .withIcon("PRINTER2.ICO")
           .withParent(c::kTab3),
-      button(c::kShowChargesConfirmation, {124, 140, 100, 14}, "Voir la réservation").withName("?BUTTON38")
+      button(c::kShowChargesConfirmation, {124, 140, 100, 14}, "Voir la réservation")
+          .withName("?BUTTON38")
           .withIcon("Block.ico")
           .withParent(c::kTab3),
   };
@@ -244,37 +384,84 @@ WindowDesc cardWindow() {
       list(c::kPayments, {10, 206, 300, 90}).withName("?LIST:3").withParent(t4),
       button(c::kPaymentDelete, {10, 300, 60, 14}, "Supprimer").withName("?DELETE:3").withParent(t4),
       prompt(230, {320, 208, 60, 10}, "Total dû", t4),
-      entry(c::kTotalDu, {390, 206, 60, 12}, "TOTAL_DU", "n-12.2").withName("TOTAL_DU").withParent(t4).asReadOnly(),
+      entry(c::kTotalDu, {390, 206, 60, 12}, "TOTAL_DU", "n-12.2")
+          .withName("TOTAL_DU")
+          .withParent(t4)
+          .asReadOnly(),
       prompt(231, {320, 222, 60, 10}, "Total reçu", t4),
-      entry(c::kTotalRecu, {390, 220, 60, 12}, "TOTAL_RECU", "n-12.2").withName("TOTAL_RECU").withParent(t4).asReadOnly(),
+      entry(c::kTotalRecu, {390, 220, 60, 12}, "TOTAL_RECU", "n-12.2")
+          .withName("TOTAL_RECU")
+          .withParent(t4)
+          .asReadOnly(),
       prompt(232, {320, 236, 60, 10}, "Solde", t4),
       entry(c::kSolde, {390, 234, 60, 12}, "SOLDE", "n-12.2").withName("SOLDE").withParent(t4).asReadOnly(),
-      entry(c::kSoldeBase, {456, 234, 44, 12}, "SOLDE_BASE", "n-12.2").withName("SOLDE_BASE").withParent(t4).asReadOnly(),
-      entry(c::kSoldeExtra, {502, 234, 44, 12}, "SOLDE_EXTRA", "n-12.2").withName("SOLDE_EXTRA").withParent(t4).asReadOnly(),
-      button(c::kNewPayment, {72, 300, 60, 14}, "Règlement").withName("?BUTTON14:2").withParent(t4)
-          .withTip("Créer un nouveau règlement").withIcon("Quill.ico"),
-      button(c::kDeparture, {320, 254, 60, 14}, "Départ").withName("?BUTTON14").withParent(t4)
-          .withTip("Départ du client et facturation").withIcon("DEPART.ICO"),
-      button(c::kInvoicePrint, {384, 254, 60, 14}, "Facture").withName("?BUTTON14:4").withParent(t4).asDisabled()
-          .withTip("Impression de la facture").withIcon("PRINTER2.ICO"),
-      button(c::kSituation, {320, 290, 60, 14}, "Situation").withName("?BUTTON14:3").withParent(t4)
-          .withTip("Impression de la situation du client à ce jour").withIcon("FLASH_CLI.ICO"),
-      button(c::kBillTo, {384, 290, 60, 14}, "Facturer à").withName("?BUTTON19").withParent(t4)
-          .withTip("Facturer la réservation à un tiers").withIcon("FLDROI.ICO"),
+      entry(c::kSoldeBase, {456, 234, 44, 12}, "SOLDE_BASE", "n-12.2")
+          .withName("SOLDE_BASE")
+          .withParent(t4)
+          .asReadOnly(),
+      entry(c::kSoldeExtra, {502, 234, 44, 12}, "SOLDE_EXTRA", "n-12.2")
+          .withName("SOLDE_EXTRA")
+          .withParent(t4)
+          .asReadOnly(),
+      button(c::kNewPayment, {72, 300, 60, 14}, "Règlement")
+          .withName("?BUTTON14:2")
+          .withParent(t4)
+          .withTip("Créer un nouveau règlement")
+          .withIcon("Quill.ico"),
+      button(c::kDeparture, {320, 254, 60, 14}, "Départ")
+          .withName("?BUTTON14")
+          .withParent(t4)
+          .withTip("Départ du client et facturation")
+          .withIcon("DEPART.ICO"),
+      button(c::kInvoicePrint, {384, 254, 60, 14}, "Facture")
+          .withName("?BUTTON14:4")
+          .withParent(t4)
+          .asDisabled()
+          .withTip("Impression de la facture")
+          .withIcon("PRINTER2.ICO"),
+      button(c::kSituation, {320, 290, 60, 14}, "Situation")
+          .withName("?BUTTON14:3")
+          .withParent(t4)
+          .withTip("Impression de la situation du client à ce jour")
+          .withIcon("FLASH_CLI.ICO"),
+      button(c::kBillTo, {384, 290, 60, 14}, "Facturer à")
+          .withName("?BUTTON19")
+          .withParent(t4)
+          .withTip("Facturer la réservation à un tiers")
+          .withIcon("FLDROI.ICO"),
       // The buttons of the line selected in the charges list.
-      button(c::kBillOneLine, {448, 290, 48, 14}, "Facturer 1").withName("?FACTURER_1").withParent(t4)
-          .withTip("Facturer 1 article à un tiers").withIcon("FLDROI.ICO"),
-      button(c::kLineDate, {500, 290, 46, 14}, "Modifier date").withName("?BUTTON29:2").withParent(t4)
-          .withTip("Modifier la date de l'article sélectionné").withIcon("FLDROI.ICO"),
-      button(c::kModifyTariff, {320, 308, 60, 14}, "Modifier tarif ").withName("?MODIFIER_TARIF").withParent(t4)
+      button(c::kBillOneLine, {448, 290, 48, 14}, "Facturer 1")
+          .withName("?FACTURER_1")
+          .withParent(t4)
+          .withTip("Facturer 1 article à un tiers")
+          .withIcon("FLDROI.ICO"),
+      button(c::kLineDate, {500, 290, 46, 14}, "Modifier date")
+          .withName("?BUTTON29:2")
+          .withParent(t4)
+          .withTip("Modifier la date de l'article sélectionné")
+          .withIcon("FLDROI.ICO"),
+      button(c::kModifyTariff, {320, 308, 60, 14}, "Modifier tarif ")
+          .withName("?MODIFIER_TARIF")
+          .withParent(t4)
           .withIcon("EURO.ICO"),
-      button(c::kDeleteLine, {384, 308, 60, 14}, "Suppr. article").withName("?DELETE:4").withParent(t4)
-          .withTip("Supprimer un article").withIcon("MOINS.ICO"),
-      button(c::kMultiply, {448, 308, 48, 14}, "x Qté").withName("?BUTTON14:5").withParent(t4)
-          .withTip("Multiplier la quantité de l'article sélectionné").withIcon("MULT.ICO"),
-      button(c::kChangeBilling, {448, 254, 98, 14}, "Modifier la facturation").withName("?GFACMODIF").withParent(t4),
-      button(c::kAddArticle, {320, 272, 80, 14}, "Ajouter un article").withName("?BUTTON11").withParent(t4)
-          .withTip("Ajouter un article ").withIcon("ARTICLES.ICO"),
+      button(c::kDeleteLine, {384, 308, 60, 14}, "Suppr. article")
+          .withName("?DELETE:4")
+          .withParent(t4)
+          .withTip("Supprimer un article")
+          .withIcon("MOINS.ICO"),
+      button(c::kMultiply, {448, 308, 48, 14}, "x Qté")
+          .withName("?BUTTON14:5")
+          .withParent(t4)
+          .withTip("Multiplier la quantité de l'article sélectionné")
+          .withIcon("MULT.ICO"),
+      button(c::kChangeBilling, {448, 254, 98, 14}, "Modifier la facturation")
+          .withName("?GFACMODIF")
+          .withParent(t4),
+      button(c::kAddArticle, {320, 272, 80, 14}, "Ajouter un article")
+          .withName("?BUTTON11")
+          .withParent(t4)
+          .withTip("Ajouter un article ")
+          .withIcon("ARTICLES.ICO"),
       button(c::kTransfer, {404, 272, 44, 14}, "Transfert").withName("?BUTTON13").withParent(t4).asDisabled(),
       button(c::kSwap, {452, 272, 44, 14}, "Permuter").withName("?PERMUTER").withParent(t4).asDisabled(),
       button(c::kModify, {500, 272, 46, 14}, "Modifier").withName("?MODIFIER").withParent(t4).asDisabled(),
@@ -326,8 +513,14 @@ class Card : public hotel::Procedure, public DepartureHost {
         clientAnswers_(*this),
         defaultClients_(clientAnswers_),
         depositAnswers_(*this),
-        chargeRows_(t.PRESTATIONS), roomingRows_(t.ROOMING), paymentRows_(t.PRE_REGL), typeRows_(t.TYPE_CHAMBRE),
-        packageRows_(t.FORFAIT), countryRows_(t.PAYS), titleRows_(t.TITRE), clientTypeRows_(t.TYPE_CLIENT),
+        chargeRows_(t.PRESTATIONS),
+        roomingRows_(t.ROOMING),
+        paymentRows_(t.PRE_REGL),
+        typeRows_(t.TYPE_CHAMBRE),
+        packageRows_(t.FORFAIT),
+        countryRows_(t.PAYS),
+        titleRows_(t.TITRE),
+        clientTypeRows_(t.TYPE_CLIENT),
         offerRows_(t.CHFORFAIT),
         charges_(*this, c::kCharges, chargeRows_, t.PRESTATIONS.rec, state_, *this),
         rooming_(*this, c::kRooming, roomingRows_, t.ROOMING.rec, state_, *this),
@@ -429,7 +622,8 @@ class Card : public hotel::Procedure, public DepartureHost {
     ctx.call("SELECTION_RESA");
     return g.GLOBAL_RESA_CHOISIE;
   }
-  billing::PrintOutcome printInvoice(const billing::InvoiceSheet& sheet, const billing::InvoiceForm& form) override {
+  billing::PrintOutcome printInvoice(const billing::InvoiceSheet& sheet,
+                                     const billing::InvoiceForm& form) override {
     const billing::PrintOutcome outcome = billing::printInvoice(&ctx, sheet, form, ctx.viewer, &printer_);
     if (outcome == billing::PrintOutcome::Failed)
       ctx.message(std::string(billing::kPrintFailed), {}, MessageIcon::Exclamation);
@@ -522,8 +716,8 @@ class Card : public hotel::Procedure, public DepartureHost {
         window().caption = rules::cardTitle(t_);
         break;
       case c::kChambre:
-        if (!rules::roomAccepted(t_, roomShown_)) message("Les lignes de la chambre n'ont pas pu suivre : " +
-                                                           platform::core::errorText());
+        if (!rules::roomAccepted(t_, roomShown_))
+          message("Les lignes de la chambre n'ont pas pu suivre : " + platform::core::errorText());
         else roomShown_ = res.NUM_CHAMBRE;
         forcedRefresh();
         break;
@@ -568,7 +762,9 @@ class Card : public hotel::Procedure, public DepartureHost {
         confirmation::chooseConfirmationType(t_, confirmation_, confirmationFields(), res.TYPE_CONFIRMATION);
         state_.GROUPE_A_MEMBRES = rules::groupHasMembers(t_, res.NUM_RESA);
         break;
-      case c::kPrintConfirmation: confirmation::printConfirmation(t_, confirmation_, confirmationFields()); break;
+      case c::kPrintConfirmation:
+        confirmation::printConfirmation(t_, confirmation_, confirmationFields());
+        break;
       case c::kValidate:
         pullFields();
         rules::VALIDATION(t_, g, state_, *this, overbooking_, group_);
@@ -606,7 +802,8 @@ class Card : public hotel::Procedure, public DepartureHost {
   // ---- Lists
   class Charges : public TotallingList<ChargeTotals, data::PrestationsRecord> {
    public:
-    Charges(ProcedureWindow& o, int n, RowSource& r, const data::PrestationsRecord& rec, CardState& s, Card& card)
+    Charges(ProcedureWindow& o, int n, RowSource& r, const data::PrestationsRecord& rec, CardState& s,
+            Card& card)
         : TotallingList(o, n, r, rec, s), card_(card) {}
 
    protected:
@@ -618,8 +815,7 @@ class Card : public hotel::Procedure, public DepartureHost {
       if (e.kind == EventKind::Accepted && e.key == key::MouseDouble && count() > 0 && data().current()) {
         if (rules::toggleExtra(card_.t_, data().current()->position, platform::core::today()))
           card_.forcedRefresh();
-        else
-          card_.beep();
+        else card_.beep();
       }
       return BrowseList::onKey(e);
     }
@@ -708,7 +904,8 @@ class Card : public hotel::Procedure, public DepartureHost {
       l.addColumn({}, shown);
       l.setValueField(copied);
     };
-    drop(roomTypes_, t_.TYPE_CHAMBRE.key("KeyCODE_TCH"), Var::of(t_.TYPE_CHAMBRE.rec.CODE), Var::of(t_.TYPE_CHAMBRE.rec.CODE));
+    drop(roomTypes_, t_.TYPE_CHAMBRE.key("KeyCODE_TCH"), Var::of(t_.TYPE_CHAMBRE.rec.CODE),
+         Var::of(t_.TYPE_CHAMBRE.rec.CODE));
     drop(groupPackages_, t_.FORFAIT.key("KeyCODE"), Var::of(t_.FORFAIT.rec.CODE_FORFAIT),
          Var::of(t_.FORFAIT.rec.CODE_FORFAIT));
     drop(groupCountries_, t_.PAYS.key("KeyCODE_PAYS"), Var::of(t_.PAYS.rec.CODE), Var::of(t_.PAYS.rec.CODE));
@@ -791,11 +988,11 @@ class Card : public hotel::Procedure, public DepartureHost {
   // change, the room's calls, the controls of a stay in house.
   Level arrive() {
     pullFields();
-    const arrival::ArrivalVerdict verdict = arrival::checkArrival(
-        t_.RESA.rec,
-        {std::string(state_.TITRE_CLIENT.view()), std::string(state_.TYPE_DE_CLIENT.view()),
-         std::string(state_.PAYS_CLIENT.view())},
-        platform::core::today());
+    const arrival::ArrivalVerdict verdict = arrival::checkArrival(t_.RESA.rec,
+                                                                  {std::string(state_.TITRE_CLIENT.view()),
+                                                                   std::string(state_.TYPE_DE_CLIENT.view()),
+                                                                   std::string(state_.PAYS_CLIENT.view())},
+                                                                  platform::core::today());
     switch (verdict.check) {
       case arrival::ArrivalCheck::MissingField: markMissing(verdict.field); return Level::Stop;
       case arrival::ArrivalCheck::TooEarly: warn(arrival::kTooEarly); return Level::Stop;
@@ -898,10 +1095,11 @@ class Card : public hotel::Procedure, public DepartureHost {
 
   // ---- Tables
   std::vector<platform::tables::Table*> tables() {
-    return {&t_.ARTCOMP,   &t_.ARTICLES,  &t_.CHAMBRES,     &t_.CHAMBRES2,   &t_.CHFORFAIT,     &t_.CLIENTS,     &t_.FERME,
-            &t_.FORFAIT,   &t_.LG_FORFAIT, &t_.LG_TYPE_CLIENT, &t_.PAYS,       &t_.PERIODE,     &t_.PRESTATIONS,
-            &t_.PRESTATIONS2, &t_.PRE_REGL, &t_.PRE_REGL2,  &t_.RESA,          &t_.RESA2,       &t_.RESA3,
-            &t_.ROOMING,   &t_.ROOMING2,  &t_.STANDARD,     &t_.TITRE,         &t_.TYPE_CHAMBRE, &t_.TYPE_CLIENT};
+    return {&t_.ARTCOMP,   &t_.ARTICLES, &t_.CHAMBRES,    &t_.CHAMBRES2,    &t_.CHFORFAIT,
+            &t_.CLIENTS,   &t_.FERME,    &t_.FORFAIT,     &t_.LG_FORFAIT,   &t_.LG_TYPE_CLIENT,
+            &t_.PAYS,      &t_.PERIODE,  &t_.PRESTATIONS, &t_.PRESTATIONS2, &t_.PRE_REGL,
+            &t_.PRE_REGL2, &t_.RESA,     &t_.RESA2,       &t_.RESA3,        &t_.ROOMING,
+            &t_.ROOMING2,  &t_.STANDARD, &t_.TITRE,       &t_.TYPE_CHAMBRE, &t_.TYPE_CLIENT};
   }
   void openTables() {
     // The settings and the establishment are read when they can be; a missing file is no fault.
@@ -911,7 +1109,8 @@ class Card : public hotel::Procedure, public DepartureHost {
     quiet_.open(nullptr, {&t_.MODEREGL, &t_.TVA, &t_.GRARTICLE, &t_.LG_GRART, &t_.COPY_PRE, &t_.IMP_FAC});
     opened_.open(managers_, tables());
     for (const auto& f : opened_.failures)
-      ctx.message("Le fichier " + f.file + " ne peut pas être ouvert.|" + f.error, "Erreur", MessageIcon::Exclamation);
+      ctx.message("Le fichier " + f.file + " ne peut pas être ouvert.|" + f.error, "Erreur",
+                  MessageIcon::Exclamation);
   }
   void closeTables() {
     opened_.close();
@@ -1007,7 +1206,8 @@ class Card : public hotel::Procedure, public DepartureHost {
     using CardAnswers::CardAnswers;
     CardState& card() override { return card_.state_; }
     bool askNewClientOfSameName() override {
-      return card_.ctx.message(std::string(kSameName), "Question...", MessageIcon::Question, {"OUI", "NON"}) == 1;
+      return card_.ctx.message(std::string(kSameName), "Question...", MessageIcon::Question,
+                               {"OUI", "NON"}) == 1;
     }
     void packageChanged() override {
       const auto& res = card_.t_.RESA.rec;
@@ -1047,7 +1247,8 @@ class Card : public hotel::Procedure, public DepartureHost {
   Charges charges_;
   Rooming rooming_;
   Payments payments_;
-  BrowseList roomTypes_, groupPackages_, groupCountries_, billingTitles_, offers_, countries_, clientTypes_, titles_;
+  BrowseList roomTypes_, groupPackages_, groupCountries_, billingTitles_, offers_, countries_, clientTypes_,
+      titles_;
   Toolbar toolbar_;
 };
 

@@ -46,7 +46,8 @@ struct CardRules {
 };
 
 // The tables are opened through their managers when given (and initialised), else directly.
-void FICHE_RESA(hotel::Context& ctx, data::Tables& t, data::TableManagers* managers = nullptr, CardRules rules = {});
+void FICHE_RESA(hotel::Context& ctx, data::Tables& t, data::TableManagers* managers = nullptr,
+                CardRules rules = {});
 
 // Defines FICHE_RESA under its name, for Runtime::call.
 void defineCardWindow(hotel::Context& ctx, data::Tables& t, data::TableManagers* managers = nullptr,

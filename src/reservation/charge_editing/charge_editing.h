@@ -27,7 +27,7 @@
 namespace data {
 struct Tables;
 struct ResaRecord;
-}
+}  // namespace data
 
 namespace reservation {
 

@@ -5,8 +5,8 @@
 #include "data/hotel_ini.h"
 #include "data/tables.h"
 #include "dialogs/dialogs.h"
-#include "platform/ini/ini_manager.h"
 #include "platform/core/errors.h"
+#include "platform/ini/ini_manager.h"
 #include "platform/tables/fields.h"
 #include "platform/ui/browse.h"
 #include "platform/ui/table_rows.h"
@@ -26,7 +26,10 @@ enum : int { kLines = 1, kTotalLabel, kTotal, kClose };
 class VoirPrestations : public hotel::Procedure {
  public:
   VoirPrestations(hotel::Context& c, data::Tables& t)
-      : Procedure(c, "VOIR_PRESTATIONS", window()), t_(t), rows_(t.PRESTATIONS2), list_(*this, kLines, rows_) {
+      : Procedure(c, "VOIR_PRESTATIONS", window()),
+        t_(t),
+        rows_(t.PRESTATIONS2),
+        list_(*this, kLines, rows_) {
     auto& pr2 = t.PRESTATIONS2.rec;
     list_.addOrder(t.PRESTATIONS2.KeyRESA);
     list_.setRange(Var::of(pr2.NUM_RESA), Var::of(g.GLOBAL_NUM_RESA));
@@ -213,7 +216,8 @@ enum : int { kOk = 18 };
 
 class DetailEnfants : public hotel::Procedure {
  public:
-  DetailEnfants(hotel::Context& c, data::Tables& t, ChildrenBands b) : Procedure(c, "DETAIL_ENFANTS", window(t)) {
+  DetailEnfants(hotel::Context& c, data::Tables& t, ChildrenBands b)
+      : Procedure(c, "DETAIL_ENFANTS", window(t)) {
     NB_ENF_GR = b.free;
     NB_ENF_AG1 = b.band1;
     NB_ENF_AGE2 = b.band2;
@@ -242,7 +246,8 @@ class DetailEnfants : public hotel::Procedure {
     d.background = "Fond5.gif";
     d.rect = {0, 0, 220, 84};
     d.controls = {
-        platform::ui::text(1, {8, 10, 170, 10}, "Nombre d'enfants gratuits < à " + n(h.AGE_GRATUIT) + " ans :"),
+        platform::ui::text(1, {8, 10, 170, 10},
+                           "Nombre d'enfants gratuits < à " + n(h.AGE_GRATUIT) + " ans :"),
         entry(2, {184, 8, 24, 12}, "NB_ENF_GR", "n2"),
         platform::ui::text(3, {8, 26, 170, 10},
                            "Nombre d'enfants de " + n(h.AGE1_DE) + " à " + n(h.AGE1_A) + " ans :"),

@@ -30,12 +30,12 @@ ChildrenBands DETAIL_ENFANTS(hotel::Context& ctx, data::Tables& t, ChildrenBands
 class ChargeEditingDialogs : public ChargeEditingHost {
  public:
   ChargeEditingDialogs(hotel::Context& ctx, data::Tables& t) : ctx_(ctx), t_(t) {}
-  void showCharges(uint32_t resa) override;      // GLOBAL_NUM_RESA, VOIR_PRESTATIONS
+  void showCharges(uint32_t resa) override;          // GLOBAL_NUM_RESA, VOIR_PRESTATIONS
   Decimal askTariff(const Decimal& shown) override;  // GLOBAL_TARIF, SELECTION_TARIF
-  bool pickArticles() override;                  // LISTE_ARTICLES_FACTURE
-  bool ticketsDated() override;                  // HARTICLE of the settings file
-  DayNumber askDate(DayNumber shown) override;   // GLOBAL_DATE, SELECTION_DATE
-  uint32_t askMultiplier() override;             // SELECTION_MULT, GLOBAL_MULT
+  bool pickArticles() override;                      // LISTE_ARTICLES_FACTURE
+  bool ticketsDated() override;                      // HARTICLE of the settings file
+  DayNumber askDate(DayNumber shown) override;       // GLOBAL_DATE, SELECTION_DATE
+  uint32_t askMultiplier() override;                 // SELECTION_MULT, GLOBAL_MULT
 
  protected:
   hotel::Context& ctx_;

@@ -54,8 +54,13 @@ void sendByMail(data::Tables& t, ConfirmationHost& host, const CardFields& card)
     host.setClipboard(text);
     return;
   }
-  MailParts parts{trimmed(hot.SERVEUR.view()), trimmed(hot.MAILER.view()),       trimmed(hot.SENDER.view()),
-                  trimmed(hot.ORGANISATION.view()), trimmed(hot.SUJET.view()), email, text};
+  MailParts parts{trimmed(hot.SERVEUR.view()),
+                  trimmed(hot.MAILER.view()),
+                  trimmed(hot.SENDER.view()),
+                  trimmed(hot.ORGANISATION.view()),
+                  trimmed(hot.SUJET.view()),
+                  email,
+                  text};
   MailOutcome o = host.sendMail(parts);
   if (o.code == 0) host.message(kMailSent, kMailTitle);
   else host.message(std::string(kNoConnection) + o.text, kMailTitle);
@@ -88,7 +93,8 @@ bool runsOnItsOwnThread(Letter l) {
 }
 
 std::optional<Letter> letterFor(uint8_t type, bool principal, bool simple, bool fromPrintButton) {
-  if (type == kFax) return principal ? Letter::IMPRIME_CONFIRMATION_ROOMING_FAX : Letter::IMPRIME_CONFIRMATION_FAX;
+  if (type == kFax)
+    return principal ? Letter::IMPRIME_CONFIRMATION_ROOMING_FAX : Letter::IMPRIME_CONFIRMATION_FAX;
   if (type == kLetter || (type == kTelephone && fromPrintButton)) {
     if (simple) return Letter::IMPRIME_CONFIRMATION_SIMPLE;
     return principal ? Letter::IMPRIME_CONFIRMATION_ROOMING : Letter::IMPRIME_CONFIRMATION;
@@ -121,7 +127,8 @@ std::string letterCivility(std::string_view title) {
   return {};
 }
 
-std::string replacePlaceholder(std::string_view text, std::string_view placeholder, std::string_view replacement) {
+std::string replacePlaceholder(std::string_view text, std::string_view placeholder,
+                               std::string_view replacement) {
   if (placeholder.empty()) return std::string(text);
   const std::string value = std::string(trimRight(leftChars(replacement, kReplacementChars))) + " ";
   std::string out(text);

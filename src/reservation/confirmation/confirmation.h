@@ -112,7 +112,8 @@ std::string letterCivility(std::string_view title);
 // Replaces every occurrence of the placeholder, each with the character that follows it, by
 // the replacement (trailing blanks removed, cut to 899 characters) and one blank; the search
 // goes on after the inserted text.
-std::string replacePlaceholder(std::string_view text, std::string_view placeholder, std::string_view replacement);
+std::string replacePlaceholder(std::string_view text, std::string_view placeholder,
+                               std::string_view replacement);
 // The placeholders in the order they are replaced, with their values.
 using Replacements = std::vector<std::pair<std::string_view, std::string>>;
 // The template with every placeholder replaced in order, cut to 3000 characters.

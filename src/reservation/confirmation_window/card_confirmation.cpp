@@ -14,7 +14,9 @@ void CardConfirmation::message(std::string_view text, std::string_view title) {
   c_.app.message(std::string(text), std::string(title), platform::ui::MessageIcon::Exclamation);
 }
 
-void CardConfirmation::setClipboard(std::string_view text) { c_.app.backend().setClipboard(std::string(text)); }
+void CardConfirmation::setClipboard(std::string_view text) {
+  c_.app.backend().setClipboard(std::string(text));
+}
 
 void CardConfirmation::print(Letter which, const LetterInputs& in) { startConfirmationLetter(c_, which, in); }
 

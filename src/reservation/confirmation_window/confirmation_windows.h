@@ -48,7 +48,8 @@ void startConfirmationLetter(WindowsContext& c, Letter which, const LetterInputs
 
 // The layout of a member with the letterhead and fonts of the settings record; `logo` is the
 // picture file, empty when the installation has none.
-platform::report::ReportLayout confirmationLayout(Letter which, const data::HotelRecord& hot, const std::string& logo);
+platform::report::ReportLayout confirmationLayout(Letter which, const data::HotelRecord& hot,
+                                                  const std::string& logo);
 
 // Defines MEMO_RESA_CONFIG and the five members under their names.
 void defineConfirmationProcedures(WindowsContext& c);

@@ -155,7 +155,8 @@ ReportLayout confirmationLayout(Letter which, const data::HotelRecord& hot, cons
   f.push_back(sized(value(2, 17, 85, "HOT:CONFIRM_INTERNET"), 6));
   f.push_back(sized(value(92, 17, 85, "HOT:CONFIRM_EMAIL"), 6).right());
   f.push_back(sized(value(19, 23, 142, "HOT:CONFIRM_SIRET"), 4).centred());
-  f.push_back(sized(pageNumber(165, 23, 17, "Page "), 4, Font{"Arial", 8, 0, false, platform::ui::kDefaultColor}));
+  f.push_back(
+      sized(pageNumber(165, 23, 17, "Page "), 4, Font{"Arial", 8, 0, false, platform::ui::kDefaultColor}));
   return l;
 }
 

@@ -16,9 +16,9 @@ namespace {
 enum : int { kMemo = 1, kColler = 2, kValider = 3, kLegend = 10 };
 
 const char* const kLegendLines[] = {
-    "Date résa = **DATE**",     "Periode du = **DATEDU**", "Periode au = **DATEAU**", "Nom client = **NCLI**",
-    "Nbre nuit = **NBNUIT**",   "Nbre chambre = **NBCH**", "MT Arrhes = **MTA**",     "Titre = **TCLI**",
-    "Nbre adulte = **NBAD**",   "Nbre Enfant = **NBENF**", "Détail résa = **BREAK**", "N° résa = **NRESA**",
+    "Date résa = **DATE**",   "Periode du = **DATEDU**", "Periode au = **DATEAU**", "Nom client = **NCLI**",
+    "Nbre nuit = **NBNUIT**", "Nbre chambre = **NBCH**", "MT Arrhes = **MTA**",     "Titre = **TCLI**",
+    "Nbre adulte = **NBAD**", "Nbre Enfant = **NBENF**", "Détail résa = **BREAK**", "N° résa = **NRESA**",
 };
 
 WindowDesc editorWindow() {
@@ -79,7 +79,8 @@ class MemoResaConfig : public hotel::Procedure {
     const std::string text = t.HOTEL.rec.MEMO_RESA.str();
     OpenedTables alias(c_, {&t.HOTEL2});
     auto saved = t.HOTEL2.saveState();
-    bool ok = t.HOTEL2.isOpen() && data::updateSettings(t.HOTEL2, [&](data::HotelRecord& h) { h.MEMO_RESA = text; });
+    bool ok = t.HOTEL2.isOpen() &&
+              data::updateSettings(t.HOTEL2, [&](data::HotelRecord& h) { h.MEMO_RESA = text; });
     const std::string why = platform::core::errorText();
     t.HOTEL2.restoreState(*saved);
     if (!ok)
@@ -98,8 +99,9 @@ void MEMO_RESA_CONFIG(WindowsContext& c) { MemoResaConfig(c).run(); }
 
 void defineConfirmationProcedures(WindowsContext& c) {
   c.app.define("MEMO_RESA_CONFIG", [&c] { MEMO_RESA_CONFIG(c); });
-  for (Letter l : {Letter::IMPRIME_CONFIRMATION, Letter::IMPRIME_CONFIRMATION_ROOMING, Letter::IMPRIME_CONFIRMATION_FAX,
-                   Letter::IMPRIME_CONFIRMATION_ROOMING_FAX, Letter::IMPRIME_CONFIRMATION_SIMPLE})
+  for (Letter l :
+       {Letter::IMPRIME_CONFIRMATION, Letter::IMPRIME_CONFIRMATION_ROOMING, Letter::IMPRIME_CONFIRMATION_FAX,
+        Letter::IMPRIME_CONFIRMATION_ROOMING_FAX, Letter::IMPRIME_CONFIRMATION_SIMPLE})
     c.app.define(std::string(letterName(l)), [&c, l] { printConfirmationLetter(c, l); });
 }
 

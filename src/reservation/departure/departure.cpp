@@ -148,7 +148,8 @@ bool earlyDeparture(Tables& t, DepartureHost& host) {
     member.rec.NUM_RESA_PRINCIPALE = res.NUM_RESA;
     std::vector<long long> members;
     if (ok && member.set(member.KeyNUM_RESA_PRINCIPALE))
-      while (member.next() && member.rec.NUM_RESA_PRINCIPALE == res.NUM_RESA) members.push_back(member.position());
+      while (member.next() && member.rec.NUM_RESA_PRINCIPALE == res.NUM_RESA)
+        members.push_back(member.position());
     for (long long pos : members) {
       if (!ok || !member.getPosition(pos)) break;
       auto& roo = t.ROOMING;
@@ -239,8 +240,8 @@ DepartureEnd DEPART(Tables& t, DepartureHost& host) {
   if (!isPrincipal(res) && res.NUM_CLIENT == res.NUM_CLIENT_FACT && !host.askSameBillingClient())
     return DepartureEnd::Refused;
   if (!host.confirm()) return DepartureEnd::Refused;
-  if (today() < res.DATE_FIN && isPrincipal(res) && t.HOTEL.rec.NO_DEPART_ANTICIPE == 0 && host.askEarlyDeparture() &&
-      !earlyDeparture(t, host))
+  if (today() < res.DATE_FIN && isPrincipal(res) && t.HOTEL.rec.NO_DEPART_ANTICIPE == 0 &&
+      host.askEarlyDeparture() && !earlyDeparture(t, host))
     return DepartureEnd::NotWritten;
   bool pending = false;
   if (isPrincipal(res) && !supplementsCheck(t, host, pending)) return DepartureEnd::Refused;

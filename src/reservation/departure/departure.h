@@ -18,7 +18,7 @@
 namespace data {
 struct Tables;
 struct ResaRecord;
-}
+}  // namespace data
 
 namespace reservation {
 
@@ -49,14 +49,15 @@ class DepartureHost : public CardHost {
   // SELECTION_RESA: an in-house principal reservation to bill to; 0 for none.
   virtual uint32_t chooseStayToBillTo() = 0;
   // Prints one invoice (the preview first when the settings ask for it).
-  virtual billing::PrintOutcome printInvoice(const billing::InvoiceSheet& sheet, const billing::InvoiceForm& form) = 0;
+  virtual billing::PrintOutcome printInvoice(const billing::InvoiceSheet& sheet,
+                                             const billing::InvoiceForm& form) = 0;
 };
 
 // How a departure or a bill-to ended.
 enum class DepartureEnd : uint8_t {
-  Refused,        // a beep, a refusal or a stop: the stay is not billed
-  Billed,         // billed (and printed, when the printer worked)
-  NotWritten,     // the billing could not be written: the stay is as before, the host was told
+  Refused,     // a beep, a refusal or a stop: the stay is not billed
+  Billed,      // billed (and printed, when the printer worked)
+  NotWritten,  // the billing could not be written: the stay is as before, the host was told
 };
 
 // The nights of a stay: departure - arrival, 0 when negative.

@@ -108,13 +108,15 @@ DepartureEnd IMPRIME_SITUATION(Tables& t, DepartureHost& host) {
       host.message(kBillingNotWritten);
       return DepartureEnd::NotWritten;
     }
-    if (platform::core::today() < res.DATE_FIN && res.NUM_RESA_PRINCIPALE == 0 && t.HOTEL.rec.NO_DEPART_ANTICIPE == 0) {
+    if (platform::core::today() < res.DATE_FIN && res.NUM_RESA_PRINCIPALE == 0 &&
+        t.HOTEL.rec.NO_DEPART_ANTICIPE == 0) {
       res.DATE_FIN = platform::core::today();
       res.NOMBRE_NUIT = stayNights(res);
       t.RESA.put();
       t.TYPE_CHAMBRE.clearBuffer();
       t.TYPE_CHAMBRE.rec.CODE = res.TYPE_CHAMBRE;
-      const bool periods = t.TYPE_CHAMBRE.get(t.TYPE_CHAMBRE.KeyCODE_TCH) && t.TYPE_CHAMBRE.rec.NB_JOUR_LOC != 0;
+      const bool periods =
+          t.TYPE_CHAMBRE.get(t.TYPE_CHAMBRE.KeyCODE_TCH) && t.TYPE_CHAMBRE.rec.NB_JOUR_LOC != 0;
       if (!periods) RECALCUL_FORFAIT(t, deferred);
     }
     // The tax routine leaves out an exempt stay's own guests and keeps its rooming guests'.

@@ -52,7 +52,8 @@ DepositEnd arrhesRecues(Tables& t, DepositHost& host) {
     if (res.ETAT == 0) res.ETAT = 1;
     res.MONTANT_ARRHES = choice.amount;
     res.CODE_REGL = choice.mode;
-    res.MODE_REGL = mode ? std::string(platform::core::trimRight(mode->designation)) : std::string(kDebtorMode);
+    res.MODE_REGL =
+        mode ? std::string(platform::core::trimRight(mode->designation)) : std::string(kDebtorMode);
     ok = t.RESA.put();
   }
   if (ok && mode)

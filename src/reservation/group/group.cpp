@@ -105,7 +105,8 @@ bool addMember(Tables& t, const HandOver& g, uint32_t room, std::string_view typ
 
 // The client of that exact name, or a new one; answers its number (0 when it could not be
 // written).
-uint32_t clientNamed(Tables& t, std::string_view name, std::string_view tariffType, std::string_view country) {
+uint32_t clientNamed(Tables& t, std::string_view name, std::string_view tariffType,
+                     std::string_view country) {
   auto& cli = t.CLIENTS;
   cli.clearBuffer();
   cli.rec.NOM_CLI = name;
@@ -121,7 +122,6 @@ uint32_t clientNamed(Tables& t, std::string_view name, std::string_view tariffTy
   cli.rec.NOM_CLI = name;
   return cli.add() ? static_cast<uint32_t>(number) : 0u;
 }
-
 
 template <class Field>
 GroupEnd toggleLine(Tables& t, GroupHost& host, Field field) {
@@ -147,7 +147,8 @@ GroupEnd written(GroupHost& host, bool ok) {
 }  // namespace
 
 HandOver handOverOf(const data::ResaRecord& p) {
-  return {p.NUM_RESA, p.NUM_CLIENT, p.NOM_CLIENT.str(), p.ETAT, p.CODE_FORFAIT.str(), p.DATE_DEBUT, p.DATE_FIN};
+  return {p.NUM_RESA,           p.NUM_CLIENT, p.NOM_CLIENT.str(), p.ETAT,
+          p.CODE_FORFAIT.str(), p.DATE_DEBUT, p.DATE_FIN};
 }
 
 GroupEnd creerClientsIdentiques(Tables& t, GroupHost& host) {
@@ -251,11 +252,13 @@ GroupEnd facturerSupplements(Tables& t, GroupHost& host) {
 }
 
 GroupEnd chambreGratuite(Tables& t, GroupHost& host) {
-  return toggleLine(t, host, [](data::RoomingRecord& r) -> auto& { return r.GRATUITE; });
+  return toggleLine(
+      t, host, [](data::RoomingRecord & r) -> auto& { return r.GRATUITE; });
 }
 
 GroupEnd sansTaxeDeSejour(Tables& t, GroupHost& host) {
-  return toggleLine(t, host, [](data::RoomingRecord& r) -> auto& { return r.SANS_TAXE; });
+  return toggleLine(
+      t, host, [](data::RoomingRecord & r) -> auto& { return r.SANS_TAXE; });
 }
 
 int markSupplements(Tables& t, bool opening) {
@@ -472,7 +475,8 @@ GroupEnd createRooms(Tables& t, const HandOver& g, const std::set<uint32_t>& tic
       t.TYPE_CHAMBRE.clearBuffer();
       t.TYPE_CHAMBRE.rec.CODE = type;
       if (t.TYPE_CHAMBRE.get(t.TYPE_CHAMBRE.KeyCODE_TCH))
-        adults = static_cast<uint8_t>(t.TYPE_CHAMBRE.rec.NB_LIT_1_PLACE + 2 * t.TYPE_CHAMBRE.rec.NB_LIT_2_PLACE);
+        adults =
+            static_cast<uint8_t>(t.TYPE_CHAMBRE.rec.NB_LIT_1_PLACE + 2 * t.TYPE_CHAMBRE.rec.NB_LIT_2_PLACE);
       auto& ro2 = t.ROOMING2;
       ro2.clearBuffer();
       ro2.rec.NUM_RESA = g.principal;

@@ -39,7 +39,7 @@
 namespace data {
 struct Tables;
 struct ResaRecord;
-}
+}  // namespace data
 
 namespace reservation::group {
 
@@ -47,13 +47,13 @@ using platform::core::DayNumber;
 
 // What the card hands an assignment window: the principal as the card holds it.
 struct HandOver {
-  uint32_t principal = 0;   // GLOBAL_NUM_RESA
-  uint32_t client = 0;      // GLOBAL_NUM_CLI (RES:NUM_CLIENT)
-  std::string name;         // GLOBAL_NOM_CLIENT (RES:NOM_CLIENT)
-  uint8_t state = 0;        // RES:ETAT
-  std::string package;      // RES:CODE_FORFAIT
-  DayNumber first = 0;      // GLOBAL_SEJOUR_DEBUT
-  DayNumber last = 0;       // GLOBAL_SEJOUR_FIN
+  uint32_t principal = 0;  // GLOBAL_NUM_RESA
+  uint32_t client = 0;     // GLOBAL_NUM_CLI (RES:NUM_CLIENT)
+  std::string name;        // GLOBAL_NOM_CLIENT (RES:NOM_CLIENT)
+  uint8_t state = 0;       // RES:ETAT
+  std::string package;     // RES:CODE_FORFAIT
+  DayNumber first = 0;     // GLOBAL_SEJOUR_DEBUT
+  DayNumber last = 0;      // GLOBAL_SEJOUR_FIN
 };
 HandOver handOverOf(const data::ResaRecord& principal);
 
@@ -120,8 +120,8 @@ bool markGroupRooms(data::Tables& t, availability::AvailabilityHost& host, avail
 
 // The rooms an assignment window lists: clean (CHA:DISPO_CHAMBRE = 0), not busy, of the type
 // (AFFECTATION; nothing before a type is chosen) or of any type (AFFECTATION_DIRECTE, `anyType`).
-std::vector<uint32_t> offeredRooms(data::Tables& t, const availability::RoomMarks& marks, std::string_view type,
-                                   bool anyType = false);
+std::vector<uint32_t> offeredRooms(data::Tables& t, const availability::RoomMarks& marks,
+                                   std::string_view type, bool anyType = false);
 
 // AFFECTATION's arrow: the line current in ROOMING2 gets the room (its type, the group's
 // package) and a member of the line's name and persons is created; one change.

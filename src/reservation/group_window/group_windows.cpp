@@ -32,8 +32,8 @@ class WindowHost : public availability::AvailabilityHost {
 // The rooms a window offers (the rule's answer), in room order.
 class OfferedRooms : public BrowseList {
  public:
-  OfferedRooms(ProcedureWindow& w, int control, RowSource& rows, data::Tables& t, const std::set<uint32_t>& offered,
-               const std::set<uint32_t>* ticked = nullptr)
+  OfferedRooms(ProcedureWindow& w, int control, RowSource& rows, data::Tables& t,
+               const std::set<uint32_t>& offered, const std::set<uint32_t>* ticked = nullptr)
       : BrowseList(w, control, rows), t_(t), offered_(offered), ticked_(ticked) {
     auto& cha = t.CHAMBRES.rec;
     addOrder(t.CHAMBRES.KeyNUM_CHAMBRE);
@@ -251,7 +251,9 @@ class AffectationDirecte : public Assignment {
 
 }  // namespace
 
-void AFFECTATION(hotel::Context& ctx, data::Tables& t, const HandOver& group) { Affectation(ctx, t, group).run(); }
+void AFFECTATION(hotel::Context& ctx, data::Tables& t, const HandOver& group) {
+  Affectation(ctx, t, group).run();
+}
 
 void AFFECTATION_DIRECTE(hotel::Context& ctx, data::Tables& t, const HandOver& group) {
   AffectationDirecte(ctx, t, group).run();

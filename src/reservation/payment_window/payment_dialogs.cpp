@@ -30,7 +30,9 @@ WindowDesc paymentWindow(bool extras) {
   const auto& numbers = extras ? kModesExtra : kModesBase;
   for (int i = 0; i < 5; ++i) {
     const Rect r = i < 3 ? Rect{8 + i * 67, 50, 64, 18} : Rect{8 + (i - 3) * 67, 72, 64, 18};
-    d.controls.push_back(button(numbers[static_cast<size_t>(i)], r, "").withIcon("Fantome.ico").withName("?R" + std::to_string(i + 1)));
+    d.controls.push_back(button(numbers[static_cast<size_t>(i)], r, "")
+                             .withIcon("Fantome.ico")
+                             .withName("?R" + std::to_string(i + 1)));
   }
   return d;
 }
@@ -76,7 +78,8 @@ class PaymentDialog : public hotel::Procedure {
         if (!takeFields()) return Level::Continue;
         const Control* b = window().find(n);
         // Mode numbers above 255 do not fit the one-byte answer: they answer no mode.
-        g.GLOBAL_MODE_REGL = b != nullptr && b->userValue > 0 && b->userValue <= 255 ? static_cast<uint8_t>(b->userValue) : 0;
+        g.GLOBAL_MODE_REGL =
+            b != nullptr && b->userValue > 0 && b->userValue <= 255 ? static_cast<uint8_t>(b->userValue) : 0;
         close();
       }
     return Level::Continue;

@@ -34,8 +34,7 @@ auto counted(uint64_t& count, Op op, uint64_t& nanos = counters.tableNanos) {
   const auto start = std::chrono::steady_clock::now();
   auto result = op();
   nanos += static_cast<uint64_t>(
-      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
-          .count());
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
   return result;
 }
 
@@ -46,7 +45,13 @@ bool seekStart(Table& table, int key) {
   return counted(counters.seeks, [&] { return table.setStart(key); });
 }
 void flush(Table& table) {
-  counted(counters.flushes, [&] { table.flush(); return true; }, counters.flushNanos);
+  counted(
+      counters.flushes,
+      [&] {
+        table.flush();
+        return true;
+      },
+      counters.flushNanos);
 }
 
 bool get(Table& table, int key) {
@@ -187,8 +192,8 @@ bool packageExists(Tables& t, std::string_view code) {
   });
 }
 bool packageLineExists(Tables& t, std::string_view package, uint32_t article) {
-  return lookUp(&ReferenceRows::packageLines, std::pair(std::string(package), article),
-                t.LG_FORFAIT.rec, [&] {
+  return lookUp(&ReferenceRows::packageLines, std::pair(std::string(package), article), t.LG_FORFAIT.rec,
+                [&] {
                   t.LG_FORFAIT.rec.CODE_FORFAIT = package;
                   t.LG_FORFAIT.rec.CODE_ART = article;
                   return get(t.LG_FORFAIT, t.LG_FORFAIT.KeyART_FOR);
@@ -235,13 +240,15 @@ void walk(Table& table, int key, Same same, Each each) {
 void walkCharges(Tables& t, auto each) {
   uint32_t resa = t.RESA.rec.NUM_RESA;
   t.PRESTATIONS.rec.NUM_RESA = resa;
-  walk(t.PRESTATIONS, t.PRESTATIONS.KeyRESA, [&] { return t.PRESTATIONS.rec.NUM_RESA == resa; }, each);
+  walk(
+      t.PRESTATIONS, t.PRESTATIONS.KeyRESA, [&] { return t.PRESTATIONS.rec.NUM_RESA == resa; }, each);
 }
 
 void walkRooming2(Tables& t, auto each) {
   uint32_t resa = t.RESA.rec.NUM_RESA;
   t.ROOMING2.rec.NUM_RESA = resa;
-  walk(t.ROOMING2, t.ROOMING2.KeyNUM_RESA, [&] { return t.ROOMING2.rec.NUM_RESA == resa; }, each);
+  walk(
+      t.ROOMING2, t.ROOMING2.KeyNUM_RESA, [&] { return t.ROOMING2.rec.NUM_RESA == resa; }, each);
 }
 
 // The rooming rows of the reservation as the composition count sees them.
@@ -254,8 +261,7 @@ std::vector<RoomingPersons> roomingPersons(Tables& t) {
 uint32_t personNights(Tables& t) {
   const auto& res = t.RESA.rec;
   std::vector<RoomingPersons> rooming = roomingPersons(t);
-  return compositionPersonNights(res.NOMBRE_NUIT, res.NB_ADULTES, res.NB_ENF_AGE1, res.NB_ENF_AGE2,
-                                 rooming);
+  return compositionPersonNights(res.NOMBRE_NUIT, res.NB_ADULTES, res.NB_ENF_AGE1, res.NB_ENF_AGE2, rooming);
 }
 
 // Nights of the stay, 0 counting as 1 (the multiplier of a special price).
@@ -384,8 +390,9 @@ void generateOwnRoom(Tables& t, PricingHost& host, Pricer& pricer, When when) {
   }
 
   if (persons) {
-    newLine(t, when, {res.NUM_CLIENT, res.NUM_CHAMBRE, t.ARTCOMP.rec.CODE_ART, res.CODE_FORFAIT,
-                      t.ARTCOMP.rec.DESIGNATION, kComposition});
+    newLine(t, when,
+            {res.NUM_CLIENT, res.NUM_CHAMBRE, t.ARTCOMP.rec.CODE_ART, res.CODE_FORFAIT,
+             t.ARTCOMP.rec.DESIGNATION, kComposition});
     pre.QT_ARTICLE = *persons;
     pre.MONTANT_ARTICLE = t.ARTCOMP.rec.PCENT.value() * Decimal(*persons);
     add(t.PRESTATIONS);
@@ -443,11 +450,13 @@ void generateLines(Tables& t, PricingHost& host, When when) {
 
   const uint32_t resa = res.NUM_RESA;
   t.ROOMING.rec.NUM_RESA = resa;
-  walk(t.ROOMING, t.ROOMING.KeyNUM_RESA, [&] { return t.ROOMING.rec.NUM_RESA == resa; }, [&] {
-    if (!roomExists(t, t.ROOMING.rec.NUM_CHAMBRE)) return;
-    if (!roomTypeExists(t, t.ROOMING.rec.TYPE_CHAMBRE)) return;
-    generateRoomingRow(t, host, pricer, when);
-  });
+  walk(
+      t.ROOMING, t.ROOMING.KeyNUM_RESA, [&] { return t.ROOMING.rec.NUM_RESA == resa; },
+      [&] {
+        if (!roomExists(t, t.ROOMING.rec.NUM_CHAMBRE)) return;
+        if (!roomTypeExists(t, t.ROOMING.rec.TYPE_CHAMBRE)) return;
+        generateRoomingRow(t, host, pricer, when);
+      });
 }
 
 bool isGenerated(const data::PrestationsRecord& pre) { return isGeneratedLine(pre); }
@@ -456,9 +465,9 @@ bool isGenerated(const data::PrestationsRecord& pre) { return isGeneratedLine(pr
 bool hasGeneratedLine(Tables& t, uint32_t resa) {
   bool found = false;
   t.PRESTATIONS2.rec.NUM_RESA = resa;
-  walk(t.PRESTATIONS2, t.PRESTATIONS2.KeyRESA,
-       [&] { return !found && t.PRESTATIONS2.rec.NUM_RESA == resa; },
-       [&] { found = isGenerated(t.PRESTATIONS2.rec); });
+  walk(
+      t.PRESTATIONS2, t.PRESTATIONS2.KeyRESA, [&] { return !found && t.PRESTATIONS2.rec.NUM_RESA == resa; },
+      [&] { found = isGenerated(t.PRESTATIONS2.rec); });
   return found;
 }
 
@@ -526,7 +535,8 @@ bool repricePackageLine(Tables& t, PricingHost& host, Pricer& pricer, Card card)
     return false;
   }
   const bool freeRoom = rooming && t.ROOMING2.rec.GRATUITE != 0;
-  const uint32_t adults = rooming ? static_cast<uint32_t>(t.ROOMING2.rec.NB_ADULTE) : static_cast<uint32_t>(res.NB_ADULTES);
+  const uint32_t adults =
+      rooming ? static_cast<uint32_t>(t.ROOMING2.rec.NB_ADULTE) : static_cast<uint32_t>(res.NB_ADULTES);
   const uint32_t base = baseQuantity(res.NOMBRE_NUIT);
   const std::string_view type = pre.TYPE_PRESTA;
   const DayNumber date = card == Card::Reservation ? res.DATE_DEBUT.v : platform::core::today();
@@ -549,9 +559,8 @@ bool repricePackageLine(Tables& t, PricingHost& host, Pricer& pricer, Card card)
       // rooming room; the adults and the children of the bands in the own room, whose children
       // lines keep their full package price. The composition line bills the same persons, so
       // that the two together still bill the package's price.
-      const uint32_t persons =
-          rooming ? (res.NOMBRE_NUIT == 0 ? adults : adults * res.NOMBRE_NUIT)
-                  : base * (adults + res.NB_ENF_AGE1 + res.NB_ENF_AGE2);
+      const uint32_t persons = rooming ? (res.NOMBRE_NUIT == 0 ? adults : adults * res.NOMBRE_NUIT)
+                                       : base * (adults + res.NB_ENF_AGE1 + res.NB_ENF_AGE2);
       pre.MONTANT_ARTICLE = pre.MONTANT_ARTICLE.value() - t.ARTCOMP.rec.PCENT.value() * Decimal(persons);
     }
     if (freeRoom) pre.MONTANT_ARTICLE = 0;
@@ -687,8 +696,9 @@ void LISTE_FORFAITS_RESA(Tables& t, PricingHost& host) {
   const auto& res = t.RESA.rec;
   const uint32_t resa = res.NUM_RESA;
   t.CHFORFAIT.rec.NUM_RESA = resa;
-  walk(t.CHFORFAIT, t.CHFORFAIT.KeyResa, [&] { return t.CHFORFAIT.rec.NUM_RESA == resa; },
-       [&] { remove(t.CHFORFAIT); });
+  walk(
+      t.CHFORFAIT, t.CHFORFAIT.KeyResa, [&] { return t.CHFORFAIT.rec.NUM_RESA == resa; },
+      [&] { remove(t.CHFORFAIT); });
   t.CHFORFAIT.stream();
   if (roomTypeExists(t, res.TYPE_CHAMBRE)) {
     const uint32_t article = t.TYPE_CHAMBRE.rec.ARTICLE_FACTURATION;
@@ -750,12 +760,14 @@ void REGENERE_PRESTATIONS_SEJOUR(Tables& t, PricingHost& host) {
   }
   t.COPY_PRE.stream();
   t.PRESTATIONS2.rec.NUM_RESA = resa;
-  walk(t.PRESTATIONS2, t.PRESTATIONS2.KeyRESA, [&] { return t.PRESTATIONS2.rec.NUM_RESA == resa; }, [&] {
-    if (isGenerated(t.PRESTATIONS2.rec)) return;
-    t.COPY_PRE.clearBuffer();
-    data::copyChargeLine(t.PRESTATIONS2.rec, t.COPY_PRE.rec);
-    add(t.COPY_PRE);
-  });
+  walk(
+      t.PRESTATIONS2, t.PRESTATIONS2.KeyRESA, [&] { return t.PRESTATIONS2.rec.NUM_RESA == resa; },
+      [&] {
+        if (isGenerated(t.PRESTATIONS2.rec)) return;
+        t.COPY_PRE.clearBuffer();
+        data::copyChargeLine(t.PRESTATIONS2.rec, t.COPY_PRE.rec);
+        add(t.COPY_PRE);
+      });
   flush(t.COPY_PRE);
 
   // Every line goes, through the alias so that the card keeps its current line; the deletions,
@@ -763,8 +775,9 @@ void REGENERE_PRESTATIONS_SEJOUR(Tables& t, PricingHost& host) {
   t.PRESTATIONS.stream();
   t.RESA.stream();
   t.PRESTATIONS2.rec.NUM_RESA = resa;
-  walk(t.PRESTATIONS2, t.PRESTATIONS2.KeyRESA, [&] { return t.PRESTATIONS2.rec.NUM_RESA == resa; },
-       [&] { remove(t.PRESTATIONS2); });
+  walk(
+      t.PRESTATIONS2, t.PRESTATIONS2.KeyRESA, [&] { return t.PRESTATIONS2.rec.NUM_RESA == resa; },
+      [&] { remove(t.PRESTATIONS2); });
   t.RESA.rec.ETAT = 2;
   put(t.RESA);
 
@@ -772,11 +785,13 @@ void REGENERE_PRESTATIONS_SEJOUR(Tables& t, PricingHost& host) {
   generateLines(t, held, When::InHouse);
 
   t.COPY_PRE.rec.NUM_RESA = resa;
-  walk(t.COPY_PRE, t.COPY_PRE.KeyRESA, [&] { return t.COPY_PRE.rec.NUM_RESA == resa; }, [&] {
-    t.PRESTATIONS.clearBuffer();
-    data::copyChargeLine(t.COPY_PRE.rec, t.PRESTATIONS.rec);
-    add(t.PRESTATIONS);
-  });
+  walk(
+      t.COPY_PRE, t.COPY_PRE.KeyRESA, [&] { return t.COPY_PRE.rec.NUM_RESA == resa; },
+      [&] {
+        t.PRESTATIONS.clearBuffer();
+        data::copyChargeLine(t.COPY_PRE.rec, t.PRESTATIONS.rec);
+        add(t.PRESTATIONS);
+      });
   flush(t.PRESTATIONS);
 
   // The totals are those of every line of the stay, the kept ones included.
@@ -801,7 +816,7 @@ void RECALCUL_FORFAIT(Tables& t, PricingHost& cardHost, Card card) {
   Pricer pricer(t);
   walkCharges(t, [&] {
     const bool write = t.PRESTATIONS.rec.CODE_FORFAIT.empty() ? repriceRoomLine(t, pricer, card)
-                                                             : repricePackageLine(t, host, pricer, card);
+                                                              : repricePackageLine(t, host, pricer, card);
     if (write) put(t.PRESTATIONS);
   });
   flush(t.PRESTATIONS);

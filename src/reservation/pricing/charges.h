@@ -123,14 +123,14 @@ bool CONTROLE_DUREE_LOCATION(data::Tables& t, PricingHost& host);
 
 // Table operations made by the routines since the last reset, for measurements.
 struct PricingCounters {
-  uint64_t gets = 0;         // fetches by key
-  uint64_t seeks = 0;        // walks started (set on a key value or on the start of a key)
-  uint64_t reads = 0;        // records read by a walk (next)
-  uint64_t writes = 0;       // adds, puts and deletes
-  uint64_t flushes = 0;      // buffered writes committed
-  uint64_t tableNanos = 0;   // time spent in gets, seeks, reads and writes (when timed)
-  uint64_t flushNanos = 0;   // time spent committing (when timed)
-  bool timed = false;        // measure the time of each operation
+  uint64_t gets = 0;        // fetches by key
+  uint64_t seeks = 0;       // walks started (set on a key value or on the start of a key)
+  uint64_t reads = 0;       // records read by a walk (next)
+  uint64_t writes = 0;      // adds, puts and deletes
+  uint64_t flushes = 0;     // buffered writes committed
+  uint64_t tableNanos = 0;  // time spent in gets, seeks, reads and writes (when timed)
+  uint64_t flushNanos = 0;  // time spent committing (when timed)
+  bool timed = false;       // measure the time of each operation
 };
 PricingCounters& pricingCounters();
 

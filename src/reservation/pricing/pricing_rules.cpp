@@ -41,8 +41,8 @@ std::optional<uint32_t> taxedNights(DayNumber arrival, DayNumber departure, cons
   DayNumber d2 = settingsDay(year, season.lastDay, season.lastMonth);
   // A season that ends before it begins in the year has no night to tax.
   if (d1 == 0 || d2 == 0 || d2 < d1) return std::nullopt;
-  bool taxed = (departure > d1 && arrival < d2) || (arrival < d1 && departure > d2) ||
-               departure == d2 || arrival == d1;
+  bool taxed = (departure > d1 && arrival < d2) || (arrival < d1 && departure > d2) || departure == d2 ||
+               arrival == d1;
   if (!taxed) return std::nullopt;
   DayNumber from = std::max(d1, arrival);
   DayNumber to = std::min(d2, departure);
@@ -52,8 +52,7 @@ std::optional<uint32_t> taxedNights(DayNumber arrival, DayNumber departure, cons
 }
 
 std::string rentalPeriodMessage(unsigned periodDays) {
-  return "Vous ne pouvez louer la chambre que par période de " + std::to_string(periodDays) +
-         " jours.";
+  return "Vous ne pouvez louer la chambre que par période de " + std::to_string(periodDays) + " jours.";
 }
 
 }  // namespace reservation::pricing

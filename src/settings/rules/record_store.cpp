@@ -29,7 +29,8 @@ std::string duplicatedKey(tables::Table& t, long long own) {
     if (!key.unique()) continue;
     if (key.excludesEmpty()) {
       bool allEmpty = true;
-      for (const auto& p : key.parts) allEmpty = allEmpty && tables::access::isEmpty(t.buffer(), layout.fields[p.field]);
+      for (const auto& p : key.parts)
+        allEmpty = allEmpty && tables::access::isEmpty(t.buffer(), layout.fields[p.field]);
       if (allEmpty) continue;
     }
     if (t.get(static_cast<int>(k)) && t.position() != own) found = key.name;

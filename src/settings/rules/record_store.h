@@ -13,8 +13,8 @@ enum class Stored { Done, Unchanged, Failed };
 
 struct StoreOutcome {
   Stored result = Stored::Done;
-  int message = 0;   // the standard message of a failure (4, 6, 7, 13, 33, 34), 0 when none
-  std::string key;   // the unique key a duplicate would break ("%Field" of message 13)
+  int message = 0;  // the standard message of a failure (4, 6, 7, 13, 33, 34), 0 when none
+  std::string key;  // the unique key a duplicate would break ("%Field" of message 13)
   bool ok() const { return result != Stored::Failed; }
 };
 

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 #include "platform/tables/buffers.h"
 #include "platform/tables/transaction.h"
-#include "platform/core/text.h"
 
 namespace settings {
 
@@ -95,8 +95,10 @@ RebuildResult rebuildRooms(tables::TableFileManager& roomsManager, tables::Table
   if (!copy.empty()) fail(copy);
   if (ok && rooms.setStart(-1)) {
     while (ok && rooms.next()) {
-      if (tables::access::isEmpty(rooms.buffer(), icon1)) tables::access::setText(rooms.buffer(), icon1, kNoIcon);
-      if (tables::access::isEmpty(rooms.buffer(), icon2)) tables::access::setText(rooms.buffer(), icon2, kNoIcon);
+      if (tables::access::isEmpty(rooms.buffer(), icon1))
+        tables::access::setText(rooms.buffer(), icon1, kNoIcon);
+      if (tables::access::isEmpty(rooms.buffer(), icon2))
+        tables::access::setText(rooms.buffer(), icon2, kNoIcon);
       tables::copyByName(rooms, copy);
       if (!copy.add()) fail(copy);
     }

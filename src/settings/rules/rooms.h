@@ -46,6 +46,7 @@ struct RebuildResult {
 // copied into CHCOPY (a room without an icon gets kNoIcon), then CHAMBRES is emptied and filled
 // again from the copy in its record order, in one transaction: a failure leaves every room as
 // it was. Both files are left open shared, as they were.
-RebuildResult rebuildRooms(platform::tables::TableFileManager& rooms, platform::tables::TableFileManager& copy);
+RebuildResult rebuildRooms(platform::tables::TableFileManager& rooms,
+                           platform::tables::TableFileManager& copy);
 
 }  // namespace settings

@@ -21,7 +21,8 @@ enum : int { kArticles = 1, kSelect, kCancel };
 
 class ArticleRows : public BrowseList {
  public:
-  ArticleRows(ProcedureWindow& w, RowSource& rows, Articles& art) : BrowseList(w, kArticles, rows), art_(art) {
+  ArticleRows(ProcedureWindow& w, RowSource& rows, Articles& art)
+      : BrowseList(w, kArticles, rows), art_(art) {
     addOrder(art.KEYDESI_ART, {fieldVar(art, "NUM_SOUS_FAM")});
     addColumn("", Var(), "", 12);
     addColumn("Code", fieldVar(art, "CODE"), "n-11", 40);
@@ -41,7 +42,9 @@ class ArticleRows : public BrowseList {
 class ListeArticles : public SettingsProcedure {
  public:
   explicit ListeArticles(SettingsContext& sc)
-      : SettingsProcedure(sc, "LISTE_ARTICLES", window(), {&sc.tables.ARTICLES}), art_(sc.tables.ARTICLES), rows_(art_),
+      : SettingsProcedure(sc, "LISTE_ARTICLES", window(), {&sc.tables.ARTICLES}),
+        art_(sc.tables.ARTICLES),
+        rows_(art_),
         list_(*this, rows_, art_) {
     bindTables(window_, {&art_});
   }
@@ -58,7 +61,8 @@ class ListeArticles : public SettingsProcedure {
   Level onAccepted(const Event& e) override {
     if (e.control == kArticles && e.key == key::MouseDouble) {
       if (list_.count() > 0 && list_.fetchSelected()) {
-        if (!toggleMark(art_, art_.rec.CODE)) ctx.message(platform::core::errorText(), "", MessageIcon::Exclamation);
+        if (!toggleMark(art_, art_.rec.CODE))
+          ctx.message(platform::core::errorText(), "", MessageIcon::Exclamation);
         reload();
       }
       return SettingsProcedure::onAccepted(e);
@@ -116,7 +120,9 @@ enum : int { kRates = 1, kChoose };
 class SelectionTva : public SettingsProcedure {
  public:
   explicit SelectionTva(SettingsContext& sc)
-      : SettingsProcedure(sc, "SELECTION_TVA", window(), {&sc.tables.TVA, &sc.tables.MODEREGL}), rows_(sc.tables.TVA), list_(*this, kRates, rows_) {
+      : SettingsProcedure(sc, "SELECTION_TVA", window(), {&sc.tables.TVA, &sc.tables.MODEREGL}),
+        rows_(sc.tables.TVA),
+        list_(*this, kRates, rows_) {
     auto& tva = sc.tables.TVA;
     list_.addColumn("Code", fieldVar(tva, "C_TVA"), "n3", 30);
     list_.addColumn("Taux de TVA", fieldVar(tva, "TAUX"), "n6.2", 50);

@@ -6,8 +6,8 @@
 #include "platform/ui/table_rows.h"
 #include "settings/rules/clients.h"
 #include "settings/windows/settings_context.h"
-#include "settings/windows/window_support.h"
 #include "settings/windows/update_form.h"
+#include "settings/windows/window_support.h"
 
 namespace settings {
 
@@ -22,17 +22,51 @@ namespace {
 class UpdateClient : public UpdateForm {
  public:
   enum : int {
-    kTitlePrompt = 100, kTitle, kMr, kMme, kMle, kNone,
-    kTypePrompt = 110, kType, kTypes,
-    kNamePrompt = 120, kName, kFirstNamePrompt, kFirstName, kContactPrompt, kContact,
-    kAddressPrompt, kAddress, kAddress2, kPostCodePrompt, kPostCode, kCityPrompt, kCity,
-    kCountryPrompt = 140, kCountry, kCountryCode, kCountries, kPro,
-    kTelPrompt = 150, kTel, kMobilePrompt, kMobile, kFaxPrompt, kFax, kMailPrompt, kMail, kNumberPrompt, kNumber,
+    kTitlePrompt = 100,
+    kTitle,
+    kMr,
+    kMme,
+    kMle,
+    kNone,
+    kTypePrompt = 110,
+    kType,
+    kTypes,
+    kNamePrompt = 120,
+    kName,
+    kFirstNamePrompt,
+    kFirstName,
+    kContactPrompt,
+    kContact,
+    kAddressPrompt,
+    kAddress,
+    kAddress2,
+    kPostCodePrompt,
+    kPostCode,
+    kCityPrompt,
+    kCity,
+    kCountryPrompt = 140,
+    kCountry,
+    kCountryCode,
+    kCountries,
+    kPro,
+    kTelPrompt = 150,
+    kTel,
+    kMobilePrompt,
+    kMobile,
+    kFaxPrompt,
+    kFax,
+    kMailPrompt,
+    kMail,
+    kNumberPrompt,
+    kNumber,
   };
 
   explicit UpdateClient(SettingsContext& sc)
-      : UpdateForm(sc, makeSpec(), window()), typeRows_(sc.tables.TYPE_CLIENT), countryRows_(sc.tables.PAYS),
-        types_(*this, kTypes, typeRows_), countries_(*this, kCountries, countryRows_) {
+      : UpdateForm(sc, makeSpec(), window()),
+        typeRows_(sc.tables.TYPE_CLIENT),
+        countryRows_(sc.tables.PAYS),
+        types_(*this, kTypes, typeRows_),
+        countries_(*this, kCountries, countryRows_) {
     types_.addColumn("CODE", fieldVar(sc.tables.TYPE_CLIENT, "CODE"), "s5");
     types_.setValueField(fieldVar(sc.tables.TYPE_CLIENT, "CODE"));
     countries_.addOrder(sc.tables.PAYS.KeyCODE_PAYS);
@@ -44,9 +78,10 @@ class UpdateClient : public UpdateForm {
     FormDesc s;
     s.name = "Update_client";
     s.table = "CLIENTS";
-    s.ditto = {"CLI:TYPE_TARIF", "CLI:NOM_CLI", "CLI:NOM2_CLI", "CLI:CONTACT", "CLI:ADRESSE",  "CLI:ADRESSE2",
-               "CLI:CP",         "CLI:VILLE",   "CLI:PAYS",     "CLI:CODE_PAYS", "CLI:PROF",  "CLI:TITRE",
-               "CLI:TEL",        "CLI:TEL2",    "CLI:FAX",      "CLI:EMAIL",   "CLI:NUM_CLI"};
+    s.ditto = {"CLI:TYPE_TARIF", "CLI:NOM_CLI", "CLI:NOM2_CLI", "CLI:CONTACT", "CLI:ADRESSE",
+               "CLI:ADRESSE2",   "CLI:CP",      "CLI:VILLE",    "CLI:PAYS",    "CLI:CODE_PAYS",
+               "CLI:PROF",       "CLI:TITRE",   "CLI:TEL",      "CLI:TEL2",    "CLI:FAX",
+               "CLI:EMAIL",      "CLI:NUM_CLI"};
     s.captions = {"View Record", "NOUVEAU", "MODIFIER"};
     s.lookups = {"PAYS", "TYPE_CLIENT"};
     s.background = "Fond5.gif";
@@ -136,7 +171,16 @@ class UpdateClient : public UpdateForm {
 // ------------------------------------------------------------- LISTE_CLIENTS, LISTE_CLIENTS_STAT
 
 enum : int {
-  kSheet = 1, kByName, kByTel, kProByName, kList = 10, kInsert, kChange, kDelete, kClose, kSelect,
+  kSheet = 1,
+  kByName,
+  kByTel,
+  kProByName,
+  kList = 10,
+  kInsert,
+  kChange,
+  kDelete,
+  kClose,
+  kSelect,
 };
 
 class ClientRows : public BrowseList {
@@ -182,8 +226,11 @@ class ClientRows : public BrowseList {
 class ClientList : public SettingsProcedure {
  public:
   ClientList(SettingsContext& sc, bool chooser)
-      : SettingsProcedure(sc, chooser ? "LISTE_CLIENTS" : "LISTE_CLIENTS_STAT", window(chooser), {&sc.tables.CLIENTS}),
-        chooser_(chooser), rows_(sc.tables.CLIENTS), list_(*this, rows_, sc, chooser) {
+      : SettingsProcedure(sc, chooser ? "LISTE_CLIENTS" : "LISTE_CLIENTS_STAT", window(chooser),
+                          {&sc.tables.CLIENTS}),
+        chooser_(chooser),
+        rows_(sc.tables.CLIENTS),
+        list_(*this, rows_, sc, chooser) {
     auto& t = sc.tables.CLIENTS;
     bindTables(window_, {&t});
     list_.addOrder(t.KeyNOM_CLI);

@@ -18,8 +18,8 @@ namespace {
 
 const std::array<std::string, 3> kStd{"View Record", "Record Will Be Added", "Record Will Be Changed"};
 
-FormDesc formDesc(std::string name, std::string table, std::vector<FormField> fields, bool askDelete, bool askClose,
-              bool keepsPlace, std::array<std::string, 3> captions = kStd) {
+FormDesc formDesc(std::string name, std::string table, std::vector<FormField> fields, bool askDelete,
+                  bool askClose, bool keepsPlace, std::array<std::string, 3> captions = kStd) {
   FormDesc s;
   s.name = std::move(name);
   s.table = std::move(table);
@@ -43,16 +43,20 @@ class UpdateTypeClient : public UpdateForm {
  public:
   enum : int { kPackages = 60, kPackagesPrompt = 61, kClear = 62 };
 
-  explicit UpdateTypeClient(SettingsContext& sc) : UpdateForm(sc, makeSpec(), window()), rows_(sc.tables.FORFAIT),
-                                                   packages_(*this, kPackages, rows_) {
-    packages_.addColumn("Forfait", Var(sc.tables.FORFAIT.buffer(), &sc.tables.FORFAIT.layout().field("CODE_FORFAIT")), "s5");
-    packages_.setValueField(Var(sc.tables.FORFAIT.buffer(), &sc.tables.FORFAIT.layout().field("CODE_FORFAIT")));
+  explicit UpdateTypeClient(SettingsContext& sc)
+      : UpdateForm(sc, makeSpec(), window()), rows_(sc.tables.FORFAIT), packages_(*this, kPackages, rows_) {
+    packages_.addColumn("Forfait",
+                        Var(sc.tables.FORFAIT.buffer(), &sc.tables.FORFAIT.layout().field("CODE_FORFAIT")),
+                        "s5");
+    packages_.setValueField(
+        Var(sc.tables.FORFAIT.buffer(), &sc.tables.FORFAIT.layout().field("CODE_FORFAIT")));
   }
 
   static FormDesc makeSpec() {
-    FormDesc s = formDesc("Update_type_client", "TYPE_CLIENT",
-                      {{"CODE :", "TCL:CODE"}, {"LIBELLE :", "TCL:LIBELLE"}, {"FORFAIT :", "TCL:CODE_FORFAIT"}}, true,
-                      true, false, {"View Record", "Ajouter", "Modifier"});
+    FormDesc s =
+        formDesc("Update_type_client", "TYPE_CLIENT",
+                 {{"CODE :", "TCL:CODE"}, {"LIBELLE :", "TCL:LIBELLE"}, {"FORFAIT :", "TCL:CODE_FORFAIT"}},
+                 true, true, false, {"View Record", "Ajouter", "Modifier"});
     s.lookups = {"FORFAIT"};
     s.background = "Fond5.gif";
     return s;
@@ -86,7 +90,8 @@ class UpdateTypeClient : public UpdateForm {
     d.rect.h += 40;
     for (auto& c : d.controls)
       if (c.kind == Kind::Button) c.rect.y += 40;
-    d.controls.push_back(button(kClear, {200, 42, 16, 14}, "").withIcon("DELETE.ICO").withTip("Pas de forfait"));
+    d.controls.push_back(
+        button(kClear, {200, 42, 16, 14}, "").withIcon("DELETE.ICO").withTip("Pas de forfait"));
     d.controls.push_back(text(kPackagesPrompt, {224, 10, 90, 10}, "Forfaits :"));
     d.controls.push_back(list(kPackages, {224, 22, 90, 70}));
     return d;
@@ -116,8 +121,8 @@ class UpdateTypeChambre : public UpdateForm {
                 {"NB LIT 2 PLACE:", "TCH:NB_LIT_2_PLACE"},
                 {"DIVERS:", "TCH:DIVERS"},
                 {"Code Article :", "TCH:ARTICLE_FACTURATION"}};
-    s.ditto = {"TCH:CODE", "TCH:LIBELLE", "TCH:NB_JOUR_LOC", "TCH:NB_LIT_1_PLACE", "TCH:NB_LIT_2_PLACE", "TCH:DIVERS",
-               "TCH:ARTICLE_FACTURATION"};
+    s.ditto = {"TCH:CODE",           "TCH:LIBELLE", "TCH:NB_JOUR_LOC",        "TCH:NB_LIT_1_PLACE",
+               "TCH:NB_LIT_2_PLACE", "TCH:DIVERS",  "TCH:ARTICLE_FACTURATION"};
     s.captions = {"View Record", "Ajout", "Modification"};
     s.askDelete = true;
     s.askClose = true;
@@ -174,10 +179,10 @@ class UpdateChambre : public UpdateForm {
  public:
   explicit UpdateChambre(SettingsContext& sc)
       : UpdateForm(sc, formDesc("Update_chambre", "CHAMBRES",
-                            {{"NUM CHAMBRE:", "CHA:NUM_CHAMBRE"},
-                             {"TYPE CHAMBRE:", "CHA:TYPE_CHAMBRE"},
-                             {"DISPO CHAMBRE:", "CHA:DISPO_CHAMBRE"}},
-                            false, true, false, {"View Record", "", ""})) {}
+                                {{"NUM CHAMBRE:", "CHA:NUM_CHAMBRE"},
+                                 {"TYPE CHAMBRE:", "CHA:TYPE_CHAMBRE"},
+                                 {"DISPO CHAMBRE:", "CHA:DISPO_CHAMBRE"}},
+                                false, true, false, {"View Record", "", ""})) {}
 
   Level init() override {
     const Level l = UpdateForm::init();
@@ -204,7 +209,8 @@ void Update_ferie(SettingsContext& sc) {
 
 void Update_Forfait(SettingsContext& sc) {
   runForm(sc, formDesc("Update_Forfait", "FORFAIT",
-                   {{"CODE FORFAIT:", "FOR:CODE_FORFAIT"}, {"DESI FORFAIT:", "FOR:DESI_FORFAIT"}}, false, false, true));
+                       {{"CODE FORFAIT:", "FOR:CODE_FORFAIT"}, {"DESI FORFAIT:", "FOR:DESI_FORFAIT"}}, false,
+                       false, true));
 }
 
 void Update_fermes(SettingsContext& sc) {
@@ -213,57 +219,60 @@ void Update_fermes(SettingsContext& sc) {
 
 void Update_pays(SettingsContext& sc) {
   runForm(sc, formDesc("Update_pays", "PAYS",
-                   {{"CODE:", "PAY:CODE"}, {"LIBELLE:", "PAY:LIBELLE"}, {"CONTINENT:", "PAY:CONTINENT"}}, false, false,
-                   true));
+                       {{"CODE:", "PAY:CODE"}, {"LIBELLE:", "PAY:LIBELLE"}, {"CONTINENT:", "PAY:CONTINENT"}},
+                       false, false, true));
 }
 
 void Update_lgforfait(SettingsContext& sc) {
   FormDesc s = formDesc("Update_lgforfait", "LG_FORFAIT",
-                    {{"CODE FORFAIT:", "LG_:CODE_FORFAIT"},
-                     {"CODE ART:", "LG_:CODE_ART"},
-                     {"DESI ART:", "LG_:DESI_ART"},
-                     {"MONTANT ART:", "LG_:HORS_SAISON"},
-                     {"QTE ART:", ""}},
-                    false, false, true);
+                        {{"CODE FORFAIT:", "LG_:CODE_FORFAIT"},
+                         {"CODE ART:", "LG_:CODE_ART"},
+                         {"DESI ART:", "LG_:DESI_ART"},
+                         {"MONTANT ART:", "LG_:HORS_SAISON"},
+                         {"QTE ART:", ""}},
+                        false, false, true);
   runForm(sc, std::move(s));
 }
 
 void Update_periode(SettingsContext& sc) {
   runForm(sc, formDesc("Update_periode", "PERIODE",
-                   {{"CODE TARIF:", "PER:CODE_TARIF"},
-                    {"DESI PERIODE:", "PER:DESI_PERIODE"},
-                    {"DATE PERIODE:", "PER:DATE_PERIODE"}},
-                   false, true, true));
+                       {{"CODE TARIF:", "PER:CODE_TARIF"},
+                        {"DESI PERIODE:", "PER:DESI_PERIODE"},
+                        {"DATE PERIODE:", "PER:DATE_PERIODE"}},
+                       false, true, true));
 }
 
 void Update_Groupe_art(SettingsContext& sc) {
   runForm(sc, formDesc("Update_Groupe_art", "GRARTICLE",
-                   {{"CODE GROUPE:", "GRA:CODE_GROUPE"}, {"DESI GROUPE:", "GRA:DESI_GROUPE"}}, false, true, true));
+                       {{"CODE GROUPE:", "GRA:CODE_GROUPE"}, {"DESI GROUPE:", "GRA:DESI_GROUPE"}}, false,
+                       true, true));
 }
 
 void Update_LG_groupe_art(SettingsContext& sc) {
   runForm(sc, formDesc("Update_LG_groupe_art", "LG_GRART",
-                   {{"CODE GROUPE:", "LGG:CODE_GROUPE"}, {"CODE ART:", "LGG:CODE_ART"}, {"DESI ART:", "LGG:DESI_ART"}},
-                   false, false, true));
+                       {{"CODE GROUPE:", "LGG:CODE_GROUPE"},
+                        {"CODE ART:", "LGG:CODE_ART"},
+                        {"DESI ART:", "LGG:DESI_ART"}},
+                       false, false, true));
 }
 
 void Update_LG_TYPE_CLIENT(SettingsContext& sc) {
   runForm(sc, formDesc("Update_LG_TYPE_CLIENT", "LG_TYPE_CLIENT",
-                   {{"CODE TYPE:", "LGT:CODE_TYPE"},
-                    {"CODE ART:", "LGT:CODE_ART"},
-                    {"DESI ART:", "LGT:DESI_ART"},
-                    {"QTE ART:", "LGT:QTE_ART"},
-                    {"MONTANT ART:", "LGT:MONTANT_ART"}},
-                   false, false, true));
+                       {{"CODE TYPE:", "LGT:CODE_TYPE"},
+                        {"CODE ART:", "LGT:CODE_ART"},
+                        {"DESI ART:", "LGT:DESI_ART"},
+                        {"QTE ART:", "LGT:QTE_ART"},
+                        {"MONTANT ART:", "LGT:MONTANT_ART"}},
+                       false, false, true));
 }
 
 void Update_complement(SettingsContext& sc) {
   runForm(sc, formDesc("Update_complement", "ARTCOMP",
-                   {{"CODE FORFAIT:", "ACP:CODE_FORFAIT"},
-                    {"CODE ART:", "ACP:CODE_ART"},
-                    {"DESIGNATION:", "ACP:DESIGNATION"},
-                    {"PCENT:", "ACP:PCENT"}},
-                   false, false, true));
+                       {{"CODE FORFAIT:", "ACP:CODE_FORFAIT"},
+                        {"CODE ART:", "ACP:CODE_ART"},
+                        {"DESIGNATION:", "ACP:DESIGNATION"},
+                        {"PCENT:", "ACP:PCENT"}},
+                       false, false, true));
 }
 
 }  // namespace settings

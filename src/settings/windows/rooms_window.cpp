@@ -44,11 +44,38 @@ void typeColumns(BrowseList& l, tables::Table& tch) {
 // ------------------------------------------------------------------------------ LISTE_CHAMBRE
 
 enum : int {
-  kRoomsPrompt = 1, kRooms, kDeleteRoom, kFirst, kPriorPage, kPrior, kNext, kNextPage, kLast,
-  kChangeRoom = 12, kOutOfService, kIconsPrompt, kIcon1Prompt, kIcon1, kIcon2Prompt, kIcon2,
-  kTypesPrompt = 20, kTypes, kAddType, kChangeType, kDeleteType,
-  kCreatePrompt = 30, kFromPrompt, kFrom, kToPrompt, kTo, kDefaultsPrompt, kDefault1Prompt, kDefault1,
-  kDefault2Prompt, kDefault2, kCreate,
+  kRoomsPrompt = 1,
+  kRooms,
+  kDeleteRoom,
+  kFirst,
+  kPriorPage,
+  kPrior,
+  kNext,
+  kNextPage,
+  kLast,
+  kChangeRoom = 12,
+  kOutOfService,
+  kIconsPrompt,
+  kIcon1Prompt,
+  kIcon1,
+  kIcon2Prompt,
+  kIcon2,
+  kTypesPrompt = 20,
+  kTypes,
+  kAddType,
+  kChangeType,
+  kDeleteType,
+  kCreatePrompt = 30,
+  kFromPrompt,
+  kFrom,
+  kToPrompt,
+  kTo,
+  kDefaultsPrompt,
+  kDefault1Prompt,
+  kDefault1,
+  kDefault2Prompt,
+  kDefault2,
+  kCreate,
   kClose = 45,
 };
 
@@ -77,9 +104,13 @@ class RoomRows : public BrowseList {
 class ListeChambre : public SettingsProcedure {
  public:
   explicit ListeChambre(SettingsContext& sc)
-      : SettingsProcedure(sc, "LISTE_CHAMBRE", window(), {&sc.tables.CHAMBRES, &sc.tables.CHCOPY, &sc.tables.TYPE_CHAMBRE}),
-        t_(sc.tables), roomSource_(t_.CHAMBRES),
-        typeSource_(t_.TYPE_CHAMBRE), rooms_(*this, roomSource_, t_.CHAMBRES), types_(*this, kTypes, typeSource_) {
+      : SettingsProcedure(sc, "LISTE_CHAMBRE", window(),
+                          {&sc.tables.CHAMBRES, &sc.tables.CHCOPY, &sc.tables.TYPE_CHAMBRE}),
+        t_(sc.tables),
+        roomSource_(t_.CHAMBRES),
+        typeSource_(t_.TYPE_CHAMBRE),
+        rooms_(*this, roomSource_, t_.CHAMBRES),
+        types_(*this, kTypes, typeSource_) {
     bindTables(window_, {&t_.CHAMBRES, &t_.TYPE_CHAMBRE});
     bindLocal("NUM_AJOUT_DEB", NUM_AJOUT_DEB);
     bindLocal("NUM_AJOUT_FIN", NUM_AJOUT_FIN);
@@ -206,7 +237,8 @@ class ListeChambre : public SettingsProcedure {
     display();
   }
   void showIconOf(bool first) {
-    at(first ? kIcon1 : kIcon2).icon = trimmed((first ? t_.CHAMBRES.rec.ICONE1 : t_.CHAMBRES.rec.ICONE2).view());
+    at(first ? kIcon1 : kIcon2).icon =
+        trimmed((first ? t_.CHAMBRES.rec.ICONE1 : t_.CHAMBRES.rec.ICONE2).view());
     ++window_.revision;
   }
 
@@ -234,8 +266,7 @@ class ListeChambre : public SettingsProcedure {
       if (!r.busyFile.empty())
         text += "Le fichier " + r.busyFile +
                 " est ouvert sur un autre poste : fermez-y le planning, puis refermez cette liste.";
-      else
-        text += r.error;
+      else text += r.error;
       ctx.message(text, "Liste des chambres", MessageIcon::Exclamation);
     }
     close();
@@ -246,16 +277,18 @@ class ListeChambre : public SettingsProcedure {
     d.caption = "Liste des chambres et types...";
     d.background = "Fond5.gif";
     d.rect = {0, 0, 470, 300};
-    const char* tips[] = {"Go to the First Page", "Go to the Prior Page", "Go to the Prior Record",
-                          "Go to the Next Record", "Go to the Next Page", "Go to the Last Page"};
-    const char* pictures[] = {"VCRFIRST.GIF", "VCRPRIOR.GIF", "VCRUP.GIF", "VCRDOWN.GIF", "VCRNEXT.GIF", "VCRLAST.GIF"};
+    const char* tips[] = {"Go to the First Page",  "Go to the Prior Page", "Go to the Prior Record",
+                          "Go to the Next Record", "Go to the Next Page",  "Go to the Last Page"};
+    const char* pictures[] = {"VCRFIRST.GIF", "VCRPRIOR.GIF", "VCRUP.GIF",
+                              "VCRDOWN.GIF",  "VCRNEXT.GIF",  "VCRLAST.GIF"};
     d.controls = {
         text(kRoomsPrompt, {8, 6, 100, 10}, "Liste des chambres :"),
         list(kRooms, {8, 18, 170, 190}),
         button(kDeleteRoom, {8, 212, 100, 16}, "&Supprimer une chambre").withIcon("MOINS.ICO"),
     };
     for (int i = 0; i < 6; ++i)
-      d.controls.push_back(button(kFirst + i, {110 + 12 * i, 212, 12, 16}, "").withIcon(pictures[i]).withTip(tips[i]));
+      d.controls.push_back(
+          button(kFirst + i, {110 + 12 * i, 212, 12, 16}, "").withIcon(pictures[i]).withTip(tips[i]));
     auto more = std::vector<Control>{
         button(kChangeRoom, {186, 18, 70, 16}, "Modifier").withIcon("Block.ico"),
         button(kOutOfService, {186, 38, 70, 16}, "Hors Service").withIcon("ATTENT~1.ICO"),
@@ -297,9 +330,25 @@ class ListeChambre : public SettingsProcedure {
 // ----------------------------------------------------------------------- MODIFICATION_CHAMBRE
 
 enum : int {
-  kNumberPrompt = 1, kNumber, kNumberNote, kLabelPrompt, kLabel, kTypePrompt, kType, kFloorPrompt, kFloor,
-  kPhonePrompt, kPhone, kIconsLabel, kOrientationPrompt, kOrientation, kServicePrompt, kService,
-  kTypeListPrompt = 20, kTypeList, kOk = 30,
+  kNumberPrompt = 1,
+  kNumber,
+  kNumberNote,
+  kLabelPrompt,
+  kLabel,
+  kTypePrompt,
+  kType,
+  kFloorPrompt,
+  kFloor,
+  kPhonePrompt,
+  kPhone,
+  kIconsLabel,
+  kOrientationPrompt,
+  kOrientation,
+  kServicePrompt,
+  kService,
+  kTypeListPrompt = 20,
+  kTypeList,
+  kOk = 30,
 };
 
 class ModificationChambre : public SettingsProcedure {
@@ -307,7 +356,8 @@ class ModificationChambre : public SettingsProcedure {
   explicit ModificationChambre(SettingsContext& sc)
       : SettingsProcedure(sc, "MODIFICATION_CHAMBRE", window(),
                           {&sc.tables.CHAMBRES, &sc.tables.CHCOPY, &sc.tables.TYPE_CHAMBRE}),
-        t_(sc.tables), typeSource_(t_.TYPE_CHAMBRE),
+        t_(sc.tables),
+        typeSource_(t_.TYPE_CHAMBRE),
         types_(*this, kTypeList, typeSource_) {
     bindTables(window_, {&t_.CHAMBRES, &t_.TYPE_CHAMBRE});
     typeColumns(types_, t_.TYPE_CHAMBRE);
@@ -346,8 +396,8 @@ class ModificationChambre : public SettingsProcedure {
       // room has) is said, and the window stays open.
       if (!takeFields()) return Level::Stop;
       if (found_ && !t_.CHAMBRES.put()) {
-        ctx.message("La chambre n'a pas été enregistrée.|" + platform::core::errorText(), "Modification d'une chambre",
-                    MessageIcon::Exclamation);
+        ctx.message("La chambre n'a pas été enregistrée.|" + platform::core::errorText(),
+                    "Modification d'une chambre", MessageIcon::Exclamation);
         return Level::Stop;
       }
       close();

@@ -60,7 +60,8 @@ WindowDesc UpdateForm::formWindow(const FormDesc& form, int width) {
   }
   const int y = 16 + 16 * rows;
   d.controls.push_back(button(formctl::kOk, {width - 150, y, 44, 14}, "OK").asDefault());
-  d.controls.push_back(button(formctl::kCancel, {width - 100, y, 44, 14}, "Annuler").withAction(StdAction::Cancel));
+  d.controls.push_back(
+      button(formctl::kCancel, {width - 100, y, 44, 14}, "Annuler").withAction(StdAction::Cancel));
   if (form.help) d.controls.push_back(button(formctl::kHelp, {width - 50, y, 44, 14}, "Help"));
   return d;
 }
@@ -68,7 +69,10 @@ WindowDesc UpdateForm::formWindow(const FormDesc& form, int width) {
 UpdateForm::UpdateForm(SettingsContext& sc, FormDesc form) : UpdateForm(sc, form, formWindow(form)) {}
 
 UpdateForm::UpdateForm(SettingsContext& sc, FormDesc form, WindowDesc desc)
-    : Procedure(sc.app, form.name, desc), sc_(sc), form_(std::move(form)), table_(sc.tables.find(form_.table)) {
+    : Procedure(sc.app, form.name, desc),
+      sc_(sc),
+      form_(std::move(form)),
+      table_(sc.tables.find(form_.table)) {
   savesPlace = form_.keepsPlace;
   auto bind = [this](tables::Table& t) { window_.names().bindRecord(t.prefix(), t.buffer(), t.layout()); };
   bind(*table_);
@@ -109,13 +113,13 @@ Level UpdateForm::init() {
   auto* files = sc_.managers.files(*table_);
   switch (request()) {
     case request::Delete: {
-      if (form_.askDelete &&
-          ctx.message("Are you sure you want to delete the highlighted record?", "Confirm Delete",
-                      MessageIcon::Question, {"Oui", "Non"}, 2) != 1) {
+      if (form_.askDelete && ctx.message("Are you sure you want to delete the highlighted record?",
+                                         "Confirm Delete", MessageIcon::Question, {"Oui", "Non"}, 2) != 1) {
         setResponse(response::Cancelled);
         return Level::Quit;
       }
-      StoreOutcome o = rel ? deleteRecord(*rel) : StoreOutcome{Stored::Failed, ErrorManager::kRecordDeleteError, {}};
+      StoreOutcome o =
+          rel ? deleteRecord(*rel) : StoreOutcome{Stored::Failed, ErrorManager::kRecordDeleteError, {}};
       if (!o.ok()) ctx.errors().throwMessage(o.message);
       setResponse(o.ok() ? response::Completed : response::Cancelled);
       return Level::Quit;
@@ -160,9 +164,7 @@ void UpdateForm::kill() {
   Procedure::kill();
 }
 
-bool UpdateForm::changed() const {
-  return !sameRecord(table_->layout(), table_->buffer(), original_.data());
-}
+bool UpdateForm::changed() const { return !sameRecord(table_->layout(), table_->buffer(), original_.data()); }
 
 bool UpdateForm::complete() {
   // The ditto save area takes the record as it stands at this OK.
@@ -222,8 +224,7 @@ void UpdateForm::restoreDitto(int control) {
   const auto& area = sc_.dittos[form_.name];
   if (f->type == tables::FieldType::String || f->type == tables::FieldType::Memo)
     tables::access::setText(table_->buffer(), *f, tables::access::getText(area.data(), *f));
-  else
-    tables::access::setDecimal(table_->buffer(), *f, tables::access::getDecimal(area.data(), *f));
+  else tables::access::setDecimal(table_->buffer(), *f, tables::access::getDecimal(area.data(), *f));
   display(control);
 }
 

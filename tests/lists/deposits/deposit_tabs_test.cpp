@@ -1,8 +1,9 @@
 // The deposits list's rules without windows: what each tab shows, "RECU" and "NON RECU".
 
+#include "lists/deposits/deposit_tabs.h"
+
 #include <gtest/gtest.h>
 
-#include "lists/deposits/deposit_tabs.h"
 #include "lists/invoicing/case_hotel.h"
 
 namespace deposits_test {
@@ -44,13 +45,13 @@ std::vector<uint32_t> tab(invoicing_test::CaseHotel& c, int n, int32_t since) {
 }
 
 const std::vector<Deposit> kDeposits = {
-    {"0", day(2026, 6, 1), 0, 0, 0, day(2026, 6, 1)},       // 1 no deposit asked: never listed
-    {"100", 0, 0, 0, 0, day(2026, 6, 1)},                   // 2 awaited, no deadline
-    {"100", day(2026, 6, 15), 0, 0, 1, day(2026, 6, 1)},    // 3 awaited, deadline today
-    {"100", day(2026, 6, 14), 0, 0, 4, day(2026, 6, 1)},    // 4 awaited, overdue, cancelled
-    {"50", 0, 1, 0, 1, day(2026, 5, 15)},                   // 5 received, booked 31 days ago
-    {"50", 0, 1, 0, 1, day(2026, 5, 14)},                   // 6 received, booked 32 days ago
-    {"80", 0, 1, 1, 3, day(2026, 6, 2)},                    // 7 invoiced and retained
+    {"0", day(2026, 6, 1), 0, 0, 0, day(2026, 6, 1)},     // 1 no deposit asked: never listed
+    {"100", 0, 0, 0, 0, day(2026, 6, 1)},                 // 2 awaited, no deadline
+    {"100", day(2026, 6, 15), 0, 0, 1, day(2026, 6, 1)},  // 3 awaited, deadline today
+    {"100", day(2026, 6, 14), 0, 0, 4, day(2026, 6, 1)},  // 4 awaited, overdue, cancelled
+    {"50", 0, 1, 0, 1, day(2026, 5, 15)},                 // 5 received, booked 31 days ago
+    {"50", 0, 1, 0, 1, day(2026, 5, 14)},                 // 6 received, booked 32 days ago
+    {"80", 0, 1, 1, 3, day(2026, 6, 2)},                  // 7 invoiced and retained
 };
 
 TEST(DepositTabs, WhatEachTabShows) {

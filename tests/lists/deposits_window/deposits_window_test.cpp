@@ -1,10 +1,11 @@
 // LISTE_DES_ARRHES driven headless: the tabs, "RECU" through the payment dialog, "NON RECU",
 // the date of tab 3, the two invoice commands, "VOIR RESA" and the delete with its refusals.
 
+#include "lists/deposits_window/deposits_window.h"
+
 #include <gtest/gtest.h>
 
 #include "dialogs/dialog_fixture.h"
-#include "lists/deposits_window/deposits_window.h"
 #include "lists/invoicing/case_hotel.h"
 
 namespace deposits_test {
@@ -47,7 +48,8 @@ struct DepositsFixture {
     errors.initialize();
     ctx.passwords = &passwords;
     passwords.manager = "Chef";
-    ctx.define("FICHE_RESA", [this] { calls.push_back("FICHE_RESA " + std::to_string(ctx.g.GLOBAL_NUM_RESA.v)); });
+    ctx.define("FICHE_RESA",
+               [this] { calls.push_back("FICHE_RESA " + std::to_string(ctx.g.GLOBAL_NUM_RESA.v)); });
     // The payment dialog: the amount seen, then the one set and the mode chosen.
     ctx.define("SELECTION_REGLEMENT", [this] {
       calls.push_back("SELECTION_REGLEMENT " + ctx.g.GLOBAL_MONTANT_REGL.value().toString(2));

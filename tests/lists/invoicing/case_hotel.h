@@ -27,7 +27,7 @@ inline std::filesystem::path testFolder() {
 
 // The transfer of June 2026 as the reservation list runs it.
 inline lists::invoicing::TransferReport transfer(InvoicingHotel& h, ScriptedList& list, TransferKind kind,
-                                          uint32_t client = 0) {
+                                                 uint32_t client = 0) {
   TransferRequest rq;
   rq.kind = kind;
   rq.first = day(2026, 6, 1);

@@ -43,9 +43,10 @@ InvoicingHotel::InvoicingHotel(fs::path dir, bool fresh) : dir_(std::move(dir)) 
   const std::string folder = dir_.string() + "/";
   t.setFileNames(data::buildFileNames(data::TableFolders{folder, folder, folder}, dir_.string()));
   using TablePtr = platform::tables::Table*;
-  for (TablePtr table : std::initializer_list<TablePtr>{&t.RESA, &t.RESA2, &t.CLIENTS, &t.CHAMBRES, &t.PRESTATIONS,
-        &t.PRE_REGL, &t.ARTICLES, &t.FORFAIT, &t.TVA, &t.HOTEL, &t.FACTURES, &t.LG_FACT, &t.REGLEMENTS,
-        &t.MODEREGL, &t.ROOMING})
+  for (TablePtr table :
+       std::initializer_list<TablePtr>{&t.RESA, &t.RESA2, &t.CLIENTS, &t.CHAMBRES, &t.PRESTATIONS,
+                                       &t.PRE_REGL, &t.ARTICLES, &t.FORFAIT, &t.TVA, &t.HOTEL, &t.FACTURES,
+                                       &t.LG_FACT, &t.REGLEMENTS, &t.MODEREGL, &t.ROOMING})
     must(table->open(), std::string(table->label()).c_str());
   if (t.HOTEL.records() == 0) {
     t.HOTEL.clearBuffer();
@@ -79,8 +80,9 @@ void InvoicingHotel::reference() {
     int vat;
     const char* purchase;
   };
-  for (Art a : {Art{101, "CH-DBL", "CHAMBRE DOUBLE", "10.00", 3, "20"}, Art{201, "PDJ", "PETIT DEJEUNER", "5.50", 1, "2.5"},
-                Art{301, "BAR", "BAR", "19.60", 2, ""}, Art{900, "ARR", "ARRHES", "10.00", 3, "0"}}) {
+  for (Art a : {Art{101, "CH-DBL", "CHAMBRE DOUBLE", "10.00", 3, "20"},
+                Art{201, "PDJ", "PETIT DEJEUNER", "5.50", 1, "2.5"}, Art{301, "BAR", "BAR", "19.60", 2, ""},
+                Art{900, "ARR", "ARRHES", "10.00", 3, "0"}}) {
     t.ARTICLES.clearBuffer();
     auto& r = t.ARTICLES.rec;
     r.CODE = a.code;
@@ -102,7 +104,8 @@ void InvoicingHotel::reference() {
     const char* name;
     uint8_t prof;
   };
-  for (Cli c : {Cli{500, "MARTIN", 0}, Cli{501, "DURAND", 0}, Cli{700, "SOCIETE ALPHA", 1}, Cli{710, "SOCIETE BETA", 1}}) {
+  for (Cli c : {Cli{500, "MARTIN", 0}, Cli{501, "DURAND", 0}, Cli{700, "SOCIETE ALPHA", 1},
+                Cli{710, "SOCIETE BETA", 1}}) {
     t.CLIENTS.clearBuffer();
     t.CLIENTS.rec.NUM_CLI = c.number;
     t.CLIENTS.rec.NOM_CLI = c.name;
@@ -216,23 +219,27 @@ std::vector<std::string> InvoicingHotel::invoices() {
     while (fac.previous()) heads.push_back(fac.rec);
   for (const auto& f : heads) {
     std::string h = "FAC " + std::to_string(f.NUM_FAC) + " " + text(f.REF_FAC.view()) + " cli " +
-                    std::to_string(f.REF_CLI) + " " + text(f.REF_CLIENT.view()) + " " + dayText(f.DATE) + " ttc " +
-                    a8(f.TOT_TTC) + " ht " + a8(f.TOT_HT) + " tva " + a8(f.TOT_TVA);
+                    std::to_string(f.REF_CLI) + " " + text(f.REF_CLIENT.view()) + " " + dayText(f.DATE) +
+                    " ttc " + a8(f.TOT_TTC) + " ht " + a8(f.TOT_HT) + " tva " + a8(f.TOT_TVA);
     const Decimal vat[] = {f.TOT_TVA1, f.TOT_TVA2, f.TOT_TVA3, f.TOT_TVA4, f.TOT_TVA5};
-    const Decimal ht[] = {f.TOTAL_BASE_TVA1, f.TOTAL_BASE_TVA2, f.TOTAL_BASE_TVA3, f.TOTAL_BASE_TVA4, f.TOTAL_BASE_TVA5};
-    const Decimal ttc[] = {f.TOTAL_BASE_TTC1, f.TOTAL_BASE_TTC2, f.TOTAL_BASE_TTC3, f.TOTAL_BASE_TTC4, f.TOTAL_BASE_TTC5};
+    const Decimal ht[] = {f.TOTAL_BASE_TVA1, f.TOTAL_BASE_TVA2, f.TOTAL_BASE_TVA3, f.TOTAL_BASE_TVA4,
+                          f.TOTAL_BASE_TVA5};
+    const Decimal ttc[] = {f.TOTAL_BASE_TTC1, f.TOTAL_BASE_TTC2, f.TOTAL_BASE_TTC3, f.TOTAL_BASE_TTC4,
+                           f.TOTAL_BASE_TTC5};
     for (int i = 0; i < 5; ++i)
       if (!vat[i].isZero() || !ht[i].isZero() || !ttc[i].isZero())
         h += " c" + std::to_string(i + 1) + " " + a8(ttc[i]) + "/" + a8(ht[i]) + "/" + a8(vat[i]);
-    h += " achat " + a8(f.TOT_PACHAT) + " marge " + a8(f.TOT_MARGE_F) + " " + f.TOT_MARGE_PCENT.value().toString(2) +
-         "% regl " + a8(f.MT_REGLEMENT) + " reste " + a8(f.RESTANT) + " euro " + f.MT_EURO.value().toString(2);
+    h += " achat " + a8(f.TOT_PACHAT) + " marge " + a8(f.TOT_MARGE_F) + " " +
+         f.TOT_MARGE_PCENT.value().toString(2) + "% regl " + a8(f.MT_REGLEMENT) + " reste " + a8(f.RESTANT) +
+         " euro " + f.MT_EURO.value().toString(2);
     // Fields that repeat another one are checked here rather than printed.
     if (f.TOT_HT_NET.value() != f.TOT_HT.value()) h += " !HT_NET";
-    if (f.NET_PAYER.value() != f.TOT_TTC.value() || f.MONTANT_A_PAYER_INI.value() != f.TOT_TTC.value()) h += " !NET";
+    if (f.NET_PAYER.value() != f.TOT_TTC.value() || f.MONTANT_A_PAYER_INI.value() != f.TOT_TTC.value())
+      h += " !NET";
     if (f.ECHEANCE != f.DATE) h += " !ECHEANCE";
     if (!f.TYPE_FAC.empty() && (text(f.TYPE_FAC.view()) != "FACTURE" || f.HT_OR_TTC != 1 || f.NUM_CAL != 1 ||
-        text(f.NOM_CAL.view()) != "Pas de commercial" || f.CODE_FRAIS_PORT != 1 ||
-        text(f.DESI_FRAIS_PORT.view()) != "Pas de port" || f.R_STOCK_AV != 1))
+                                text(f.NOM_CAL.view()) != "Pas de commercial" || f.CODE_FRAIS_PORT != 1 ||
+                                text(f.DESI_FRAIS_PORT.view()) != "Pas de port" || f.R_STOCK_AV != 1))
       h += " !DEFAULTS";
     out.push_back(h);
     auto& lgf = t.LG_FACT;
@@ -241,11 +248,12 @@ std::vector<std::string> InvoicingHotel::invoices() {
     if (lgf.set(lgf.key("KeyNUM_FAC"))) {
       while (lgf.next() && lgf.rec.NUM_FAC == f.NUM_FAC) {
         const auto& l = lgf.rec;
-        std::string s = "  L" + std::to_string(l.NUM_ORDRE) + " " + text(l.REF_ART.view()) + " " + text(l.DESI_ART.view()) +
-                        " q" + text(l.QT.view()) + " " + a8(l.PUTTC) + " " + a8(l.PUB) + " ttc " + a8(l.TOT_TTC) + " ht " +
-                        a8(l.TOT_HT) + " tva " + a8(l.TOT_TVA) + " achat " + a8(l.PUACHAT) + "/" + a8(l.PACHAT) +
-                        " code " + std::to_string(l.CODE_TVA) + "/" + std::to_string(l.CODE_TPF) + " " + dayText(l.DATE) +
-                        " " + (l.HEURE ? platform::core::isoTime(l.HEURE) : "0");
+        std::string s = "  L" + std::to_string(l.NUM_ORDRE) + " " + text(l.REF_ART.view()) + " " +
+                        text(l.DESI_ART.view()) + " q" + text(l.QT.view()) + " " + a8(l.PUTTC) + " " +
+                        a8(l.PUB) + " ttc " + a8(l.TOT_TTC) + " ht " + a8(l.TOT_HT) + " tva " +
+                        a8(l.TOT_TVA) + " achat " + a8(l.PUACHAT) + "/" + a8(l.PACHAT) + " code " +
+                        std::to_string(l.CODE_TVA) + "/" + std::to_string(l.CODE_TPF) + " " +
+                        dayText(l.DATE) + " " + (l.HEURE ? platform::core::isoTime(l.HEURE) : "0");
         if (l.COUVERTS) s += " couverts " + std::to_string(l.COUVERTS);
         if (l.NUM_ID != l.NUM_ORDRE || l.NUM_ZONE != 1) s += " !ID";
         if (l.PUN.value() != l.PUB.value() || l.TARIF_HT_CAISSE.value() != l.PUB.value() ||
@@ -261,8 +269,9 @@ std::vector<std::string> InvoicingHotel::invoices() {
         const auto& r = reg.rec;
         if (r.NUM_FAC != f.NUM_FAC) continue;
         std::string s = "  R" + std::to_string(r.NUM_REG) + " cli " + std::to_string(r.NUM_CLI) + " " +
-                        text(r.LABEL_FAC.view()) + " " + dayText(r.DATE) + " mode " + std::to_string(r.MODE_REG) + " " +
-                        text(r.DESI_REG.view()) + " du " + a8(r.MONTANT_DU) + " recu " + a8(r.MONTANT_RECU);
+                        text(r.LABEL_FAC.view()) + " " + dayText(r.DATE) + " mode " +
+                        std::to_string(r.MODE_REG) + " " + text(r.DESI_REG.view()) + " du " +
+                        a8(r.MONTANT_DU) + " recu " + a8(r.MONTANT_RECU);
         if (r.ECHEANCE != r.DATE) s += " !ECHEANCE";
         pays[r.NUM_REG] = s;
       }
@@ -280,8 +289,8 @@ std::string InvoicingHotel::stay(uint32_t number) {
   r.rec.NUM_RESA = number;
   if (!r.get(r.key("KeyNUM_RESA"))) return "absent";
   std::string s = "ref " + text(r.rec.REF_FACTURE.view()) + " tva";
-  for (const Decimal& v : {r.rec.TOT_TVA1.value(), r.rec.TOT_TVA2.value(), r.rec.TOT_TVA3.value(), r.rec.TOT_TVA4.value(),
-                           r.rec.TOT_TVA5.value()})
+  for (const Decimal& v : {r.rec.TOT_TVA1.value(), r.rec.TOT_TVA2.value(), r.rec.TOT_TVA3.value(),
+                           r.rec.TOT_TVA4.value(), r.rec.TOT_TVA5.value()})
     s += " " + v.toString(2);
   s += " transfert " + std::to_string(r.rec.TRANSFERT) + " etat " + std::to_string(r.rec.ETAT);
   if (r.rec.NUM_CHAMBRE) {
@@ -301,7 +310,8 @@ void InvoicingHotel::billedMonth(int count) {
     s.number = static_cast<uint32_t>(n);
     s.room = 0;
     s.end = day(2026, 6, n % 30 + 1);
-    s.charges = {{.article = 101, .qty = 2, .amount = amount.c_str()}, {.article = 201, .qty = 1, .amount = "8.50"}};
+    s.charges = {{.article = 101, .qty = 2, .amount = amount.c_str()},
+                 {.article = 201, .qty = 1, .amount = "8.50"}};
     s.payments = {{.amount = "50"}};
     addStay(s);
   }
@@ -344,7 +354,8 @@ InvoicingHotel::Books InvoicingHotel::audit() {
   std::set<int32_t> regNumbers;
   if (reg.setStart(-1))
     while (reg.next()) {
-      if (!regNumbers.insert(reg.rec.NUM_REG).second) b.faults.push_back("payment number twice " + std::to_string(reg.rec.NUM_REG));
+      if (!regNumbers.insert(reg.rec.NUM_REG).second)
+        b.faults.push_back("payment number twice " + std::to_string(reg.rec.NUM_REG));
       if (Inv* i = invOf(reg.rec.NUM_FAC)) {
         ++i->payments;
         i->received += reg.rec.MONTANT_RECU.value();
@@ -354,7 +365,9 @@ InvoicingHotel::Books InvoicingHotel::audit() {
     }
   int32_t expected = 1;
   for (auto& [n, ref] : refOf) {
-    if (n != expected) b.faults.push_back("invoice number " + std::to_string(n) + " where " + std::to_string(expected) + " was due");
+    if (n != expected)
+      b.faults.push_back("invoice number " + std::to_string(n) + " where " + std::to_string(expected) +
+                         " was due");
     expected = n + 1;
   }
   std::set<std::string> claimed;
@@ -372,7 +385,8 @@ InvoicingHotel::Books InvoicingHotel::audit() {
       ++b.transferred;
       auto it = byRef.find(ref);
       if (it == byRef.end() || it->second.size() != 1) {
-        b.faults.push_back(who + " on " + std::to_string(it == byRef.end() ? 0 : it->second.size()) + " invoices");
+        b.faults.push_back(who + " on " + std::to_string(it == byRef.end() ? 0 : it->second.size()) +
+                           " invoices");
         continue;
       }
       claimed.insert(ref);
@@ -396,14 +410,16 @@ InvoicingHotel::Books InvoicingHotel::audit() {
           received += prg.rec.MONTANT_RECU.value();
         }
       if (inv.lines != lines || inv.payments != payments || inv.ttc != total || inv.received != received)
-        b.faults.push_back(who + " invoice " + std::to_string(inv.number) + " holds " + std::to_string(inv.lines) +
-                           " lines " + inv.ttc.toString(2) + " and " + std::to_string(inv.payments) + " payments, not " +
-                           std::to_string(lines) + " " + total.toString(2) + " " + std::to_string(payments));
+        b.faults.push_back(who + " invoice " + std::to_string(inv.number) + " holds " +
+                           std::to_string(inv.lines) + " lines " + inv.ttc.toString(2) + " and " +
+                           std::to_string(inv.payments) + " payments, not " + std::to_string(lines) + " " +
+                           total.toString(2) + " " + std::to_string(payments));
     }
   for (auto& [ref, list] : byRef)
     if (!claimed.count(ref)) b.faults.push_back("invoice " + ref + " of no transferred stay");
   if (counter() != 12 + b.transferred)
-    b.faults.push_back("counter at " + std::to_string(counter()) + " after " + std::to_string(b.transferred) + " references");
+    b.faults.push_back("counter at " + std::to_string(counter()) + " after " + std::to_string(b.transferred) +
+                       " references");
   return b;
 }
 

@@ -61,14 +61,14 @@ class InvoicingHotel {
   struct Stay {
     uint32_t number = 0;
     uint32_t room = 12;
-    uint32_t client = 500;         // billing client
-    uint32_t guest = 0;            // RES:NUM_CLIENT (0: the billing client)
+    uint32_t client = 500;  // billing client
+    uint32_t guest = 0;     // RES:NUM_CLIENT (0: the billing client)
     const char* name = "MARTIN";
-    DayNumber end = 0;             // RES:DATE_FIN
+    DayNumber end = 0;  // RES:DATE_FIN
     uint8_t state = 3;
-    const char* due = "";          // RES:MT_DU; empty: the charges' total
-    const char* reference = "";    // RES:REF_FACTURE
-    const char* tourOperator = ""; // RES:CODE_SEJOUR_TO
+    const char* due = "";           // RES:MT_DU; empty: the charges' total
+    const char* reference = "";     // RES:REF_FACTURE
+    const char* tourOperator = "";  // RES:CODE_SEJOUR_TO
     uint32_t principal = 0;
     std::vector<Charge> charges;
     std::vector<Payment> payments;

@@ -101,7 +101,8 @@ TEST(TransferStations, TwoStationsOverlappingNeverTransferAStayTwice) {
   ASSERT_EQ(std::sscanf(db.c_str(), "done %d %d %d %d", &tb, &ib, &pb, &fb), 4) << db;
   EXPECT_EQ(ta + tb, 100);
   EXPECT_EQ(fa + fb, 0);
-  std::printf("stations: A transferred %d (passed over %d), B transferred %d (passed over %d)\n", ta, pa, tb, pb);
+  std::printf("stations: A transferred %d (passed over %d), B transferred %d (passed over %d)\n", ta, pa, tb,
+              pb);
   InvoicingHotel h(dir, false);
   auto books = h.audit();
   EXPECT_EQ(books.transferred, 100);
@@ -128,7 +129,8 @@ TEST(TransferStations, AStationKilledAnyMomentLeavesEachStayWholeOrUntouched) {
     ASSERT_EQ(s.line().rfind("done 50 ", 0), 0u);
     s.wait();
   }
-  const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  const auto whole =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
   int none = 0, some = 0, all = 0;
   std::string counts;
   for (int run = 0; run < 20; ++run) {
@@ -147,8 +149,8 @@ TEST(TransferStations, AStationKilledAnyMomentLeavesEachStayWholeOrUntouched) {
     counts += " " + std::to_string(books.transferred);
     (books.transferred == 0 ? none : books.transferred == 50 ? all : some)++;
   }
-  std::printf("killed runs: stays transferred when killed:%s (none %d, part %d, all %d)\n", counts.c_str(), none, some,
-              all);
+  std::printf("killed runs: stays transferred when killed:%s (none %d, part %d, all %d)\n", counts.c_str(),
+              none, some, all);
   EXPECT_GT(some, 0);
   // A station started again on the last folder finishes the work.
   {

@@ -40,8 +40,8 @@ int main(int argc, char** argv) {
   rq.last = *last;
   rq.listed = 1;
   auto r = lists::invoicing::TRANSFERT_EN_GESTION(hotel.t(), rq, host);
-  std::cout << "done " << r.transferred << " " << r.invoices << " " << r.passedOver << " " << r.failures.size()
-            << std::endl;
+  std::cout << "done " << r.transferred << " " << r.invoices << " " << r.passedOver << " "
+            << r.failures.size() << std::endl;
   for (const auto& f : r.failures) std::cout << f.resa << " " << f.reason << std::endl;
   return 0;
 }

@@ -24,21 +24,26 @@ std::vector<uint32_t> transferredStays(InvoicingHotel& h, std::initializer_list<
 TEST(Transfer, WhichStaysARunTakes) {
   CaseHotel c;
   auto& h = c.hotel;
-  auto billed = [&](uint32_t n, DayNumber end, uint32_t client = 500, uint32_t principal = 0, const char* due = "",
-                    uint8_t state = 3) {
-    h.addStay({.number = n, .client = client, .end = end, .state = state, .due = due, .principal = principal,
+  auto billed = [&](uint32_t n, DayNumber end, uint32_t client = 500, uint32_t principal = 0,
+                    const char* due = "", uint8_t state = 3) {
+    h.addStay({.number = n,
+               .client = client,
+               .end = end,
+               .state = state,
+               .due = due,
+               .principal = principal,
                .charges = {{.article = 101, .qty = 1, .amount = "70"}}});
   };
-  billed(1, day(2026, 6, 1));             // on the period's first day
-  billed(2, day(2026, 5, 31));            // the day before it
-  billed(3, day(2026, 7, 1));             // the day after the last: taken, though the tab hides it
+  billed(1, day(2026, 6, 1));   // on the period's first day
+  billed(2, day(2026, 5, 31));  // the day before it
+  billed(3, day(2026, 7, 1));   // the day after the last: taken, though the tab hides it
   billed(4, day(2026, 7, 2));
-  billed(5, kEnd, 500, 0, "0");           // nothing due
-  billed(6, kEnd, 500, 0, "", 2);         // in house
-  billed(7, kEnd, 500, 9);                // a member of group 9: a stay of its own
-  billed(8, kEnd, 700);                   // professional
-  billed(9, kEnd, 700, 8);                // a member billed to the professional client
-  billed(10, kEnd, 710);                  // another professional client
+  billed(5, kEnd, 500, 0, "0");    // nothing due
+  billed(6, kEnd, 500, 0, "", 2);  // in house
+  billed(7, kEnd, 500, 9);         // a member of group 9: a stay of its own
+  billed(8, kEnd, 700);            // professional
+  billed(9, kEnd, 700, 8);         // a member billed to the professional client
+  billed(10, kEnd, 710);           // another professional client
   auto all = {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u};
 
   auto r = transfer(h, c.list, TransferKind::Individual);
@@ -63,9 +68,13 @@ TEST(Transfer, WhichStaysARunTakes) {
 TEST(Transfer, AnEmptyTabARefusalOrACancelledChoiceDoNothing) {
   CaseHotel c;
   auto& h = c.hotel;
-  h.addStay({.number = 1, .client = 700, .end = kEnd, .charges = {{.article = 101, .qty = 1, .amount = "70"}}});
-  TransferRequest rq{.kind = TransferKind::Professional, .first = day(2026, 6, 1), .last = day(2026, 6, 30),
-                     .listed = 0, .client = 700};
+  h.addStay(
+      {.number = 1, .client = 700, .end = kEnd, .charges = {{.article = 101, .qty = 1, .amount = "70"}}});
+  TransferRequest rq{.kind = TransferKind::Professional,
+                     .first = day(2026, 6, 1),
+                     .last = day(2026, 6, 30),
+                     .listed = 0,
+                     .client = 700};
   auto r = lists::invoicing::TRANSFERT_EN_GESTION(h.t(), rq, c.list);
   EXPECT_FALSE(r.ran);
   EXPECT_EQ(c.list.confirms, 0);
@@ -89,8 +98,13 @@ TEST(Transfer, AnEmptyTabARefusalOrACancelledChoiceDoNothing) {
 TEST(Transfer, AStayThatCannotBeInvoicedIsLeftWholeAndNamed) {
   CaseHotel c;
   auto& h = c.hotel;
-  h.addStay({.number = 1, .end = kEnd, .charges = {{.article = 101, .qty = 1, .amount = "70", .package = "ZZ"}}});
-  h.addStay({.number = 2, .room = 14, .client = 777, .end = kEnd, .charges = {{.article = 101, .qty = 1, .amount = "70"}}});
+  h.addStay(
+      {.number = 1, .end = kEnd, .charges = {{.article = 101, .qty = 1, .amount = "70", .package = "ZZ"}}});
+  h.addStay({.number = 2,
+             .room = 14,
+             .client = 777,
+             .end = kEnd,
+             .charges = {{.article = 101, .qty = 1, .amount = "70"}}});
   h.addStay({.number = 3, .room = 15, .end = kEnd, .charges = {{.article = 101, .qty = 1, .amount = "80"}}});
   auto r = transfer(h, c.list, TransferKind::Individual);
   EXPECT_EQ(r.transferred, 1);
@@ -110,7 +124,8 @@ TEST(Transfer, AStayThatCannotBeInvoicedIsLeftWholeAndNamed) {
   h.t().TVA.rec.C_TVA = 2;
   ASSERT_TRUE(h.t().TVA.get(h.t().TVA.key("KEYC_TVA")));
   ASSERT_TRUE(h.t().TVA.remove());
-  h.addStay({.number = 4, .end = kEnd, .charges = {{.article = 101, .qty = 1, .amount = "70", .package = "PC"}}});
+  h.addStay(
+      {.number = 4, .end = kEnd, .charges = {{.article = 101, .qty = 1, .amount = "70", .package = "PC"}}});
   r = transfer(h, c.list, TransferKind::Individual);
   ASSERT_EQ(r.failures.size(), 3u);
   EXPECT_EQ(r.failures[2].reason, "Code TVA 2 du forfait « PC » introuvable");
@@ -156,7 +171,9 @@ TEST(Transfer, ALockFailureOtherThanContentionStopsTheRun) {
   EXPECT_TRUE(r.stopped);
   EXPECT_EQ(r.transferred, 0);
   ASSERT_EQ(r.failures.size(), 1u);
-  EXPECT_EQ(c.list.messages[0].rfind("TRANSFERT EN GESTION INTERROMPU !\n\nNon transférée :\nRéservation 1 : ", 0), 0u)
+  EXPECT_EQ(c.list.messages[0]
+                .rfind("TRANSFERT EN GESTION INTERROMPU !\n\nNon transférée :\nRéservation 1 : ", 0),
+            0u)
       << c.list.messages[0];
   EXPECT_EQ(c.list.waits, 0);
 }
@@ -184,10 +201,18 @@ TEST(ReservationCommands, ATransferredStayIsNeitherCancelledNorDeleted) {
   CaseHotel c;
   auto& h = c.hotel;
   auto& t = h.t();
-  h.addStay({.number = 1, .end = kEnd, .charges = {{.article = 101, .qty = 1, .amount = "70"}}, .payments = {{.amount = "70"}}});
-  h.addStay({.number = 2, .end = kEnd, .principal = 1, .charges = {{.article = 201, .qty = 1, .amount = "8"}}});
+  h.addStay({.number = 1,
+             .end = kEnd,
+             .charges = {{.article = 101, .qty = 1, .amount = "70"}},
+             .payments = {{.amount = "70"}}});
+  h.addStay(
+      {.number = 2, .end = kEnd, .principal = 1, .charges = {{.article = 201, .qty = 1, .amount = "8"}}});
   h.addStay({.number = 3, .end = kEnd, .state = 1, .charges = {{.article = 101, .qty = 1, .amount = "70"}}});
-  h.addStay({.number = 4, .end = kEnd, .state = 1, .principal = 3, .charges = {{.article = 201, .qty = 1, .amount = "8"}}});
+  h.addStay({.number = 4,
+             .end = kEnd,
+             .state = 1,
+             .principal = 3,
+             .charges = {{.article = 201, .qty = 1, .amount = "8"}}});
   t.ROOMING.clearBuffer();
   t.ROOMING.rec.NUM_RESA = 3;
   ASSERT_TRUE(t.ROOMING.add());

@@ -1,11 +1,12 @@
 // The choice of a professional client's invoice, driven headless: its answers for every way
 // out, the list it shows, and the professional transfer walked once through it.
 
+#include "lists/invoicing_window/invoice_chooser.h"
+
 #include <gtest/gtest.h>
 
 #include "dialogs/dialog_fixture.h"
 #include "lists/invoicing/case_hotel.h"
-#include "lists/invoicing_window/invoice_chooser.h"
 
 namespace invoicing_test {
 namespace {
@@ -96,10 +97,18 @@ TEST(InvoiceChooser, TheProfessionalTransferThroughTheWindows) {
   auto& t = h.t();
   invoice(t, 3, "FAH26-1", 700, day(2026, 6, 2));
   invoice(t, 9, "FAH26-7", 700, day(2026, 6, 9));
-  h.addStay({.number = 1, .client = 700, .name = "SOCIETE ALPHA", .end = day(2026, 6, 14),
+  h.addStay({.number = 1,
+             .client = 700,
+             .name = "SOCIETE ALPHA",
+             .end = day(2026, 6, 14),
              .charges = {{.article = 101, .qty = 1, .amount = "70"}}});
-  h.addStay({.number = 2, .room = 14, .client = 700, .name = "SOCIETE ALPHA", .end = day(2026, 6, 14),
-             .charges = {{.article = 101, .qty = 1, .amount = "80"}}, .payments = {{.amount = "80"}}});
+  h.addStay({.number = 2,
+             .room = 14,
+             .client = 700,
+             .name = "SOCIETE ALPHA",
+             .end = day(2026, 6, 14),
+             .charges = {{.article = 101, .qty = 1, .amount = "80"}},
+             .payments = {{.amount = "80"}}});
   dialogtest::DialogFixture f;
   int refreshes = 0;
   lists::invoicing::WindowTransferHost host(f.ctx, t, [&] { ++refreshes; });
@@ -107,8 +116,11 @@ TEST(InvoiceChooser, TheProfessionalTransferThroughTheWindows) {
       "window CONFIRMER\npress Continuer\n"
       "window SELECTION_CLI_PRO\npress \"AJOUTER A CETTE FACTURE\"\n"
       "message OK \"TRANSFERT EN GESTION TERMINE !\"");
-  TransferRequest rq{.kind = TransferKind::Professional, .first = day(2026, 6, 1), .last = day(2026, 6, 30),
-                     .listed = 2, .client = 700};
+  TransferRequest rq{.kind = TransferKind::Professional,
+                     .first = day(2026, 6, 1),
+                     .last = day(2026, 6, 30),
+                     .listed = 2,
+                     .client = 700};
   auto r = lists::invoicing::TRANSFERT_EN_GESTION(t, rq, host);
   EXPECT_TRUE(f.ui.done());
   EXPECT_EQ(r.transferred, 2);

@@ -1,10 +1,11 @@
 // The reservation list's rules without windows: the rows of each tab over a hotel with stays
 // in every state, the tabs that ignore the period, and the period's rules.
 
+#include "lists/reservation_list/reservation_tabs.h"
+
 #include <gtest/gtest.h>
 
 #include "lists/reservation_list/list_hotel.h"
-#include "lists/reservation_list/reservation_tabs.h"
 
 namespace list_test {
 namespace {
@@ -40,8 +41,7 @@ TEST(ReservationTabs, ThePeriodMovesOnlyTheTabsThatTestIt) {
     const auto rows = numbers(rl::readTab(c.hotel.t(), tab, july));
     if (rl::resaTab(tab).period == rl::PeriodTest::None)
       EXPECT_EQ(rows, expectedTabs()[static_cast<size_t>(tab - 1)]);
-    else
-      EXPECT_TRUE(rows.empty());
+    else EXPECT_TRUE(rows.empty());
   }
   auto& r = c.hotel.t().RESA;
   r.clearBuffer();

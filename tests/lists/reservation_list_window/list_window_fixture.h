@@ -19,7 +19,9 @@ struct ListWindowFixture {
     ctx.passwords = &passwords;
     passwords.manager = "Chef";
     for (const char* card : {"FICHE_RESA", "FICHE_CAISSE"})
-      ctx.define(card, [this, card] { calls.push_back(std::string(card) + " " + std::to_string(ctx.g.GLOBAL_NUM_RESA.v)); });
+      ctx.define(card, [this, card] {
+        calls.push_back(std::string(card) + " " + std::to_string(ctx.g.GLOBAL_NUM_RESA.v));
+      });
     ctx.define("LISTE_CLIENTS", [this] {
       calls.emplace_back("LISTE_CLIENTS");
       ctx.g.GLOBAL_NUM_CLI = chosenClient;

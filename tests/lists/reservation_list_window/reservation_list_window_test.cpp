@@ -72,7 +72,8 @@ TEST(ReservationListWindow, TheFilterTextsAgreeWithTheTabs) {
       t.CLIENTS.clearBuffer();
       t.CLIENTS.rec.NUM_CLI = static_cast<int32_t>(t.RESA.rec.NUM_CLIENT_FACT.v);
       if (!t.CLIENTS.get(t.CLIENTS.KeyNUM_CLI)) t.CLIENTS.clearBuffer();
-      const bool rule = rl::showsOn(tab.number, t.RESA.rec, t.CLIENTS.rec.PROF, {first, last, day(2026, 6, 15), client});
+      const bool rule =
+          rl::showsOn(tab.number, t.RESA.rec, t.CLIENTS.rec.PROF, {first, last, day(2026, 6, 15), client});
       EXPECT_EQ(filter.matches(), rule) << "reservation " << t.RESA.rec.NUM_RESA.v;
       shown += rule;
     }
@@ -102,7 +103,8 @@ TEST(ReservationListWindow, ThePeriodAndItsShortcuts) {
   f.ui.script("press Mois");
   f.ui.then([&](Window& w) {
     EXPECT_EQ(period(w), "01/06/2026 02/07/2026");
-    EXPECT_EQ(f.numbers(w), (std::vector<std::string>{"13", "12", "11", "8", "7", "6", "5", "4", "3", "2", "1"}));
+    EXPECT_EQ(f.numbers(w),
+              (std::vector<std::string>{"13", "12", "11", "8", "7", "6", "5", "4", "3", "2", "1"}));
   });
   f.ui.script("press BUTTON1");
   lists::LISTE_DES_RESA(f.lists);
@@ -115,7 +117,7 @@ TEST(ReservationListWindow, TheCards) {
   ListWindowFixture f;
   f.chosenClient = 0;
   f.ui.script(
-      "window LISTE_DES_RESA\nchoose LIST 11\npress BUTTON3:3\n"   // 11, the counter sale
+      "window LISTE_DES_RESA\nchoose LIST 11\npress BUTTON3:3\n"  // 11, the counter sale
       "choose LIST 13\npress BUTTON3:3\n"
       "press BUTTON3\npress Caisse\n"
       "tab TAB10\npress BUTTON3:3\npress BUTTON3:2\n"
@@ -123,7 +125,8 @@ TEST(ReservationListWindow, TheCards) {
   f.ctx.g.GLOBAL_NUM_CHAMBRE = 14;
   lists::LISTE_DES_RESA(f.lists);
   EXPECT_TRUE(f.ui.done());
-  EXPECT_EQ(f.calls, (std::vector<std::string>{"FICHE_CAISSE 11", "FICHE_RESA 13", "FICHE_RESA 0", "FICHE_CAISSE 0"}));
+  EXPECT_EQ(f.calls,
+            (std::vector<std::string>{"FICHE_CAISSE 11", "FICHE_RESA 13", "FICHE_RESA 0", "FICHE_CAISSE 0"}));
   EXPECT_EQ(f.ctx.g.GLOBAL_NUM_CHAMBRE.v, 0u);
 }
 
@@ -145,7 +148,8 @@ TEST(ReservationListWindow, CancelAndDeleteWithTheirRefusals) {
       "press BUTTON3:2\nwindow CONFIRMER_PASSE_MANAGER\nset LOCAL_PASSE Chef\npress Continuer\n"
       "tab TAB14");
   f.ui.then([&](Window& w) {
-    EXPECT_EQ(f.numbers(w), (std::vector<std::string>{"13", "12", "11", "10", "9", "8", "7", "6", "5", "4", "1"}));
+    EXPECT_EQ(f.numbers(w),
+              (std::vector<std::string>{"13", "12", "11", "10", "9", "8", "7", "6", "5", "4", "1"}));
   });
   f.ui.script("press BUTTON1");
   lists::LISTE_DES_RESA(f.lists);
@@ -166,11 +170,22 @@ TEST(ReservationListWindow, CancelAndDeleteWithTheirRefusals) {
 TEST(ReservationListWindow, TheTransfersFromTheBilledTabs) {
   ListWindowFixture f(false);
   auto& h = f.c.hotel;
-  h.addStay({.number = 1, .client = 700, .name = "SOCIETE ALPHA", .end = day(2026, 6, 14),
+  h.addStay({.number = 1,
+             .client = 700,
+             .name = "SOCIETE ALPHA",
+             .end = day(2026, 6, 14),
              .charges = {{.article = 101, .qty = 1, .amount = "70"}}});
-  h.addStay({.number = 2, .room = 14, .client = 700, .name = "SOCIETE ALPHA", .end = day(2026, 6, 14),
+  h.addStay({.number = 2,
+             .room = 14,
+             .client = 700,
+             .name = "SOCIETE ALPHA",
+             .end = day(2026, 6, 14),
              .charges = {{.article = 101, .qty = 1, .amount = "80"}}});
-  h.addStay({.number = 3, .room = 15, .client = 500, .name = "MARTIN", .end = day(2026, 6, 12),
+  h.addStay({.number = 3,
+             .room = 15,
+             .client = 500,
+             .name = "MARTIN",
+             .end = day(2026, 6, 12),
              .charges = {{.article = 101, .qty = 1, .amount = "60"}}});
   f.ui.script("window LISTE_DES_RESA\ntab TAB5");
   f.ui.then([&](Window& w) { EXPECT_EQ(f.numbers(w), (std::vector<std::string>{"2", "1"})); });
@@ -183,7 +198,8 @@ TEST(ReservationListWindow, TheTransfersFromTheBilledTabs) {
   });
   f.ui.script("tab TAB4");
   f.ui.then([&](Window& w) { EXPECT_EQ(f.numbers(w), (std::vector<std::string>{"3"})); });
-  f.ui.script("press BUTTON28\nwindow CONFIRMER\npress Continuer\nmessage OK \"TRANSFERT EN GESTION TERMINE !\"");
+  f.ui.script(
+      "press BUTTON28\nwindow CONFIRMER\npress Continuer\nmessage OK \"TRANSFERT EN GESTION TERMINE !\"");
   f.ui.then([&](Window& w) { EXPECT_TRUE(f.numbers(w).empty()); });
   f.ui.script("press BUTTON1");
   lists::LISTE_DES_RESA(f.lists);

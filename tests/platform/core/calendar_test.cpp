@@ -1,16 +1,17 @@
 #include "platform/core/calendar.h"
-#include "platform/core/clock.h"
 
 #include <gtest/gtest.h>
+
+#include "platform/core/clock.h"
 
 using namespace platform::core;
 
 TEST(Calendar, DayNumbersFollowTheStoredCount) {
   EXPECT_EQ(dayNumber(1801, 1, 1), 4);
   EXPECT_EQ(dayNumber(2000, 1, 1), 72687);
-  EXPECT_EQ(weekday(dayNumber(2000, 1, 1)), 6);   // Saturday
-  EXPECT_EQ(weekday(dayNumber(2026, 12, 21)), 1); // Monday
-  EXPECT_EQ(weekday(dayNumber(2026, 12, 27)), 0); // Sunday
+  EXPECT_EQ(weekday(dayNumber(2000, 1, 1)), 6);    // Saturday
+  EXPECT_EQ(weekday(dayNumber(2026, 12, 21)), 1);  // Monday
+  EXPECT_EQ(weekday(dayNumber(2026, 12, 27)), 0);  // Sunday
   EXPECT_EQ(dayNumber(2025, 2, 29), 0);
   EXPECT_EQ(civil(dayNumber(2024, 2, 29)), (CivilDate{2024, 2, 29}));
   EXPECT_EQ(civil(0), CivilDate{});

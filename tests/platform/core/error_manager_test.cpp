@@ -1,7 +1,8 @@
 #include "platform/core/error_manager.h"
-#include "platform/core/errors.h"
 
 #include <gtest/gtest.h>
+
+#include "platform/core/errors.h"
 
 using namespace platform::core;
 
@@ -23,7 +24,8 @@ TEST(ErrorManager, FillsPlaceholdersAndBreaksLines) {
   setError(Err::AccessDenied, {}, "C:\\HOTEL\\RESA.tps");
   em.throwMessage(ErrorManager::kFileAccessError);
   ASSERT_EQ(r.seen.size(), 1u);
-  EXPECT_EQ(r.seen[0], "File Access Error/File C:\\HOTEL\\RESA.tps could not be opened.  Error: Accès refusé.");
+  EXPECT_EQ(r.seen[0],
+            "File Access Error/File C:\\HOTEL\\RESA.tps could not be opened.  Error: Accès refusé.");
   em.addMessage({900, MessageLevel::Fatal, "%Procedure", "Ligne 1|Ligne 2 (%ErrorCode) %Message"});
   bool ended = false;
   em.setFatalHandler([&] { ended = true; });
@@ -45,7 +47,8 @@ TEST(ErrorManager, StandardMessagesHaveTheirExactTitlesAndTexts) {
     const char* title;
     const char* text;
   } cases[] = {
-      {ErrorManager::kFileAccessError, "File Access Error", "File %File could not be opened.  Error: %ErrorText."},
+      {ErrorManager::kFileAccessError, "File Access Error",
+       "File %File could not be opened.  Error: %ErrorText."},
       {ErrorManager::kFileCreationError, "File Creation Error", "Error: (%ErrorText) creating %File."},
       {ErrorManager::kFileUsageError, "File Usage Error", "Attempt to use file (%File) before it was opened"},
       {ErrorManager::kRecordInsertError, "Record Insert Error", nullptr},

@@ -1,7 +1,8 @@
 #include "platform/core/text.h"
-#include "platform/tables/fields.h"
 
 #include <gtest/gtest.h>
+
+#include "platform/tables/fields.h"
 
 using namespace platform::core;
 
@@ -37,23 +38,23 @@ TEST(Text, Utf8CheckAcceptsOnlyWellFormedText) {
   } cases[] = {
       {"", true},
       {"Hôtel Müller 日本 €", true},
-      {"\xF0\x9F\x8F\xA8", true},       // U+1F3E8, four bytes
-      {"\xF4\x8F\xBF\xBF", true},       // U+10FFFF, the last code point
-      {"\xED\x9F\xBF", true},           // U+D7FF, just below the surrogates
-      {"\xEE\x80\x80", true},           // U+E000, just above them
-      {"\xC3", false},                  // cut short
+      {"\xF0\x9F\x8F\xA8", true},  // U+1F3E8, four bytes
+      {"\xF4\x8F\xBF\xBF", true},  // U+10FFFF, the last code point
+      {"\xED\x9F\xBF", true},      // U+D7FF, just below the surrogates
+      {"\xEE\x80\x80", true},      // U+E000, just above them
+      {"\xC3", false},             // cut short
       {"\xE2\x82", false},
-      {"\x80", false},                  // a continuation byte alone
-      {"\xC0\xAF", false},              // overlong "/"
+      {"\x80", false},      // a continuation byte alone
+      {"\xC0\xAF", false},  // overlong "/"
       {"\xC1\xBF", false},
-      {"\xE0\x80\xAF", false},          // overlong in three bytes
-      {"\xF0\x80\x80\xAF", false},      // overlong in four bytes
-      {"\xED\xA0\x80", false},          // U+D800, a surrogate
-      {"\xED\xBF\xBF", false},          // U+DFFF
-      {"\xF4\x90\x80\x80", false},      // U+110000, beyond the last code point
+      {"\xE0\x80\xAF", false},      // overlong in three bytes
+      {"\xF0\x80\x80\xAF", false},  // overlong in four bytes
+      {"\xED\xA0\x80", false},      // U+D800, a surrogate
+      {"\xED\xBF\xBF", false},      // U+DFFF
+      {"\xF4\x90\x80\x80", false},  // U+110000, beyond the last code point
       {"\xF5\x80\x80\x80", false},
       {"\xFF", false},
-      {"ab\xC3\x28", false},            // a lead byte followed by no continuation
+      {"ab\xC3\x28", false},  // a lead byte followed by no continuation
   };
   for (const auto& c : cases) EXPECT_EQ(isValidUtf8(c.bytes), c.valid) << c.bytes;
 }

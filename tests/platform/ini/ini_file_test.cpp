@@ -9,8 +9,9 @@ using platform::ini::IniFile;
 
 TEST(IniFile, ReadsSectionsAndKeysWithoutLetterCase) {
   IniFile f;
-  f.parse("; poste de la réception\r\n[REP_TRAVAIL]\r\nREP_TRAVAIL = C:\\HOTEL\\ \r\n"
-          "[config]\nIMPCH=2\nHARTICLE=\n[Planning1280]\nXPos=12\n");
+  f.parse(
+      "; poste de la réception\r\n[REP_TRAVAIL]\r\nREP_TRAVAIL = C:\\HOTEL\\ \r\n"
+      "[config]\nIMPCH=2\nHARTICLE=\n[Planning1280]\nXPos=12\n");
   EXPECT_EQ(f.get("Rep_Travail", "rep_travail"), "C:\\HOTEL\\");
   EXPECT_EQ(f.getInt("CONFIG", "IMPCH"), 2);
   EXPECT_EQ(f.getInt("CONFIG", "HARTICLE", 7), 7);  // empty: the default

@@ -1,10 +1,11 @@
 // The mail layer against a real SMTP server on the loopback.
 
+#include "platform/mail/smtp.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 
-#include "platform/mail/smtp.h"
 #include "platform/mail/smtp_test_server.h"
 
 using namespace platform::mail;
@@ -16,7 +17,8 @@ class SmtpTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = std::filesystem::temp_directory_path() /
-          ("hotel-mail-" + std::to_string(getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+          ("hotel-mail-" + std::to_string(getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
   }
@@ -30,8 +32,9 @@ class SmtpTest : public ::testing::Test {
     m.organization = "Hôtel de la Plage — Étretat";
     m.subject = "Confirmation de réservation n° 1 024 : séjour à Étretat";
     m.to = {{"durand@example.fr", "durand@example.fr"}};
-    m.text = "Madame Héloïse Lefèvre-Çelik,\r\nnous confirmons votre séjour du 01/07/2024 au 05/07/2024.\r\n"
-             ".une ligne qui commence par un point\r\nCordialement\r\n";
+    m.text =
+        "Madame Héloïse Lefèvre-Çelik,\r\nnous confirmons votre séjour du 01/07/2024 au 05/07/2024.\r\n"
+        ".une ligne qui commence par un point\r\nCordialement\r\n";
     return m;
   }
 
@@ -58,8 +61,9 @@ TEST_F(SmtpTest, AccentedMessageArrivesWhole) {
   EXPECT_EQ(h.at("organization"), "Hôtel de la Plage — Étretat");
   EXPECT_EQ(h.at("x-priority"), "3 (Normal)");
   EXPECT_EQ(h.at("content-type"), "text/plain; charset=\"UTF-8\"");
-  EXPECT_EQ(got[0].text, "Madame Héloïse Lefèvre-Çelik,\r\nnous confirmons votre séjour du 01/07/2024 au 05/07/2024.\r\n"
-                         ".une ligne qui commence par un point\r\nCordialement\r\n");
+  EXPECT_EQ(got[0].text,
+            "Madame Héloïse Lefèvre-Çelik,\r\nnous confirmons votre séjour du 01/07/2024 au 05/07/2024.\r\n"
+            ".une ligne qui commence par un point\r\nCordialement\r\n");
 }
 
 TEST_F(SmtpTest, FailuresComeBackWithinTheTimeout) {

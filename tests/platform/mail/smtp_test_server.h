@@ -5,9 +5,9 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <sys/socket.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,9 +66,11 @@ struct Received {
 class SmtpServer {
  public:
   // mode: "plain", "starttls" (with a certificate), "stall".
-  SmtpServer(const std::filesystem::path& dir, std::string mode, const Certificate* cert = nullptr) : out_(dir / "mail") {
+  SmtpServer(const std::filesystem::path& dir, std::string mode, const Certificate* cert = nullptr)
+      : out_(dir / "mail") {
     std::filesystem::create_directories(out_);
-    std::vector<std::string> args{"/usr/bin/python3", std::string(HOTEL_SOURCE_DIR) + "/tests/platform/mail/smtp_server.py",
+    std::vector<std::string> args{"/usr/bin/python3",
+                                  std::string(HOTEL_SOURCE_DIR) + "/tests/platform/mail/smtp_server.py",
                                   out_.string(), mode};
     if (cert) {
       args.push_back(cert->cert);

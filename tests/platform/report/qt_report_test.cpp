@@ -1,5 +1,7 @@
 // A report rendered to PDF and shown in the Qt print preview.
 
+#include "platform/report/qt/qt_report.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,7 +12,6 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "platform/report/qt/qt_report.h"
 #include "platform/ui/qt_test_app.h"
 #include "report_fixture.h"
 
@@ -62,11 +63,11 @@ TEST(QtReport, PaintsTheBandsOnThePage) {
         if (img.pixel(x, y) != qRgb(255, 255, 255)) return true;
     return false;
   };
-  EXPECT_TRUE(inked(15, 15, 80, 20));    // the heading
+  EXPECT_TRUE(inked(15, 15, 80, 20));       // the heading
   EXPECT_TRUE(inked(15, 26.5, 195, 27.5));  // its rule
-  EXPECT_TRUE(inked(15, 29, 40, 34));    // the first line
-  EXPECT_TRUE(inked(160, 277, 195, 283));  // the page number
-  EXPECT_FALSE(inked(15, 140, 195, 270));  // the body ends after 20 lines (29 + 100 mm)
+  EXPECT_TRUE(inked(15, 29, 40, 34));       // the first line
+  EXPECT_TRUE(inked(160, 277, 195, 283));   // the page number
+  EXPECT_FALSE(inked(15, 140, 195, 270));   // the body ends after 20 lines (29 + 100 mm)
 }
 
 TEST(QtReport, PreviewDialogShowsTheDocument) {

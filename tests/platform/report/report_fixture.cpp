@@ -11,7 +11,8 @@ ReportLayout linesLayout() {
   l.bodyHeight = 100;  // 20 lines of 5 mm a page
   l.header.height = 14;
   l.header.fields = {label(0, 0, 100, "Liste des lignes").withFont({"Arial", 12, 700, false, -1}),
-                     label(110, 0, 30, "Période du "), value(140, 0, 25, "DATE_DEBUT_RESA", "d6"), hline(0, 12, 180)};
+                     label(110, 0, 30, "Période du "), value(140, 0, 25, "DATE_DEBUT_RESA", "d6"),
+                     hline(0, 12, 180)};
   l.detail.height = 5;
   l.detail.fields = {value(0, 0, 12, "LIN:NUM", "n6"), value(25, 0, 80, "LIN:NOM"),
                      value(120, 0, 40, "LIN:MONTANT", "n-13_.2")};
@@ -23,7 +24,8 @@ ReportLayout linesLayout() {
   return l;
 }
 
-LinesReport::LinesReport(platform::ui::Runtime& rt, Viewer* viewer, LineRows& rows, Line& buffer, const char* filter)
+LinesReport::LinesReport(platform::ui::Runtime& rt, Viewer* viewer, LineRows& rows, Line& buffer,
+                         const char* filter)
     : Report(rt, "IMPRIME_TEST", linesLayout(), viewer), buf_(buffer) {
   window().names().bindRecord("LIN", buffer);
   window().names().bind("TOTAL_LIGNES", total);

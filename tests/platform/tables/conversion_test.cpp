@@ -49,7 +49,7 @@ TEST_F(ConversionTest, OlderFileIsConvertedOnOpenKeepingRecordsAndPositions) {
   t->num = 2;
   ASSERT_TRUE(t.get(t.key("KeyNUM")));
   EXPECT_EQ(t.position(), 2);
-  EXPECT_EQ(t->NAME.str(), "Nom numé");            // cut to the new length
+  EXPECT_EQ(t->NAME.str(), "Nom numé");             // cut to the new length
   EXPECT_EQ(t->PRICE.value().toString(1), "-0.1");  // rounded half away from zero
   EXPECT_EQ(t->QTY, 20);                            // text read as a number
   EXPECT_TRUE(t->ADDED.empty());
@@ -114,8 +114,9 @@ TEST_F(ConversionTest, CorruptOrForeignFilesGiveBadFileNeverACrash) {
   EXPECT_FALSE(t.open());
   EXPECT_EQ(err(), 46);
 
-  sqliteFile("CREATE TABLE meta(k TEXT PRIMARY KEY, v); INSERT INTO meta VALUES('magic','hotel-table'),"
-             "('format','1'),('label','ITEM'),('layout','3'),('fields','F\tNUM\tNOPE\t4\t0\t0\t0\n')");
+  sqliteFile(
+      "CREATE TABLE meta(k TEXT PRIMARY KEY, v); INSERT INTO meta VALUES('magic','hotel-table'),"
+      "('format','1'),('label','ITEM'),('layout','3'),('fields','F\tNUM\tNOPE\t4\t0\t0\t0\n')");
   EXPECT_FALSE(t.open());
   EXPECT_EQ(err(), 46);
 

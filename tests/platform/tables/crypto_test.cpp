@@ -41,7 +41,8 @@ TEST_F(CryptoTest, EncryptedTableHoldsNoClearTextAndReadsBack) {
   }
   std::string bytes = allBytes("SETTINGS");
   ASSERT_FALSE(bytes.empty());
-  for (const char* clear : {"Belle-Vue", "Grand Hotel", "Ephemere", "Madame", "reservation", "TEMPLATE", "COUNTER"})
+  for (const char* clear :
+       {"Belle-Vue", "Grand Hotel", "Ephemere", "Madame", "reservation", "TEMPLATE", "COUNTER"})
     EXPECT_EQ(bytes.find(clear), std::string::npos) << clear;
 
   Settings s(kSettings, reg);

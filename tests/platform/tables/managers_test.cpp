@@ -1,11 +1,12 @@
 // File and relation managers, cascades and framed changes over several files.
 
+#include "platform/tables/managers.h"
+
 #include <gmock/gmock.h>
 
 #include <thread>
 
 #include "platform/tables/buffers.h"
-#include "platform/tables/managers.h"
 #include "platform/tables/transaction.h"
 #include "test_support.h"
 
@@ -31,7 +32,11 @@ struct Sink : ErrorSink {
 class ManagersTest : public TablesTest {
  protected:
   ManagersTest() {
-    pr.addRelation(ar, RelationDecl{"PARENT", "CHILDA", RelationMode::Cascade, RelationMode::Cascade, "KeyPARENT",
+    pr.addRelation(ar, RelationDecl{"PARENT",
+                                    "CHILDA",
+                                    RelationMode::Cascade,
+                                    RelationMode::Cascade,
+                                    "KeyPARENT",
                                     {{"NUM", "NUM_PARENT"}}});
     pr.addRelation(br, RelationMode::Cascade, RelationMode::Cascade, 0, {{0, 0}});
     ar.addRelationBack(pr);

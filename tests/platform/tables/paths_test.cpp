@@ -1,8 +1,9 @@
 // Windows-style file names resolved on this machine.
 
+#include "platform/system/paths.h"
+
 #include <filesystem>
 
-#include "platform/system/paths.h"
 #include "test_support.h"
 
 using platform::system::PathMap;
@@ -39,7 +40,8 @@ TEST(PathsTest, ExistingComponentsAreMatchedWithoutLetterCase) {
   m.setDriveRoot(dir);
   EXPECT_EQ(m.resolve("C:\\HOTEL\\HOTEL.ini", "/"), dir + "/Hotel/Hotel.ini");
   EXPECT_EQ(m.resolve("hotel.INI", dir + "/hotel"), dir + "/Hotel/Hotel.ini");
-  EXPECT_EQ(m.resolve("C:\\hotel\\DONNÉES\\RESA.tps", "/"), dir + "/Hotel/Données/RESA.tps");  // new file: its case
+  EXPECT_EQ(m.resolve("C:\\hotel\\DONNÉES\\RESA.tps", "/"),
+            dir + "/Hotel/Données/RESA.tps");  // new file: its case
   // Two entries differing by case only: always the same one.
   std::ofstream(dir + "/Hotel/HOTEL.INI") << "y";
   EXPECT_EQ(m.resolve("Hotel.ini", dir + "/Hotel"), dir + "/Hotel/HOTEL.INI");

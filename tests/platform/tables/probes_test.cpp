@@ -107,7 +107,8 @@ TEST(TableProbes, EachAnswersAsTheSystemWants) {
          detail::ofdLockCall = saved;
          if (locked) return "locked";
          if (code == 32) return "answered 32";
-         if (code != 5 || text.find("verrous non disponibles") == std::string::npos) return "answered " + text;
+         if (code != 5 || text.find("verrous non disponibles") == std::string::npos)
+           return "answered " + text;
          return t.lock(0) && t.unlock() ? "" : "no lock once the lock works again";
        }},
       {"the direct shared open converts nothing; the managers' open converts",
@@ -123,7 +124,8 @@ TEST(TableProbes, EachAnswersAsTheSystemWants) {
          New t(kV2, reg);
          if (t.open()) return "the direct open opened the older file";
          if (err() != 46) return "direct open answered " + platform::core::errorText();
-         if (bytes() != before || std::filesystem::exists(dir + "/OLDV.tps.v1.bak")) return "the direct open changed the file";
+         if (bytes() != before || std::filesystem::exists(dir + "/OLDV.tps.v1.bak"))
+           return "the direct open changed the file";
          TableFileManager m(t);
          if (!m.open()) return "managers' open: " + platform::core::errorText();
          return t.records() == 1 ? "" : "records lost";
@@ -140,14 +142,17 @@ TEST(TableProbes, EachAnswersAsTheSystemWants) {
            if (!old.getPosition(3) || !old.remove()) return "delete";
            old->NUM = 4;
            if (!old.add()) return "add";
-           if (old.position() != 4) return "after a delete, the add got number " + std::to_string(old.position());
+           if (old.position() != 4)
+             return "after a delete, the add got number " + std::to_string(old.position());
            if (!old.getPosition(4) || !old.remove()) return "delete 4";
          }
          New t(kV2, reg);
          if (!t.open(Access::Shared, true)) return "conversion: " + platform::core::errorText();
          t->num = 5;
          if (!t.add()) return "add after conversion";
-         return t.position() == 5 ? "" : "after the conversion, the add got number " + std::to_string(t.position());
+         return t.position() == 5
+                    ? ""
+                    : "after the conversion, the add got number " + std::to_string(t.position());
        }},
       {"a file of the former format is converted by the managers' open alone, then never reuses a number",
        [](FileRegistry& reg, const std::string& dir) -> std::string {

@@ -265,7 +265,8 @@ TEST_F(ProcessTest, ProcessKilledInACascadeLeavesTheChildrenAllChangedOrAllUncha
       int n = 0;
       for (Table& r : walk(*c, -1)) {
         ++n;
-        ASSERT_EQ(static_cast<Child&>(r)->NUM_PARENT, static_cast<int>(p->NUM)) << "after " << delayMs << " ms";
+        ASSERT_EQ(static_cast<Child&>(r)->NUM_PARENT, static_cast<int>(p->NUM))
+            << "after " << delayMs << " ms";
       }
       EXPECT_EQ(n, kLines);
     }

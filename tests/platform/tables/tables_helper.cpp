@@ -12,11 +12,11 @@
 //   dumpenv <out>                 copy its /proc/self/environ to <out>
 // Every command prints "ready <error number>" once it stands where the test wants it.
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-#include <unistd.h>
 
 #include "platform/core/errors.h"
 #include "platform/system/programs.h"
@@ -45,8 +45,7 @@ bool copyFile(const char* from, const char* to) {
 }
 void waitForStdinClose() {
   char c;
-  while (read(0, &c, 1) > 0) {
-  }
+  while (read(0, &c, 1) > 0) {}
 }
 }  // namespace
 

@@ -10,16 +10,16 @@
 namespace tabletest {
 
 // ITEM: one of each field type and keys of every kind.
-#define TEST_ITEM_FIELDS(F)      \
-  F(NUM, HF_LONG)                \
-  F(CODE, HF_STRING(10))         \
-  F(NAME, HF_STRING(30))         \
-  F(AMOUNT, HF_DECIMAL(5, 2))    \
-  F(DAY, HF_DATE)                \
-  F(FLAG, HF_BYTE)               \
-  F(COUNT, HF_USHORT)            \
-  F(TOTAL, HF_ULONG)             \
-  F(AT, HF_TIME)                 \
+#define TEST_ITEM_FIELDS(F)   \
+  F(NUM, HF_LONG)             \
+  F(CODE, HF_STRING(10))      \
+  F(NAME, HF_STRING(30))      \
+  F(AMOUNT, HF_DECIMAL(5, 2)) \
+  F(DAY, HF_DATE)             \
+  F(FLAG, HF_BYTE)            \
+  F(COUNT, HF_USHORT)         \
+  F(TOTAL, HF_ULONG)          \
+  F(AT, HF_TIME)              \
   F(NOTE, HF_MEMO(200))
 HOTEL_DECLARE_RECORD(ItemRecord, TEST_ITEM_FIELDS)
 
@@ -39,11 +39,11 @@ HOTEL_DECLARE_RECORD(ParentRecord, TEST_PARENT_FIELDS)
 HOTEL_DECLARE_RECORD(ChildRecord, TEST_CHILD_FIELDS)
 
 // The same table in two layouts: OLDV (layout 1) and its later form (layout 2).
-#define TEST_V1_FIELDS(F)   \
-  F(NUM, HF_LONG)           \
-  F(NAME, HF_STRING(20))    \
+#define TEST_V1_FIELDS(F)    \
+  F(NUM, HF_LONG)            \
+  F(NAME, HF_STRING(20))     \
   F(PRICE, HF_DECIMAL(5, 2)) \
-  F(GONE, HF_STRING(5))     \
+  F(GONE, HF_STRING(5))      \
   F(QTY, HF_STRING(6))
 HOTEL_DECLARE_RECORD(V1Record, TEST_V1_FIELDS)
 

@@ -46,7 +46,11 @@ class WalkTest : public TablesTest {
 using V = std::vector<int>;
 
 TEST_F(WalkTest, KeyOrdersAscendingDescendingAndTiesByPosition) {
-  fill({{1, "B", "x", 10, 0}, {2, "A", "y", 30, 0}, {3, "B", "a", 30, 0}, {4, "A", "z", 20, 0}, {5, "B", "m", 10, 0}});
+  fill({{1, "B", "x", 10, 0},
+        {2, "A", "y", 30, 0},
+        {3, "B", "a", 30, 0},
+        {4, "A", "z", 20, 0},
+        {5, "B", "m", 10, 0}});
   EXPECT_EQ(nums(kNum), (V{1, 2, 3, 4, 5}));
   EXPECT_EQ(nums(kNum, Walk::Start, Walk::Backward), (V{5, 4, 3, 2, 1}));
   EXPECT_EQ(nums(kCode), (V{2, 4, 1, 3, 5}));  // duplicates by position
@@ -95,8 +99,7 @@ TEST_F(WalkTest, SetPositionsAtOrAfterAndPreviousAtOrBefore) {
   EXPECT_EQ(nums(kCodeNum, Walk::BufferValue), (V{20, 40}));
   // Past the end, previous() reads the last record; then next() fails at the end again.
   t.setStart(kNum);
-  while (t.next()) {
-  }
+  while (t.next()) {}
   EXPECT_EQ(err(), 33);
   EXPECT_EQ(t.position(), 0);
   ASSERT_TRUE(t.previous());
@@ -177,7 +180,7 @@ TEST_F(WalkTest, DeletionsDuringAWalk) {
     if (t->NUM % 4 == 1) {
       ASSERT_TRUE(t.remove());  // the current record
     }
-    if (t->NUM == 5) {                              // records ahead, through an alias
+    if (t->NUM == 5) {  // records ahead, through an alias
       for (int n : {6, 8}) {
         alias->NUM = n;
         ASSERT_TRUE(alias.get(kNum));

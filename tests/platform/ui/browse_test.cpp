@@ -22,7 +22,7 @@ using uitest::Resa;
 class MemoryRows : public RowSource {
  public:
   explicit MemoryRows(Resa& buffer) : buf_(buffer) {}
-  std::vector<Resa> rows;  // position = index + 1
+  std::vector<Resa> rows;         // position = index + 1
   std::vector<unsigned> removed;  // numbers of deleted records
 
   bool first(int order) override {
@@ -30,7 +30,8 @@ class MemoryRows : public RowSource {
     sorted_.clear();
     for (size_t i = 0; i < rows.size(); ++i)
       if (!isRemoved(rows[i])) sorted_.push_back(i);
-    std::stable_sort(sorted_.begin(), sorted_.end(), [&](size_t a, size_t b) { return less(rows[a], rows[b]); });
+    std::stable_sort(sorted_.begin(), sorted_.end(),
+                     [&](size_t a, size_t b) { return less(rows[a], rows[b]); });
     at_ = 0;
     return true;
   }
@@ -63,11 +64,14 @@ class MemoryRows : public RowSource {
   int reads = 0, seeks = 0;
 
  private:
-  bool isRemoved(const Resa& r) const { return std::find(removed.begin(), removed.end(), r.NUM_RESA) != removed.end(); }
+  bool isRemoved(const Resa& r) const {
+    return std::find(removed.begin(), removed.end(), r.NUM_RESA) != removed.end();
+  }
   bool less(const Resa& a, const Resa& b) const {
     switch (order_) {
       case 0: return a.NUM_RESA < b.NUM_RESA;
-      case 1: return a.NUM_CHAMBRE != b.NUM_CHAMBRE ? a.NUM_CHAMBRE < b.NUM_CHAMBRE : a.DATE_DEBUT < b.DATE_DEBUT;
+      case 1:
+        return a.NUM_CHAMBRE != b.NUM_CHAMBRE ? a.NUM_CHAMBRE < b.NUM_CHAMBRE : a.DATE_DEBUT < b.DATE_DEBUT;
       case 2: return a.NOM_CLIENT.view() < b.NOM_CLIENT.view();
       default: return false;
     }
@@ -93,8 +97,10 @@ enum : int { kList = 10, kInsert = 11, kChange = 12, kDelete = 13, kChoose = 14,
 
 WindowDesc listWindow() {
   WindowDesc d;
-  d.controls = {list(kList, {5, 5, 200, 100}),       button(kInsert, {5, 110, 40, 14}, "Insérer"),
-                button(kChange, {50, 110, 40, 14}, "Changer"), button(kDelete, {95, 110, 40, 14}, "Supprimer"),
+  d.controls = {list(kList, {5, 5, 200, 100}),
+                button(kInsert, {5, 110, 40, 14}, "Insérer"),
+                button(kChange, {50, 110, 40, 14}, "Changer"),
+                button(kDelete, {95, 110, 40, 14}, "Supprimer"),
                 button(kChoose, {140, 110, 40, 14}, "Choisir"),
                 button(kFin, {185, 110, 40, 14}, "Fin").withAction(StdAction::Close)};
   return d;
@@ -277,7 +283,9 @@ TEST_F(BrowseTest, ChooserSelectsByDoubleClickOrButtonAndLocates) {
     b.setButtons(0, 0, 0, kChoose);
     b.setLocator(0);
     b.refresh();
-    f.ui.script(std::string("choose #10 1\nkey p\nkey e\nexpect #10 PETIT\nkey Backspace\nkey Backspace\nkey r\nexpect #10 ROBERT\n") + way);
+    f.ui.script(std::string("choose #10 1\nkey p\nkey e\nexpect #10 PETIT\nkey Backspace\nkey Backspace\nkey "
+                            "r\nexpect #10 ROBERT\n") +
+                way);
     w.run();
     EXPECT_EQ(b.selectedNum, 5u) << way;
   }

@@ -27,7 +27,16 @@ Resa resa(unsigned num, unsigned room, const char* name) {
   return r;
 }
 
-enum : int { kChoix = 1, kSheet = 10, kTab1 = 11, kTab2 = 12, kTab3 = 13, kForfait = 20, kType = 21, kFin = 30 };
+enum : int {
+  kChoix = 1,
+  kSheet = 10,
+  kTab1 = 11,
+  kTab2 = 12,
+  kTab3 = 13,
+  kForfait = 20,
+  kType = 21,
+  kFin = 30
+};
 
 // Three choices of an option choose the tabs of a sheet that shows no headers; the package drop
 // list lies on the first tab, the room-type combo on the second.
@@ -123,9 +132,9 @@ TEST(CardControls, DropListsComboAndSheetChosenByAnOption) {
   EXPECT_EQ(core::trim(card.forfait.view()), "ALL-IN");
   EXPECT_EQ(core::trim(card.type.view()), "FAM");  // a combo takes a typed text as well
   EXPECT_EQ(packages.count(), 2);
-  Texts want = {"DropDown 20",    "NewSelection 20", "Accepted 20", "DropDown 20", "NewSelection 20",
-                "Accepted 20",    "Accepted 1",      "NewSelection 21", "Accepted 21", "Accepted 21",
-                "Accepted 1"};
+  Texts want = {"DropDown 20",     "NewSelection 20", "Accepted 20", "DropDown 20",
+                "NewSelection 20", "Accepted 20",     "Accepted 1",  "NewSelection 21",
+                "Accepted 21",     "Accepted 21",     "Accepted 1"};
   EXPECT_EQ(card.seen, want);
 }
 
@@ -154,7 +163,8 @@ TEST(CardControls, DropListOverTheBufferItCopiesInto) {
 // window's refresh of every list at once.
 class TotalsList : public BrowseList {
  public:
-  TotalsList(ProcedureWindow& w, int control, RowSource& rows, Resa& buf) : BrowseList(w, control, rows), buf_(buf) {}
+  TotalsList(ProcedureWindow& w, int control, RowSource& rows, Resa& buf)
+      : BrowseList(w, control, rows), buf_(buf) {}
   unsigned long lineCount = 0, sum = 0;
 
  protected:

@@ -13,11 +13,17 @@ namespace {
 WindowDesc desc() {
   WindowDesc d;
   d.rect = {0, 0, 300, 200};
-  d.controls = {text(1, {10, 10, 50, 10}, "10 00 00"), button(2, {10, 30, 40, 14}, "OK"),
-                panel(3, {100, 50, 30, 18}, 0x8080FF), button(4, {100, 50, 30, 18}, "DUPONT").asTransparent(),
-                option(5, {10, 80, 80, 40}, "Choix", "X"), radio(6, 5, {12, 90, 40, 10}, "Un", "1"),
-                radio(7, 5, {12, 100, 40, 10}, "Deux", "2"), sheet(8, {150, 100, 100, 80}),
-                tab(9, 8, "Premier"), tab(10, 8, "Second"), text(11, {160, 130, 40, 10}, "sur le second")};
+  d.controls = {text(1, {10, 10, 50, 10}, "10 00 00"),
+                button(2, {10, 30, 40, 14}, "OK"),
+                panel(3, {100, 50, 30, 18}, 0x8080FF),
+                button(4, {100, 50, 30, 18}, "DUPONT").asTransparent(),
+                option(5, {10, 80, 80, 40}, "Choix", "X"),
+                radio(6, 5, {12, 90, 40, 10}, "Un", "1"),
+                radio(7, 5, {12, 100, 40, 10}, "Deux", "2"),
+                sheet(8, {150, 100, 100, 80}),
+                tab(9, 8, "Premier"),
+                tab(10, 8, "Second"),
+                text(11, {160, 130, 40, 10}, "sur le second")};
   d.controls.back().parent = 10;
   return d;
 }
@@ -61,7 +67,8 @@ TEST(ChangeTracker, EachChangedControlAtItsOldAndNewPlace) {
   // A bar made longer: its panel and button, at the old and the new width.
   t.w.at(3).rect.w = 54;
   t.w.at(4).rect.w = 54;
-  EXPECT_EQ(t.take(), (std::vector<Rect>{{100, 50, 30, 18}, {100, 50, 30, 18}, {100, 50, 54, 18}, {100, 50, 54, 18}}));
+  EXPECT_EQ(t.take(),
+            (std::vector<Rect>{{100, 50, 30, 18}, {100, 50, 30, 18}, {100, 50, 54, 18}, {100, 50, 54, 18}}));
   // Colour, disabling, focus.
   t.w.at(3).fill = 0xFF8080;
   EXPECT_EQ(t.take(), (std::vector<Rect>{{100, 50, 54, 18}}));

@@ -25,8 +25,10 @@ enum : int { kList = 10, kInsert = 11, kChange = 12, kDelete = 13, kFin = 14, kN
 WindowDesc roomingWindow() {
   WindowDesc d;
   d.rect = {0, 0, 260, 160};
-  d.controls = {list(kList, {5, 5, 250, 100}),          button(kInsert, {5, 110, 40, 14}, "Insérer"),
-                button(kChange, {50, 110, 40, 14}, "Changer"), button(kDelete, {95, 110, 40, 14}, "Supprimer"),
+  d.controls = {list(kList, {5, 5, 250, 100}),
+                button(kInsert, {5, 110, 40, 14}, "Insérer"),
+                button(kChange, {50, 110, 40, 14}, "Changer"),
+                button(kDelete, {95, 110, 40, 14}, "Supprimer"),
                 button(kFin, {185, 110, 40, 14}, "Fin").withAction(StdAction::Close),
                 entry(kNote, {5, 130, 60, 12}, "LOCAL_NOTE")};
   return d;
@@ -95,8 +97,9 @@ class EditInPlaceTest : public ::testing::Test {
     table->setStart(table->key("KeyNUM_RESA"));
     while (table->next())
       if (table->rec.NUM_CHAMBRE == 10)
-        out.push_back(std::to_string(table->rec.NUM_RESA) + " " + std::string(core::trim(table->rec.NOM_CLIENT.view())) +
-                      " " + std::to_string(table->rec.ETAT));
+        out.push_back(std::to_string(table->rec.NUM_RESA) + " " +
+                      std::string(core::trim(table->rec.NOM_CLIENT.view())) + " " +
+                      std::to_string(table->rec.ETAT));
     return out;
   }
   // A rooming-like list: number, room (read-only), name, state (drop-down cell).
@@ -135,20 +138,24 @@ TEST_F(EditInPlaceTest, KeysOfTheEditingSaveMoveAndAbandon) {
   };
   const Case cases[] = {
       {"insert primed with the range, saved by Enter",
-       "choose #10 1\npress Insérer\nedit #10 N° 4\nedit #10 Client NOUVEAU\nedit #10 Etat 2\nexpect #10 2\nkey Enter\n"
+       "choose #10 1\npress Insérer\nedit #10 N° 4\nedit #10 Client NOUVEAU\nedit #10 Etat 2\nexpect #10 "
+       "2\nkey Enter\n"
        "expect #10 4\nexpect #10 4",
        {"1 MARTIN 1", "2 DURAND 1", "3 PETIT 1", "4 NOUVEAU 2"},
        {"1:1"}},
       {"Esc abandons a new row and a change",
-       "press Insérer\nedit #10 N° 5\nkey Esc\nchoose #10 2\nkey Ctrl+Enter\nedit #10 Client X\nkey Esc\nexpect #10 2",
+       "press Insérer\nedit #10 N° 5\nkey Esc\nchoose #10 2\nkey Ctrl+Enter\nedit #10 Client X\nkey "
+       "Esc\nexpect #10 2",
        {"1 MARTIN 1", "2 DURAND 1", "3 PETIT 1"},
        {"1:2", "2:2"}},
       {"Down saves and edits the next row in the same column",
-       "choose #10 1\ndblclick #10\nedit #10 Client MARTINE\nkey Down\nedit #10 Client DURANDE\nkey Up\nkey Esc",
+       "choose #10 1\ndblclick #10\nedit #10 Client MARTINE\nkey Down\nedit #10 Client DURANDE\nkey Up\nkey "
+       "Esc",
        {"1 MARTINE 1", "2 DURANDE 1", "3 PETIT 1"},
        {"2:1", "2:1", "2:2"}},
       {"Tab goes over the read-only column and saves after the last cell",
-       "choose #10 3\nkey Ctrl+Enter\nedit #10 N° 7\nkey Tab\nedit #10 Client PETITE\nkey Tab\nedit #10 Etat 0\nkey Tab",
+       "choose #10 3\nkey Ctrl+Enter\nedit #10 N° 7\nkey Tab\nedit #10 Client PETITE\nkey Tab\nedit #10 Etat "
+       "0\nkey Tab",
        {"1 MARTIN 1", "2 DURAND 1", "7 PETITE 0"},
        {"2:1"}},
       {"a cell that does not read beeps and keeps the row edited",
@@ -165,7 +172,8 @@ TEST_F(EditInPlaceTest, KeysOfTheEditingSaveMoveAndAbandon) {
        {"1 MARTIN 0", "2 DURAND 1", "3 PETIT 1"},
        {"2:1"}},
       {"Delete asks first; No keeps the row",
-       "choose #10 2\nkey Delete\nmessage Non\nkey Delete\nmessage Oui \"Are you sure you want to delete the highlighted record?\"",
+       "choose #10 2\nkey Delete\nmessage Non\nkey Delete\nmessage Oui \"Are you sure you want to delete the "
+       "highlighted record?\"",
        {"1 MARTIN 1", "3 PETIT 1"},
        {"3:2", "3:1"}},
   };
@@ -210,7 +218,8 @@ TEST_F(EditInPlaceTest, AFailedWriteSaysSoAndKeepsTheRow) {
 }
 
 TEST_F(EditInPlaceTest, WhatTheScriptRefuses) {
-  for (const char* line : {"edit #10 Client X", "press Changer\nedit #10 Ch. 12", "press Changer\nedit #10 Etat 7"}) {
+  for (const char* line :
+       {"edit #10 Client X", "press Changer\nedit #10 Ch. 12", "press Changer\nedit #10 Etat 7"}) {
     ProcedureWindow w(f.rt, "ROOMING", roomingWindow());
     RoomingList b(w, kList, *source);
     columns(b);

@@ -103,8 +103,9 @@ TEST_F(FilterTest, OperatorsAndFunctions) {
 
 TEST_F(FilterTest, BoundVariablesAreReadAtEachTest) {
   Filter f;
-  ASSERT_TRUE(f.compile("RES:NUM_CLIENT_FACT = GLOBAL_NUM_CLI AND INRANGE(RES:DATE_DEBUT,LOCAL_DATE_DEBUT,LOCAL_DATE_FIN)",
-                        names));
+  ASSERT_TRUE(f.compile(
+      "RES:NUM_CLIENT_FACT = GLOBAL_NUM_CLI AND INRANGE(RES:DATE_DEBUT,LOCAL_DATE_DEBUT,LOCAL_DATE_FIN)",
+      names));
   EXPECT_FALSE(f.matches());
   numCli = 42;
   EXPECT_TRUE(f.matches());
@@ -157,7 +158,8 @@ TEST_F(FilterTest, MalformedFiltersAreRejected) {
   for (const auto& c : cases) {
     Filter f;
     EXPECT_FALSE(f.compile(c.text, names)) << c.text.substr(0, 80);
-    EXPECT_NE(f.error().find(c.message), std::string::npos) << c.text.substr(0, 80) << " -> " << f.error().substr(0, 200);
+    EXPECT_NE(f.error().find(c.message), std::string::npos)
+        << c.text.substr(0, 80) << " -> " << f.error().substr(0, 200);
     EXPECT_NE(f.error().find("Filtre incorrect"), std::string::npos);
     EXPECT_TRUE(f.empty());
   }

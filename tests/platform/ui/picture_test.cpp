@@ -75,7 +75,8 @@ TEST(Picture, ReadsTypedText) {
     auto v = p.read(c.typed);
     ASSERT_EQ(v.has_value(), c.ok) << c.picture << " " << c.typed;
     if (!c.ok) continue;
-    if (p.kind() == Picture::Kind::Date) EXPECT_EQ(core::isoDay(static_cast<int32_t>(v->number.toInteger())), c.value);
+    if (p.kind() == Picture::Kind::Date)
+      EXPECT_EQ(core::isoDay(static_cast<int32_t>(v->number.toInteger())), c.value);
     else if (p.kind() == Picture::Kind::Time) EXPECT_EQ(p.format(*v), c.value);
     else if (v->isText) EXPECT_EQ(v->text, c.value);
     else EXPECT_EQ(v->number.toString(), c.value) << c.picture << " " << c.typed;

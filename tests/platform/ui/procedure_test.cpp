@@ -39,7 +39,8 @@ class Form : public ProcedureWindow {
   }
   Level onWindowEvent(const Event& e) override {
     if (e.kind == EventKind::OpenWindow)
-      seen_.push_back(name() + " open request=" + std::to_string(request()) + " stack=" + rt_.errors().currentProcedure());
+      seen_.push_back(name() + " open request=" + std::to_string(request()) +
+                      " stack=" + rt_.errors().currentProcedure());
     if (e.kind == EventKind::Timer) seen_.push_back(name() + " tick");
     return ProcedureWindow::onWindowEvent(e);
   }

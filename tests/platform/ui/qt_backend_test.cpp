@@ -1,28 +1,29 @@
 // The Qt backend: the same mouse work, keys and timers as headless, from real widget events.
 
+#include "platform/ui/qt/qt_backend.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTabBar>
-#include <QToolBar>
-#include <QTreeWidget>
-#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
 
+#include "event_text.h"
+#include "memory_rows.h"
 #include "platform/core/calendar.h"
 #include "platform/core/error_manager.h"
 #include "platform/core/text.h"
 #include "platform/ui/browse.h"
-#include "platform/ui/toolbar.h"
 #include "platform/ui/procedure.h"
-#include "platform/ui/qt/qt_backend.h"
 #include "platform/ui/qt/qt_window.h"
-#include "event_text.h"
-#include "memory_rows.h"
+#include "platform/ui/toolbar.h"
 #include "qt_test_app.h"
 
 namespace platform::ui {
@@ -40,7 +41,8 @@ WindowDesc grid() {
 // Records the events its hooks receive, in the headless test's notation.
 class Recorder : public ProcedureWindow {
  public:
-  Recorder(Runtime& rt, std::string name, WindowDesc d) : ProcedureWindow(rt, std::move(name), std::move(d)) {}
+  Recorder(Runtime& rt, std::string name, WindowDesc d)
+      : ProcedureWindow(rt, std::move(name), std::move(d)) {}
   Level takeEvent(const Event& e) override {
     if (e.kind != EventKind::OpenWindow && e.kind != EventKind::CloseWindow && e.kind != EventKind::Selected)
       seen.push_back(uitest::eventText(e));
@@ -88,7 +90,7 @@ TEST(QtBackend, MouseWorkAsHeadless) {
     QTest::mouseClick(c, Qt::LeftButton, {}, f.backend.centre(w, 5));
   });
   r.run();
-  std::vector<std::string> want = {"MouseIn 3 130,63", "MouseDown 3 130,63", "DragStart 3 130,63",
+  std::vector<std::string> want = {"MouseIn 3 130,63",   "MouseDown 3 130,63", "DragStart 3 130,63",
                                    "MouseMove 3 150,63", "MouseMove 3 195,63", "MouseUp 3 195,63",
                                    "Drop 3 195,63",      "MouseOut 3 5,5",     "AlertKey right",
                                    "Accepted 5"};
@@ -163,7 +165,8 @@ TEST(QtBackend, RepaintShowsChangedTextsAndColours) {
   QtFixture f;
   WindowDesc d;
   d.rect = {0, 0, 200, 100};
-  d.controls = {text(2, {5, 5, 80, 10}, "AAAA"), button(3, {5, 20, 60, 20}, "Un").withColors(kDefaultColor, 0x0000FF),
+  d.controls = {text(2, {5, 5, 80, 10}, "AAAA"),
+                button(3, {5, 20, 60, 20}, "Un").withColors(kDefaultColor, 0x0000FF),
                 button(4, {5, 50, 80, 12}, "DUPONT")};
   d.controls.back().transparent = true;
   Recorder r(f.rt, "REPAINT", d);
@@ -230,9 +233,12 @@ TEST(QtBackend, CardControlsAreQtWidgets) {
   types.rows = {cards::rec(1, "DBL", ""), cards::rec(2, "SGL", ""), cards::rec(3, "TPL", "")};
   WindowDesc d;
   d.rect = {0, 0, 320, 220};
-  d.controls = {sheet(10, {0, 16, 320, 120}), tab(11, 10, "Réservation"), tab(12, 10, "Groupe"),
+  d.controls = {sheet(10, {0, 16, 320, 120}),
+                tab(11, 10, "Réservation"),
+                tab(12, 10, "Groupe"),
                 list(30, {5, 36, 300, 90}).withParent(12),
-                dropList(20, {5, 140, 60, 12}, "LOCAL_TYPE"), dropCombo(21, {70, 140, 60, 12}, "LOCAL_COMBO", "s5"),
+                dropList(20, {5, 140, 60, 12}, "LOCAL_TYPE"),
+                dropCombo(21, {70, 140, 60, 12}, "LOCAL_COMBO", "s5"),
                 button(22, {250, 200, 60, 14}, "Fin").withAction(StdAction::Close)};
   Recorder r(f.rt, "CARTE", d);
   r.bindLocal("LOCAL_TYPE", type);
@@ -296,7 +302,8 @@ TEST(QtBackend, CardControlsAreQtWidgets) {
     EXPECT_EQ(name->text(), "MARTIN");
     if (QDir().mkpath(QString(HOTEL_BINARY_DIR) + "/test-output"))
       f.backend.widget(w)->grab().save(QString(HOTEL_BINARY_DIR) + "/test-output/card-controls.png");
-    EXPECT_EQ(tree->topLevelItem(0)->foreground(0).color(), tree->palette().color(QPalette::Disabled, QPalette::Text));
+    EXPECT_EQ(tree->topLevelItem(0)->foreground(0).color(),
+              tree->palette().color(QPalette::Disabled, QPalette::Text));
     EXPECT_EQ(tree->topLevelItem(0)->textAlignment(0), Qt::AlignCenter);
     name->selectAll();
     QTest::keyClicks(name, "MARTINE");
@@ -318,11 +325,13 @@ TEST(QtBackend, CardControlsAreQtWidgets) {
     ASSERT_NE(next, tools);  // the tool button of the action
     QTest::mouseClick(next, Qt::LeftButton, {}, f.backend.centre(w, bar.button(Tool::Down)));
   });
-  f.steps.push_back([&](Window& w) { QTest::mouseClick(f.backend.target(w, 22), Qt::LeftButton, {}, f.backend.centre(w, 22)); });
+  f.steps.push_back([&](Window& w) {
+    QTest::mouseClick(f.backend.target(w, 22), Qt::LeftButton, {}, f.backend.centre(w, 22));
+  });
   r.run();
   std::vector<std::string> want = {"NewSelection 10", "DropDown 20", "NewSelection 20", "Accepted 20",
-                                   "Accepted 21",     "Accepted 30", "Accepted 31",     "Key 30",  "Key 30",
-                                   "Accepted 44",     "NewSelection 30", "Accepted 22"};
+                                   "Accepted 21",     "Accepted 30", "Accepted 31",     "Key 30",
+                                   "Key 30",          "Accepted 44", "NewSelection 30", "Accepted 22"};
   EXPECT_EQ(r.seen, want);
   EXPECT_EQ(core::trim(type.view()), "DBL");
   EXPECT_EQ(core::trim(combo.view()), "FAM");

@@ -35,13 +35,14 @@ TEST(Input, ButtonsOnTopTakeTheirClicksAndTheAreaTheRest) {
   Window w("GRID", gridWindow(), nullptr);
   w.create(Kind::Button, 200, {100, 40, 30, 14}).mouse = mouse::Immediate | mouse::AlertRight;
   w.input().click(110, 45);
-  EXPECT_EQ(drain(w), (Events{"MouseIn 200 110,45", "Selected 200", "MouseDown 200 110,45", "MouseUp 200 110,45",
-                              "Accepted 200"}));
+  EXPECT_EQ(drain(w), (Events{"MouseIn 200 110,45", "Selected 200", "MouseDown 200 110,45",
+                              "MouseUp 200 110,45", "Accepted 200"}));
   w.input().click(110, 45, key::MouseRight);
-  EXPECT_EQ(drain(w), (Events{"MouseDown 200 110,45 right", "MouseUp 200 110,45 right", "Accepted 200 right"}));
+  EXPECT_EQ(drain(w),
+            (Events{"MouseDown 200 110,45 right", "MouseUp 200 110,45 right", "Accepted 200 right"}));
   w.input().click(60, 100, key::MouseRight);  // the area does not alert the right button: the window does
-  EXPECT_EQ(drain(w), (Events{"MouseOut 200 60,100", "MouseIn 3 60,100", "AlertKey right", "MouseDown 3 60,100 right",
-                              "MouseUp 3 60,100 right"}));
+  EXPECT_EQ(drain(w), (Events{"MouseOut 200 60,100", "MouseIn 3 60,100", "AlertKey right",
+                              "MouseDown 3 60,100 right", "MouseUp 3 60,100 right"}));
 }
 
 TEST(Input, DragOverTheAreaStartsFromThePressPoint) {
@@ -50,14 +51,15 @@ TEST(Input, DragOverTheAreaStartsFromThePressPoint) {
   w.input().move(150, 63);
   w.input().move(195, 63);
   w.input().release(195, 63);
-  EXPECT_EQ(drain(w), (Events{"MouseIn 3 130,63", "MouseDown 3 130,63", "DragStart 3 130,63", "MouseMove 3 150,63",
-                              "MouseMove 3 195,63", "MouseUp 3 195,63", "Drop 3 195,63"}));
+  EXPECT_EQ(drain(w),
+            (Events{"MouseIn 3 130,63", "MouseDown 3 130,63", "DragStart 3 130,63", "MouseMove 3 150,63",
+                    "MouseMove 3 195,63", "MouseUp 3 195,63", "Drop 3 195,63"}));
   // Leaving the area while the button is held tells it so; nothing is clicked after a drag.
   w.input().press(60, 40);
   w.input().move(290, 40);
   w.input().release(290, 40);
-  EXPECT_EQ(drain(w), (Events{"MouseDown 3 60,40", "MouseOut 3 290,40", "DragStart 3 60,40", "MouseMove 3 290,40",
-                              "MouseUp 3 290,40"}));
+  EXPECT_EQ(drain(w), (Events{"MouseDown 3 60,40", "MouseOut 3 290,40", "DragStart 3 60,40",
+                              "MouseMove 3 290,40", "MouseUp 3 290,40"}));
 }
 
 TEST(Input, ACaptureTakesTheMovesAndTheRelease) {
@@ -159,8 +161,9 @@ TEST(Window, VariablesShownAndTaken) {
   names.bind("GLOBAL_DATE", date);
   names.bind("FLAG", flag);
   WindowDesc d;
-  d.controls = {entry(1, {}, "GLOBAL_MULT", "n3_"), entry(2, {}, "GLOBAL_DATE", "d6"), check(3, {}, "x", "FLAG"),
-                option(4, {}, "", "FLAG"), radio(5, 4, {}, "zéro", "0"), radio(6, 4, {}, "un", "1")};
+  d.controls = {entry(1, {}, "GLOBAL_MULT", "n3_"), entry(2, {}, "GLOBAL_DATE", "d6"),
+                check(3, {}, "x", "FLAG"),          option(4, {}, "", "FLAG"),
+                radio(5, 4, {}, "zéro", "0"),       radio(6, 4, {}, "un", "1")};
   Window w("W", d, &names);
   w.resolveAll();
   mult = 7;

@@ -78,12 +78,12 @@ struct Other {
 struct Case {
   const char* name;
   std::vector<Other> others;
-  int testedLink = kNone;           // the tested reservation's link before
-  uint8_t dispo = 0;                // room 12's housekeeping state
-  uint8_t answer;                   // VERIF_MULTI_SURBOOK
-  int linkAfter;                    // the tested reservation's link after
-  std::vector<int> othersAfter;     // each other stay's link after
-  uint8_t free;                     // VERIF_CHAMBRE_LIBRE of room 12 over the stay
+  int testedLink = kNone;             // the tested reservation's link before
+  uint8_t dispo = 0;                  // room 12's housekeeping state
+  uint8_t answer;                     // VERIF_MULTI_SURBOOK
+  int linkAfter;                      // the tested reservation's link after
+  std::vector<int> othersAfter;       // each other stay's link after
+  uint8_t free;                       // VERIF_CHAMBRE_LIBRE of room 12 over the stay
   bool busyInListe, busyInSelection;  // room 12's mark in LISTE_DES_DISPO and SELECTION_CHAMBRE
 };
 
@@ -93,7 +93,15 @@ const Case kCases[] = {
     {"EmptyRoom", {}, kNone, 0, 1, kNone, {}, 1, false, false},
     {"StayLeavingOnTheArrivalDay", {{-3, 0}}, kNone, 0, 1, kNone, {kNone}, 1, false, false},
     {"StayArrivingOnTheDepartureDay", {{3, 5, 0}}, kNone, 0, 1, kNone, {kNone}, 1, false, false},
-    {"BilledAndCancelledStaysOccupyNothing", {{0, 3, 3}, {1, 2, 4}}, kNone, 0, 1, kNone, {kNone, kNone}, 1, false,
+    {"BilledAndCancelledStaysOccupyNothing",
+     {{0, 3, 3}, {1, 2, 4}},
+     kNone,
+     0,
+     1,
+     kNone,
+     {kNone, kNone},
+     1,
+     false,
      false},
     {"OneConfirmedStayIsLinkedBothWays", {{1, 4, 1}}, kNone, 0, 1, 0, {kTested}, 0, true, true},
     {"OneReservedStayIsLinkedBothWays", {{-2, 1, 0}}, kNone, 0, 1, 0, {kTested}, 0, true, true},
@@ -104,20 +112,54 @@ const Case kCases[] = {
     {"TwoOverlappingStays", {{0, 1, 0}, {2, 4, 1}}, kNone, 0, 0, kNone, {kNone, kNone}, 0, true, true},
     // B overlaps and leaves after the departure day; C arrives after it but before B leaves.
     {"ChainOfTwoStays", {{1, 5, 1}, {4, 6, 0}}, kNone, 0, 0, kNone, {kNone, kNone}, 0, true, true},
-    {"StayAfterTheChainDoesNotCount", {{1, 5, 1}, {5, 8, 0}}, kNone, 0, 1, 0, {kTested, kNone}, 0, true, true},
+    {"StayAfterTheChainDoesNotCount",
+     {{1, 5, 1}, {5, 8, 0}},
+     kNone,
+     0,
+     1,
+     0,
+     {kTested, kNone},
+     0,
+     true,
+     true},
     // A pair linked by an earlier validation validates again and stays linked.
     {"PartnerAlreadyLinkedToTheTestedOne", {{1, 4, 1, kTested}}, 0, 0, 1, 0, {kTested}, 0, true, true},
     {"PartnerLinkedOneWayToTheTestedOne", {{1, 4, 1, kTested}}, kNone, 0, 1, 0, {kTested}, 0, true, true},
     // The one overlapping stay overbooks a third reservation (in room 14): refused, untouched.
-    {"PartnerLinkedToAThirdReservation", {{1, 4, 1, 1}, {1, 4, 1, 0, 14}}, kNone, 0, 0, kNone, {1, 0}, 0, true, true},
+    {"PartnerLinkedToAThirdReservation",
+     {{1, 4, 1, 1}, {1, 4, 1, 0, 14}},
+     kNone,
+     0,
+     0,
+     kNone,
+     {1, 0},
+     0,
+     true,
+     true},
     // Moved where it overlaps nothing: unlinked, and so is its former partner (in room 30).
     {"LinkedStayMovedToAFreeRoom", {{0, 3, 1, kTested, 30}}, 0, 0, 1, kNone, {kNone}, 1, false, false},
     // Moved onto another stay: linked with it, and the former partner (in room 30) unlinked.
-    {"LinkedStayMovedOntoAnotherStay", {{0, 3, 1, kTested, 30}, {1, 4, 0}}, 0, 0, 1, 1, {kNone, kTested}, 0, true,
+    {"LinkedStayMovedOntoAnotherStay",
+     {{0, 3, 1, kTested, 30}, {1, 4, 0}},
+     0,
+     0,
+     1,
+     1,
+     {kNone, kTested},
+     0,
+     true,
      true},
     // A former partner that now names another reservation keeps that link.
-    {"FormerPartnerLinkedElsewhereKeepsItsLink", {{0, 3, 1, 1, 30}, {0, 3, 0, 0, 14}}, 0, 0, 1, kNone, {1, 0}, 1,
-     false, false},
+    {"FormerPartnerLinkedElsewhereKeepsItsLink",
+     {{0, 3, 1, 1, 30}, {0, 3, 0, 0, 14}},
+     0,
+     0,
+     1,
+     kNone,
+     {1, 0},
+     1,
+     false,
+     false},
     {"RoomToBeCleaned", {}, kNone, 2, 1, kNone, {}, 1, false, true},
     {"RoomOutOfService", {}, kNone, 1, 1, kNone, {}, 1, true, true},
 };
@@ -139,8 +181,8 @@ TEST_P(Rules, OverbookingRoomFreeAndMarks) {
   const uint32_t tested = h.addStay(Stay{.room = 30, .arrival = kD, .departure = kD + 3, .state = 1});
   std::vector<uint32_t> numbers;
   for (const Other& o : c.others)
-    numbers.push_back(h.addStay(Stay{.room = o.room, .arrival = kD + o.arrival, .departure = kD + o.departure,
-                                     .state = o.state}));
+    numbers.push_back(h.addStay(
+        Stay{.room = o.room, .arrival = kD + o.arrival, .departure = kD + o.departure, .state = o.state}));
   auto number = [&](int link) -> uint32_t {
     return link == kNone ? 0 : link == kTested ? tested : numbers[static_cast<size_t>(link)];
   };
@@ -198,7 +240,8 @@ TEST_F(Hotel, MarksAreKeptByThePickerAndTheGroupsPrincipalKeepsItsRoom) {
   h.addRoom(16, "DBL");
   h.addStay(Stay{.room = 14, .arrival = kD - 200, .departure = kD + 100, .state = 2});  // a long let
   h.addStay(Stay{.room = 16, .arrival = kD + 2, .departure = kD + 9, .state = 0});
-  const uint32_t principal = h.addStay(Stay{.room = 30, .arrival = kD + 40, .departure = kD + 45, .state = 1});
+  const uint32_t principal =
+      h.addStay(Stay{.room = 30, .arrival = kD + 40, .departure = kD + 45, .state = 1});
   h.addStay(Stay{.room = 0, .arrival = kD, .departure = kD + 1, .state = 2});  // a counter sale
 
   RoomMarks marks;
@@ -208,7 +251,8 @@ TEST_F(Hotel, MarksAreKeptByThePickerAndTheGroupsPrincipalKeepsItsRoom) {
 
   ASSERT_TRUE(MARQUE_CHAMBRES_OCCUPEES(h.t(), host, Picker::Affectation, kD, kD + 3, marks, principal));
   EXPECT_EQ(marks.freeRooms(), (std::vector<uint32_t>{12}));
-  ASSERT_TRUE(MARQUE_CHAMBRES_OCCUPEES(h.t(), host, Picker::AffectationDirecte, kD + 9, kD + 12, marks, principal));
+  ASSERT_TRUE(
+      MARQUE_CHAMBRES_OCCUPEES(h.t(), host, Picker::AffectationDirecte, kD + 9, kD + 12, marks, principal));
   EXPECT_EQ(marks.freeRooms(), (std::vector<uint32_t>{12, 16}));
   EXPECT_TRUE(host.messages.empty());
 

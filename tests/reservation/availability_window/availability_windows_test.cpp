@@ -65,7 +65,7 @@ struct Pickers : ::testing::Test {
     h.addStay(Stay{.room = 14, .arrival = kToday - 90, .departure = kToday + 5, .state = 2});  // a long stay
     h.addStay(Stay{.room = 20, .arrival = kToday - 3, .departure = kToday, .state = 2});       // leaves today
     h.addStay(Stay{.room = 12, .arrival = kToday + 2, .departure = kToday + 5, .state = 1});
-    h.addStay(Stay{.room = 16, .arrival = kToday, .departure = kToday + 2, .state = 4});       // cancelled
+    h.addStay(Stay{.room = 16, .arrival = kToday, .departure = kToday + 2, .state = 4});  // cancelled
     h.closeAll();
     managers.init();
     defineAvailabilityWindows(ctx, h.t(), &managers);
@@ -96,8 +96,12 @@ TEST_F(Pickers, ListeDesDispoSearchesAPeriodAndReservesTheChosenRoom) {
 
   ui.script(
       "window LISTE_DES_DISPO\n"
-      "expect LOCAL_DATE_DEBUT " + dateText(kToday) + "\n"
-      "expect LOCAL_DATE_FIN " + dateText(kToday + 1) + "\n"
+      "expect LOCAL_DATE_DEBUT " +
+      dateText(kToday) +
+      "\n"
+      "expect LOCAL_DATE_FIN " +
+      dateText(kToday + 1) +
+      "\n"
       "expect SANS_TYPE 1\n");
   // Today and tomorrow, every type: the long stay's room and the room out of service are busy;
   // the room left today, the one to be cleaned and the cancelled stay's are free.
@@ -116,9 +120,10 @@ TEST_F(Pickers, ListeDesDispoSearchesAPeriodAndReservesTheChosenRoom) {
   ui.script("set LOCAL_DATE_FIN " + dateText(kToday + 4) + "\n");
   ui.then([&](Window& w) { EXPECT_EQ(rooms(w), (Rooms{"16"})); });
   // A first night after the departure day moves the departure to the next day.
-  ui.script(
-      "set LOCAL_DATE_DEBUT " + dateText(kToday + 6) + "\n"
-      "expect LOCAL_DATE_FIN " + dateText(kToday + 7) + "\n");
+  ui.script("set LOCAL_DATE_DEBUT " + dateText(kToday + 6) +
+            "\n"
+            "expect LOCAL_DATE_FIN " +
+            dateText(kToday + 7) + "\n");
   ui.then([&](Window& w) { EXPECT_EQ(rooms(w), (Rooms{"12", "16"})); });
   ui.script("choose LISTE 12\n");
   ui.then([&](Window& w) {
@@ -158,8 +163,11 @@ TEST_F(Pickers, ListeDesDispoCalendarsAndCancel) {
       "key Right\n"
       "key Enter\n"
       "window LISTE_DES_DISPO\n"
-      "expect LOCAL_DATE_DEBUT " + dateText(kToday + 3) + "\n"
-      "expect LOCAL_DATE_FIN " + dateText(kToday + 3) + "\n");
+      "expect LOCAL_DATE_DEBUT " +
+      dateText(kToday + 3) +
+      "\n"
+      "expect LOCAL_DATE_FIN " +
+      dateText(kToday + 3) + "\n");
   // No night: the stays running over the third day keep their rooms (the long stay's, and 12's
   // from the second day).
   ui.then([&](Window& w) { EXPECT_EQ(rooms(w), (Rooms{"16", "20"})); });
@@ -170,8 +178,12 @@ TEST_F(Pickers, ListeDesDispoCalendarsAndCancel) {
       "key Left\n"
       "key Enter\n"
       "window LISTE_DES_DISPO\n"
-      "expect LOCAL_DATE_DEBUT " + dateText(kToday + 1) + "\n"
-      "expect LOCAL_DATE_FIN " + dateText(kToday + 1) + "\n"
+      "expect LOCAL_DATE_DEBUT " +
+      dateText(kToday + 1) +
+      "\n"
+      "expect LOCAL_DATE_FIN " +
+      dateText(kToday + 1) +
+      "\n"
       "press ANNULER\n");
   LISTE_DES_DISPO(ctx, h.t(), &managers);
   EXPECT_TRUE(ui.done());

@@ -1,7 +1,6 @@
 // The invoice's reference, VAT totals and print lines, over a small hotel.
 
 #include "reservation/billing/invoice.h"
-#include "reservation/billing/invoice_sheet.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,15 +10,16 @@
 #include <set>
 
 #include "data/settings_record.h"
+#include "reservation/billing/invoice_sheet.h"
 #include "reservation/pricing/stay_fixture.h"
 
 namespace {
 
 using namespace reservation::billing;
+using platform::core::Decimal;
 using pricing_test::day;
 using pricing_test::dec;
 using pricing_test::StayFixture;
-using platform::core::Decimal;
 
 // ---- VAT of one line
 
@@ -33,22 +33,34 @@ struct VatCase {
 TEST(InvoiceVat, LinesByTheirOwnAmount) {
   VatSplit split{1, 2, dec("0.75"), dec("0.25"), dec("10"), dec("20")};
   const std::vector<VatCase> cases = {
-      {"PlainLineAtTenPercent", {.article = 1, .qty = 3, .amount = dec("110.00")},
-       {true, 1, dec("10")}, {"10.00000002", "0", "0", "0", "0"}},
-      {"UnitPriceKeepsEightPlaces", {.article = 1, .qty = 3, .amount = dec("100.00")},
-       {true, 3, dec("5.5")}, {"0", "0", "5.21327013", "0", "0"}},
+      {"PlainLineAtTenPercent",
+       {.article = 1, .qty = 3, .amount = dec("110.00")},
+       {true, 1, dec("10")},
+       {"10.00000002", "0", "0", "0", "0"}},
+      {"UnitPriceKeepsEightPlaces",
+       {.article = 1, .qty = 3, .amount = dec("100.00")},
+       {true, 3, dec("5.5")},
+       {"0", "0", "5.21327013", "0", "0"}},
       {"PackageNotSplitAtItsArticleRate",
        {.article = 1, .package = "DP", .qty = 2, .amount = dec("120.00")},
-       {true, 2, dec("20")}, {"0", "20.00000000", "0", "0", "0"}},
+       {true, 2, dec("20")},
+       {"0", "20.00000000", "0", "0", "0"}},
       {"SplitPackageSharesItsAmountBetweenTwoCodes",
        {.article = 1, .package = "DP", .qty = 2, .amount = dec("100.00")},
-       {true, 4, dec("20"), true}, {"6.81818182", "4.16666667", "0", "0", "0"}},
-      {"CodeZeroCountsNowhere", {.article = 1, .qty = 1, .amount = dec("50.00")},
-       {true, 0, dec("20")}, {"0", "0", "0", "0", "0"}},
-      {"CodeAboveFiveCountsNowhere", {.article = 1, .qty = 1, .amount = dec("50.00")},
-       {true, 6, dec("20")}, {"0", "0", "0", "0", "0"}},
-      {"ArticleMissingIsLeftOut", {.article = 9, .qty = 1, .amount = dec("50.00")},
-       {false, 1, dec("20")}, {"0", "0", "0", "0", "0"}},
+       {true, 4, dec("20"), true},
+       {"6.81818182", "4.16666667", "0", "0", "0"}},
+      {"CodeZeroCountsNowhere",
+       {.article = 1, .qty = 1, .amount = dec("50.00")},
+       {true, 0, dec("20")},
+       {"0", "0", "0", "0", "0"}},
+      {"CodeAboveFiveCountsNowhere",
+       {.article = 1, .qty = 1, .amount = dec("50.00")},
+       {true, 6, dec("20")},
+       {"0", "0", "0", "0", "0"}},
+      {"ArticleMissingIsLeftOut",
+       {.article = 9, .qty = 1, .amount = dec("50.00")},
+       {false, 1, dec("20")},
+       {"0", "0", "0", "0", "0"}},
   };
   for (const VatCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -92,8 +104,8 @@ class Invoice : public StayFixture {
     t.ARTICLES.rec.TAUX_TVA = dec(rate);
     ASSERT_TRUE(t.ARTICLES.put());
   }
-  void line(uint32_t article, uint32_t qty, const char* amount, bool extra = false,
-            DayNumber date = 0, DayNumber ticketDate = 0, int32_t ticketTime = 0, const char* label = "A LA MAIN") {
+  void line(uint32_t article, uint32_t qty, const char* amount, bool extra = false, DayNumber date = 0,
+            DayNumber ticketDate = 0, int32_t ticketTime = 0, const char* label = "A LA MAIN") {
     chargeLine(article, qty, amount);
     auto& p = t.PRESTATIONS2;
     p.rec.EXTRA = extra ? 1 : 0;
@@ -257,9 +269,15 @@ TEST_F(Invoice, DrawerCommandWhenTheSettingsAskForIt) {
 }
 
 TEST(InvoiceFormTest, SettingsChooseTheReport) {
-  struct Case { uint8_t impression, preview; const char* report; bool withPreview; };
-  for (const Case& c : std::vector<Case>{{0, 1, "factureA4", true}, {1, 0, "facture12A4", false},
-                                         {2, 1, "facture12A4", true}, {0, 2, "factureA4", false}}) {
+  struct Case {
+    uint8_t impression, preview;
+    const char* report;
+    bool withPreview;
+  };
+  for (const Case& c : std::vector<Case>{{0, 1, "factureA4", true},
+                                         {1, 0, "facture12A4", false},
+                                         {2, 1, "facture12A4", true},
+                                         {0, 2, "factureA4", false}}) {
     data::HotelRecord h{};
     h.IMPRESSION_FACTURE = c.impression;
     h.PREVIEW_FACTURE = c.preview;

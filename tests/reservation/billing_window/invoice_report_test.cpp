@@ -6,13 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPrintPreviewDialog>
+#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <QPrintPreviewDialog>
-#include <QTimer>
 
 #include "dialogs/dialog_fixture.h"
 #include "platform/report/qt/qt_report.h"
@@ -45,8 +44,7 @@ InvoiceSheet sheet(int lines) {
   s.departure = s.date;
   s.nights = 3;
   s.adults = 2;
-  for (int i = 0; i < lines; ++i)
-    s.lines.push_back({s.arrival, "DEMI-PENSION", 3, dec("300.00"), 0, false});
+  for (int i = 0; i < lines; ++i) s.lines.push_back({s.arrival, "DEMI-PENSION", 3, dec("300.00"), 0, false});
   s.lines.push_back({s.date, "CARTE BANCAIRE", 0, dec("-100.00"), 0, true});
   s.vat = {{1, dec("5.5"), dec("71.09"), dec("3.91")}, {2, dec("10"), dec("204.55"), dec("20.45")}};
   s.due = dec("300.00") * Decimal(lines);
@@ -130,7 +128,9 @@ TEST(InvoiceReport, PdfPagesInTheTestOutput) {
   text << std::ifstream(txt).rdbuf();
   for (const char* want : {"FAH26-7", "600,00", "500,00", "20,45", "204,55"})
     EXPECT_NE(text.str().find(want), std::string::npos) << want << "\n" << text.str();
-  ASSERT_EQ(std::system(("pdftoppm -r 60 -png '" + pdf.string() + "' '" + (dir / "facture-a4").string() + "'").c_str()), 0);
+  ASSERT_EQ(std::system(("pdftoppm -r 60 -png '" + pdf.string() + "' '" + (dir / "facture-a4").string() + "'")
+                            .c_str()),
+            0);
   EXPECT_TRUE(std::filesystem::exists(dir / "facture-a4-1.png"));
 }
 
@@ -205,7 +205,9 @@ TEST_F(StayInvoice, SplitPackageAndExtrasAsPdfPages) {
     std::vector<const char*> texts;
   };
   const std::vector<Want> wants = {
-      {InvoicePart::Base, "sejour-base", {"FACTURE N° FAH26-9", "300,00", "71,09", "3,91", "204,55", "20,45"}},
+      {InvoicePart::Base,
+       "sejour-base",
+       {"FACTURE N° FAH26-9", "300,00", "71,09", "3,91", "204,55", "20,45"}},
       {InvoicePart::Extras, "sejour-extras", {"FACTURE (EXTRAS) N° FAH26-9", "21,10", "20,00", "1,10"}},
   };
   if (std::system("command -v pdftotext >/dev/null && command -v pdftoppm >/dev/null") != 0)
@@ -220,8 +222,11 @@ TEST_F(StayInvoice, SplitPackageAndExtrasAsPdfPages) {
     ASSERT_EQ(std::system(("pdftotext -layout '" + pdf.string() + "' '" + txt.string() + "'").c_str()), 0);
     std::stringstream text;
     text << std::ifstream(txt).rdbuf();
-    for (const char* want : w.texts) EXPECT_NE(text.str().find(want), std::string::npos) << want << "\n" << text.str();
-    ASSERT_EQ(std::system(("pdftoppm -r 60 -png '" + pdf.string() + "' '" + (dir / w.file).string() + "'").c_str()), 0);
+    for (const char* want : w.texts)
+      EXPECT_NE(text.str().find(want), std::string::npos) << want << "\n" << text.str();
+    ASSERT_EQ(std::system(
+                  ("pdftoppm -r 60 -png '" + pdf.string() + "' '" + (dir / w.file).string() + "'").c_str()),
+              0);
     EXPECT_TRUE(std::filesystem::exists(dir / (std::string(w.file) + "-1.png")));
   }
 }

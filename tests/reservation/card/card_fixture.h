@@ -14,8 +14,8 @@
 namespace card_test {
 
 using pricing_test::day;
-using pricing_test::dec;
 using pricing_test::DayNumber;
+using pricing_test::dec;
 
 // The card's window as the rules see it.
 class TestCard : public reservation::CardHost {

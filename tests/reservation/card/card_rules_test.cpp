@@ -14,8 +14,8 @@ namespace {
 using namespace reservation::card;
 using card_test::CardFixture;
 using card_test::day;
-using card_test::dec;
 using card_test::DayNumber;
+using card_test::dec;
 
 class Creating : public CardFixture {};
 
@@ -32,7 +32,8 @@ TEST_F(Creating, DefaultsFromTheHandOver) {
   const DayNumber today = day(2026, 6, 1);
   const Case cases[] = {
       {"RoomLabelOneNight", 12, day(2026, 6, 8), day(2026, 6, 8), day(2026, 6, 8), day(2026, 6, 9), "DBL", 3},
-      {"DragOverThreeDays", 14, day(2026, 6, 8), day(2026, 6, 11), day(2026, 6, 8), day(2026, 6, 11), "SGL", 0},
+      {"DragOverThreeDays", 14, day(2026, 6, 8), day(2026, 6, 11), day(2026, 6, 8), day(2026, 6, 11), "SGL",
+       0},
       {"NoDatesNoRoom", 0, 0, 0, today, today + 1, "", 0},
       {"OnlyOneDate", 12, day(2026, 6, 8), 0, today, today + 1, "DBL", 3},
   };
@@ -92,8 +93,10 @@ TEST_F(Creating, TwoWorkstationsAtOnceGetDistinctNumbers) {
     if (pid == 0) {
       close(go[1]);
       Station other(*this);
-      for (platform::tables::Table* table : std::initializer_list<platform::tables::Table*>{&other.t.RESA, &other.t.RESA2, &other.t.CHAMBRES, &other.t.TYPE_CHAMBRE, &other.t.PAYS,
-                          &other.t.TYPE_CLIENT, &other.t.FORFAIT})
+      for (platform::tables::Table* table :
+           std::initializer_list<platform::tables::Table*>{&other.t.RESA, &other.t.RESA2, &other.t.CHAMBRES,
+                                                           &other.t.TYPE_CHAMBRE, &other.t.PAYS,
+                                                           &other.t.TYPE_CLIENT, &other.t.FORFAIT})
         if (!table->open()) _exit(3);
       data::Globals mine{};
       mine.GLOBAL_NUM_CHAMBRE = 12;
@@ -192,34 +195,80 @@ TEST(CardControls, ByStateAndByMemberOrPrincipal) {
   };
   const Case cases[] = {
       {"Reserved",
-       0, false, ControlPass::Opening,
-       {{ctl::Arrival, A::Disabled}, {ctl::ChoixFacturation, A::Disabled}, {ctl::Principal, A::Disabled},
-        {"RES:DATE_DEBUT", A::Enabled}, {ctl::StepBack, A::Enabled}, {ctl::Modify, A::Disabled}},
+       0,
+       false,
+       ControlPass::Opening,
+       {{ctl::Arrival, A::Disabled},
+        {ctl::ChoixFacturation, A::Disabled},
+        {ctl::Principal, A::Disabled},
+        {"RES:DATE_DEBUT", A::Enabled},
+        {ctl::StepBack, A::Enabled},
+        {ctl::Modify, A::Disabled}},
        {0}},
-      {"ConfirmedPrincipalMayArrive", 1, false, ControlPass::Opening,
-       {{ctl::Arrival, A::Enabled}, {ctl::ChangeBilling, A::Disabled}}, {1}},
-      {"ConfirmedMemberMayNot", 1, true, ControlPass::Opening,
-       {{ctl::Arrival, A::Disabled}, {ctl::Principal, A::Enabled}, {ctl::ChoixGroupe, A::Disabled},
-        {ctl::StepBack, A::Disabled}, {"RES:NUM_CHAMBRE", A::Disabled}, {"RES:TARIF_SPECIAL", A::Disabled}},
+      {"ConfirmedPrincipalMayArrive",
+       1,
+       false,
+       ControlPass::Opening,
+       {{ctl::Arrival, A::Enabled}, {ctl::ChangeBilling, A::Disabled}},
        {1}},
-      {"InHouseOffersCancelled", 2, false, ControlPass::Opening,
-       {{"RES:DATE_DEBUT", A::ReadOnly}, {"TITRE_CLIENT", A::Disabled}, {ctl::ChoixFacturation, A::Enabled},
-        {ctl::Modify, A::Enabled}, {ctl::Children, A::Disabled}, {"RES:DATE_OPTION", A::Disabled},
+      {"ConfirmedMemberMayNot",
+       1,
+       true,
+       ControlPass::Opening,
+       {{ctl::Arrival, A::Disabled},
+        {ctl::Principal, A::Enabled},
+        {ctl::ChoixGroupe, A::Disabled},
+        {ctl::StepBack, A::Disabled},
+        {"RES:NUM_CHAMBRE", A::Disabled},
+        {"RES:TARIF_SPECIAL", A::Disabled}},
+       {1}},
+      {"InHouseOffersCancelled",
+       2,
+       false,
+       ControlPass::Opening,
+       {{"RES:DATE_DEBUT", A::ReadOnly},
+        {"TITRE_CLIENT", A::Disabled},
+        {ctl::ChoixFacturation, A::Enabled},
+        {ctl::Modify, A::Enabled},
+        {ctl::Children, A::Disabled},
+        {"RES:DATE_OPTION", A::Disabled},
         {"TEL_CLIENT", A::Enabled}},
        {2, 4}},
-      {"Billed", 3, false, ControlPass::Opening,
-       {{"TEL_CLIENT", A::ReadOnly}, {ctl::ChooseClient, A::Disabled}, {ctl::ChooseBillingClient, A::Enabled}},
+      {"Billed",
+       3,
+       false,
+       ControlPass::Opening,
+       {{"TEL_CLIENT", A::ReadOnly},
+        {ctl::ChooseClient, A::Disabled},
+        {ctl::ChooseBillingClient, A::Enabled}},
        {3}},
       {"CancelledOffersNone", 4, false, ControlPass::Opening, {}, {}},
-      {"AfterStepMemberKeepsItsStepBack", 1, true, ControlPass::AfterStep,
-       {{ctl::StepBack, A::Enabled}, {"RES:TARIF_SPECIAL", A::Enabled}, {ctl::ChooseBillingClient, A::Disabled}},
+      {"AfterStepMemberKeepsItsStepBack",
+       1,
+       true,
+       ControlPass::AfterStep,
+       {{ctl::StepBack, A::Enabled},
+        {"RES:TARIF_SPECIAL", A::Enabled},
+        {ctl::ChooseBillingClient, A::Disabled}},
        {1}},
-      {"AfterStepInHouseLocksThePackage", 2, false, ControlPass::AfterStep,
-       {{"RES:CODE_FORFAIT", A::Disabled}, {"RES:DATE_OPTION", A::Enabled}}, {2, 4}},
-      {"AfterStepBackToConfirmedFreesTheDates", 1, false, ControlPass::AfterStep,
-       {{"RES:DATE_DEBUT", A::Enabled}, {"TITRE_CLIENT", A::Enabled}, {ctl::Modify, A::Disabled}}, {1}},
-      {"AfterStepBilledLocksTheBillingClient", 3, false, ControlPass::AfterStep,
-       {{ctl::ChooseBillingClient, A::Disabled}, {"TITRE_CLIENT_FACT", A::Disabled}}, {3}},
+      {"AfterStepInHouseLocksThePackage",
+       2,
+       false,
+       ControlPass::AfterStep,
+       {{"RES:CODE_FORFAIT", A::Disabled}, {"RES:DATE_OPTION", A::Enabled}},
+       {2, 4}},
+      {"AfterStepBackToConfirmedFreesTheDates",
+       1,
+       false,
+       ControlPass::AfterStep,
+       {{"RES:DATE_DEBUT", A::Enabled}, {"TITRE_CLIENT", A::Enabled}, {ctl::Modify, A::Disabled}},
+       {1}},
+      {"AfterStepBilledLocksTheBillingClient",
+       3,
+       false,
+       ControlPass::AfterStep,
+       {{ctl::ChooseBillingClient, A::Disabled}, {"TITRE_CLIENT_FACT", A::Disabled}},
+       {3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -229,7 +278,8 @@ TEST(CardControls, ByStateAndByMemberOrPrincipal) {
     const CardControls got = cardControls(res, c.pass);
     for (const auto& [control, access] : c.want) EXPECT_EQ(got.of(control), access) << control;
     for (int i = 0; i < 5; ++i)
-      EXPECT_EQ(got.stateChoices[i], std::find(c.choices.begin(), c.choices.end(), i) != c.choices.end()) << i;
+      EXPECT_EQ(got.stateChoices[i], std::find(c.choices.begin(), c.choices.end(), i) != c.choices.end())
+          << i;
   }
 }
 

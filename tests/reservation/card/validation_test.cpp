@@ -50,7 +50,8 @@ TEST_F(Validating, MandatoryFieldsOfANewReservationInOrder) {
   };
   const Case cases[] = {
       {"NoTitleEvenWithAName", [](auto&, auto& c) { c.TITRE_CLIENT = ""; }, "TITRE_CLIENT"},
-      {"NoAdultsBeforeTheTitle", [](auto& r, auto& c) { r.NB_ADULTES = 0, c.TITRE_CLIENT = ""; }, "RES:NB_ADULTES"},
+      {"NoAdultsBeforeTheTitle", [](auto& r, auto& c) { r.NB_ADULTES = 0, c.TITRE_CLIENT = ""; },
+       "RES:NB_ADULTES"},
       {"BlankCountry", [](auto&, auto& c) { c.PAYS_CLIENT = " "; }, "PAYS_CLIENT"},
       {"DepositWithoutDeadline", [](auto& r, auto&) { r.MONTANT_ARRHES = 100; }, "RES:DATE_LIMITE_ARRHES"},
   };

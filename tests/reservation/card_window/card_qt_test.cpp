@@ -134,7 +134,8 @@ TEST_F(CardQt, RoomingTabOfAGroup) {
   });
   ctx.call("FICHE_RESA");
   ASSERT_FALSE(shot.isNull());
-  const auto file = outputFolder() / (std::string("card_groupe_rooming") + (onScreen ? "_xvfb" : "") + ".png");
+  const auto file =
+      outputFolder() / (std::string("card_groupe_rooming") + (onScreen ? "_xvfb" : "") + ".png");
   EXPECT_TRUE(shot.save(QString::fromStdString(file.string()))) << file;
 }
 

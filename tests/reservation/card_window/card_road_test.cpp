@@ -1,6 +1,6 @@
 // The desk's main road through the reservation card, walked through the headless driver: a
-// confirmed stay checked in, its charges added from the articles, the departure with its payments and invoices, the
-// reprint; the bill-to onto another stay, the situation print and a new payment.
+// confirmed stay checked in, its charges added from the articles, the departure with its payments and
+// invoices, the reprint; the bill-to onto another stay, the situation print and a new payment.
 //
 // The invoices go to a printer that keeps them; with Qt they are also written as PDF files in
 // the test output (build/.../test-output/card-road/).
@@ -29,8 +29,8 @@
 namespace {
 
 using card_test::day;
-using card_test::dec;
 using card_test::DayNumber;
+using card_test::dec;
 using platform::core::Decimal;
 using platform::ui::Window;
 
@@ -170,54 +170,57 @@ class CardRoad : public card_test::CardFixture {
 
 TEST_F(CardRoad, CheckInChargesDepartureInPartsBilledPrintedAndReprinted) {
   setToday(day(2026, 6, 10));
-  guest(1, 12, day(2026, 6, 10), 3, 1);  // confirmed, arriving today, leaving on the 13th
+  guest(1, 12, day(2026, 6, 10), 3, 1);      // confirmed, arriving today, leaving on the 13th
   call(day(2026, 6, 10), "083005", "1.20");  // made from the room before the arrival was entered
   call(day(2026, 6, 10), "093000", "2.40");
   call(day(2026, 6, 9), "090000", "5.00");  // before the stay: the previous guest's
   ctx.g.GLOBAL_NUM_RESA = 1;
-  ui.script("window FICHE_RESA\n"
-            "press ?BUTTON13:4\n");
+  ui.script(
+      "window FICHE_RESA\n"
+      "press ?BUTTON13:4\n");
   ui.then([&](Window& w) {
     const Due d = due(1);
     EXPECT_EQ(d.phone, 2);
     EXPECT_EQ(d.base + d.extras, dec("243.60"));  // three nights at 80.00 and the calls
-    EXPECT_EQ(t.STANDARD.records(), 1);  // the calls imported left the call records
+    EXPECT_EQ(t.STANDARD.records(), 1);           // the calls imported left the call records
     (void)w;
   });
   // Two breakfasts, added from the articles, multiplied and marked as the guest's extras.
-  ui.script("press Facturation\n"
-            "press ?BUTTON11\n"
-            "window LISTE_ARTICLES_FACTURE\n"
-            "choose ?Articles \"PETIT DEJEUNER\"\n"
-            "dblclick ?Articles\n"
-            "press ?Valider\n"
-            "window FICHE_RESA\n"
-            "choose ?LIST \"PETIT DEJEUNER\"\n"
-            "press ?BUTTON14:5\n"
-            "window SELECTION_MULT\n"
-            "set GLOBAL_MULT 2\n"
-            "press OK\n"
-            "window FICHE_RESA\n"
-            "choose ?LIST \"PETIT DEJEUNER\"\n"
-            "dblclick ?LIST\n"
-            "expect SOLDE_EXTRA 16.00\n");
+  ui.script(
+      "press Facturation\n"
+      "press ?BUTTON11\n"
+      "window LISTE_ARTICLES_FACTURE\n"
+      "choose ?Articles \"PETIT DEJEUNER\"\n"
+      "dblclick ?Articles\n"
+      "press ?Valider\n"
+      "window FICHE_RESA\n"
+      "choose ?LIST \"PETIT DEJEUNER\"\n"
+      "press ?BUTTON14:5\n"
+      "window SELECTION_MULT\n"
+      "set GLOBAL_MULT 2\n"
+      "press OK\n"
+      "window FICHE_RESA\n"
+      "choose ?LIST \"PETIT DEJEUNER\"\n"
+      "dblclick ?LIST\n"
+      "expect SOLDE_EXTRA 16.00\n");
   // Two days later, before the planned departure: the stay ends today, two nights.
   ui.then([&](Window&) { setToday(day(2026, 6, 12)); });
-  ui.script("press ?BUTTON14\n"
-            "message OUI DEPART ANTICIPE ?\n"
-            // Both parts are open: the base part paid in two modes, the extras to the debtor.
-            "window CONFIRMER_REGLEMENT\n"
-            "press \"DE BASE\"\n"
-            "window SELECTION_REGLEMENT\n"
-            "set GLOBAL_MONTANT_REGL 50,00\n"
-            "press ?R1\n"
-            "window CONFIRMER_REGLEMENT\n"
-            "press \"DE BASE\"\n"
-            "window SELECTION_REGLEMENT\n"
-            "press ?R2\n"
-            "window SELECTION_REGLEMENT_EXTRA\n"
-            "press \"Client Débiteur\"\n"
-            "window FICHE_RESA\n");
+  ui.script(
+      "press ?BUTTON14\n"
+      "message OUI DEPART ANTICIPE ?\n"
+      // Both parts are open: the base part paid in two modes, the extras to the debtor.
+      "window CONFIRMER_REGLEMENT\n"
+      "press \"DE BASE\"\n"
+      "window SELECTION_REGLEMENT\n"
+      "set GLOBAL_MONTANT_REGL 50,00\n"
+      "press ?R1\n"
+      "window CONFIRMER_REGLEMENT\n"
+      "press \"DE BASE\"\n"
+      "window SELECTION_REGLEMENT\n"
+      "press ?R2\n"
+      "window SELECTION_REGLEMENT_EXTRA\n"
+      "press \"Client Débiteur\"\n"
+      "window FICHE_RESA\n");
   ui.then([&](Window& w) {
     data::ResaRecord r{};
     ASSERT_TRUE(stored(1, &r));
@@ -231,7 +234,7 @@ TEST_F(CardRoad, CheckInChargesDepartureInPartsBilledPrintedAndReprinted) {
     EXPECT_EQ(paid(1), (std::vector<Paid>{{"ESPECES", "50.00", false},
                                           {"CARTE BANCAIRE", (base - dec("50")).toString(2), false}}));
     EXPECT_EQ(r.MT_DU.value(), base + d.extras);  // the whole stay
-    EXPECT_EQ(r.MT_SOLDE.value(), dec("16.00"));   // the extras left to the debtor account
+    EXPECT_EQ(r.MT_SOLDE.value(), dec("16.00"));  // the extras left to the debtor account
     EXPECT_EQ(r.NB_ADULTES, 2);
     // Two invoices, the guest's extras apart, and the drawer opened for each.
     ASSERT_EQ(printer.printed().size(), 2u);
@@ -270,20 +273,21 @@ TEST_F(CardRoad, NewPaymentSituationAndBillToAnotherStayInHouse) {
   billTo = 2;
   printer.setPrefix("situation");
   ctx.g.GLOBAL_NUM_RESA = 1;
-  ui.script("window FICHE_RESA\n"
-            "press Facturation\n"
-            // A payment on account of the extras.
-            "press ?BUTTON14:2\n"
-            "window CONFIRMER_REGLEMENT\n"
-            "press d'EXTRA\n"
-            "window SELECTION_REGLEMENT_EXTRA\n"
-            "set GLOBAL_MONTANT_REGL 5,00\n"
-            "press ?R1\n"
-            "window FICHE_RESA\n"
-            "expect TOTAL_RECU 5.00\n"
-            "expect SOLDE_EXTRA 3.00\n"
-            // What the guest owes today, printed without billing the stay.
-            "press ?BUTTON14:3\n");
+  ui.script(
+      "window FICHE_RESA\n"
+      "press Facturation\n"
+      // A payment on account of the extras.
+      "press ?BUTTON14:2\n"
+      "window CONFIRMER_REGLEMENT\n"
+      "press d'EXTRA\n"
+      "window SELECTION_REGLEMENT_EXTRA\n"
+      "set GLOBAL_MONTANT_REGL 5,00\n"
+      "press ?R1\n"
+      "window FICHE_RESA\n"
+      "expect TOTAL_RECU 5.00\n"
+      "expect SOLDE_EXTRA 3.00\n"
+      // What the guest owes today, printed without billing the stay.
+      "press ?BUTTON14:3\n");
   ui.then([&](Window&) {
     EXPECT_EQ(paid(1), (std::vector<Paid>{{"ESPECES", "5.00", true}}));
     EXPECT_EQ(printer.printed().size(), 2u);  // the base part and the extras
@@ -327,8 +331,9 @@ TEST_F(CardRoad, GroupPrincipalRoomingTabAndItsMemberKeptInStep) {
   rooming({12, "DBL", 2});
   rooming({15, "DBL", 2});
   ctx.g.GLOBAL_NUM_RESA = 1;
-  ui.script("window FICHE_RESA\n"
-            "press Groupe\n");
+  ui.script(
+      "window FICHE_RESA\n"
+      "press Groupe\n");
   ui.then([&](Window& w) {
     EXPECT_TRUE(w.shown(w.at(w.number("?TAB2"))));
     t.ROOMING2.clearBuffer();
@@ -338,11 +343,12 @@ TEST_F(CardRoad, GroupPrincipalRoomingTabAndItsMemberKeptInStep) {
     EXPECT_EQ(t.ROOMING2.rec.SUPPLEMENT, 1);  // the member still owes its drink
     EXPECT_EQ(t.ROOMING2.rec.RESA_GROUPE, 2u);
   });
-  ui.script("choose ?LIST:2 15\n"
-            "press ?BUTTON9:4\n"
-            "press ?BUTTON9:3\n"
-            // The member's supplements: the card shows the member on its charges, then goes back.
-            "press ?BUTTON32\n");
+  ui.script(
+      "choose ?LIST:2 15\n"
+      "press ?BUTTON9:4\n"
+      "press ?BUTTON9:3\n"
+      // The member's supplements: the card shows the member on its charges, then goes back.
+      "press ?BUTTON32\n");
   ui.then([&](Window& w) {
     EXPECT_EQ(t.RESA.rec.NUM_RESA, 2u);
     EXPECT_TRUE(w.shown(w.at(w.number("?TAB4"))));
@@ -378,27 +384,32 @@ TEST_F(CardRoad, DepositReceivedAndTheCardNumberChecked) {
   resa().MONTANT_ARRHES = dec("90.00");
   ASSERT_TRUE(t.RESA.put());
   ctx.g.GLOBAL_NUM_RESA = 1;
-  ui.script("window FICHE_RESA\n"
-            "set RES:NUM_CARTE_BLEUE 4111111111111112\n");
-  ui.then([&](Window& w) { EXPECT_EQ(w.at(w.number("RES:NUM_CARTE_BLEUE")).background, reservation::kCardNumberBad); });
+  ui.script(
+      "window FICHE_RESA\n"
+      "set RES:NUM_CARTE_BLEUE 4111111111111112\n");
+  ui.then([&](Window& w) {
+    EXPECT_EQ(w.at(w.number("RES:NUM_CARTE_BLEUE")).background, reservation::kCardNumberBad);
+  });
   ui.script("set RES:NUM_CARTE_BLEUE 4111111111111111\n");
   ui.then([&](Window& w) {
     EXPECT_EQ(w.at(w.number("RES:NUM_CARTE_BLEUE")).background, reservation::kCardNumberGood);
     EXPECT_TRUE(w.at(w.number("RES:NUM_CARTE_BLEUE")).lastFourOnly);
   });
-  ui.script("press ?BUTTON31\n"
-            "window SELECTION_REGLEMENT\n"
-            "expect GLOBAL_MONTANT_REGL 90.00\n"
-            "press ?R2\n"
-            "window FICHE_RESA\n");
+  ui.script(
+      "press ?BUTTON31\n"
+      "window SELECTION_REGLEMENT\n"
+      "expect GLOBAL_MONTANT_REGL 90.00\n"
+      "press ?R2\n"
+      "window FICHE_RESA\n");
   ui.then([&](Window& w) {
     EXPECT_FALSE(w.at(w.number("?BUTTON13:4")).disabled);
     EXPECT_TRUE(w.at(w.number("?RES:ETAT:0")).disabled);
     EXPECT_FALSE(w.at(w.number("?RES:ETAT:1")).disabled);
   });
-  ui.script("press ?BUTTON31\n"
-            "message OK AHRRES DEJA RECU !\n"
-            "close\n");
+  ui.script(
+      "press ?BUTTON31\n"
+      "message OK AHRRES DEJA RECU !\n"
+      "close\n");
   ctx.call("FICHE_RESA");
   EXPECT_TRUE(ui.done());
   data::ResaRecord r{};
@@ -425,19 +436,21 @@ TEST_F(CardRoad, ClientsPickedFromTheListAndABillingNameTyped) {
   uint32_t picked = 600;
   ctx.define("LISTE_CLIENTS", [&] { ctx.g.GLOBAL_NUM_CLI = picked; });
   ctx.g.GLOBAL_NUM_RESA = 1;
-  ui.script("window FICHE_RESA\n"
-            "press ?CHOIX_CLIENT\n"
-            "expect RES:NUM_CLIENT 600\n"
-            "expect RES:NOM_CLIENT DURAND\n"
-            "expect TITRE_CLIENT MME\n");
+  ui.script(
+      "window FICHE_RESA\n"
+      "press ?CHOIX_CLIENT\n"
+      "expect RES:NUM_CLIENT 600\n"
+      "expect RES:NOM_CLIENT DURAND\n"
+      "expect TITRE_CLIENT MME\n");
   ui.then([&](Window&) { picked = 500; });
-  ui.script("press ?CHOIX_CLIENT_FACT\n"
-            "expect RES:NUM_CLIENT_FACT 500\n"
-            "expect RES:NOM_CLIENT_FACT MARTIN\n"
-            "set RES:NOM_CLIENT_FACT SOCIETE DUPRE\n"
-            "expect RES:NUM_CLIENT_FACT 0\n"
-            "press ?EFFACE_FORFAIT\n"
-            "expect RES:CODE_FORFAIT \n");
+  ui.script(
+      "press ?CHOIX_CLIENT_FACT\n"
+      "expect RES:NUM_CLIENT_FACT 500\n"
+      "expect RES:NOM_CLIENT_FACT MARTIN\n"
+      "set RES:NOM_CLIENT_FACT SOCIETE DUPRE\n"
+      "expect RES:NUM_CLIENT_FACT 0\n"
+      "press ?EFFACE_FORFAIT\n"
+      "expect RES:CODE_FORFAIT \n");
   ui.then([&](Window& w) { EXPECT_FALSE(w.at(w.number("RES:TARIF_SPECIAL")).disabled); });
   ui.script("close\n");
   ctx.call("FICHE_RESA");
@@ -461,32 +474,33 @@ TEST_F(CardRoad, LineButtonsPriceDateDeleteAndBillOneLineToAnotherStay) {
   }
   billTo = 2;
   ctx.g.GLOBAL_NUM_RESA = 1;
-  ui.script("window FICHE_RESA\n"
-            "press Facturation\n"
-            "choose ?LIST JOURNAL\n"
-            "press \"Modifier tarif \"\n"
-            "window SELECTION_TARIF\n"
-            "set GLOBAL_TARIF 3,50\n"
-            "press ?Valider\n"
-            "window FICHE_RESA\n"
-            "expect TOTAL_DU 245.50\n"
-            "choose ?LIST JOURNAL\n"
-            "press ?BUTTON29:2\n"
-            "window SELECTION_DATE\n"
-            "set GLOBAL_DATE 11/06/2026\n"
-            "press OK\n"
-            "window FICHE_RESA\n"
-            "choose ?LIST CAFE\n"
-            "press ?DELETE:4\n"
-            "expect TOTAL_DU 243.50\n"
-            // The room line is no hand line: it stays.
-            "choose ?LIST \"A LA MAIN\"\n"
-            "press ?DELETE:4\n"
-            "expect TOTAL_DU 243.50\n"
-            "choose ?LIST JOURNAL\n"
-            "press \"Facturer 1\"\n"
-            "expect TOTAL_DU 240.00\n"
-            "close\n");
+  ui.script(
+      "window FICHE_RESA\n"
+      "press Facturation\n"
+      "choose ?LIST JOURNAL\n"
+      "press \"Modifier tarif \"\n"
+      "window SELECTION_TARIF\n"
+      "set GLOBAL_TARIF 3,50\n"
+      "press ?Valider\n"
+      "window FICHE_RESA\n"
+      "expect TOTAL_DU 245.50\n"
+      "choose ?LIST JOURNAL\n"
+      "press ?BUTTON29:2\n"
+      "window SELECTION_DATE\n"
+      "set GLOBAL_DATE 11/06/2026\n"
+      "press OK\n"
+      "window FICHE_RESA\n"
+      "choose ?LIST CAFE\n"
+      "press ?DELETE:4\n"
+      "expect TOTAL_DU 243.50\n"
+      // The room line is no hand line: it stays.
+      "choose ?LIST \"A LA MAIN\"\n"
+      "press ?DELETE:4\n"
+      "expect TOTAL_DU 243.50\n"
+      "choose ?LIST JOURNAL\n"
+      "press \"Facturer 1\"\n"
+      "expect TOTAL_DU 240.00\n"
+      "close\n");
   ctx.call("FICHE_RESA");
   EXPECT_TRUE(ui.done());
   t.RESA.rec.NUM_RESA = 2;

@@ -16,8 +16,8 @@
 namespace {
 
 using card_test::day;
-using card_test::dec;
 using card_test::DayNumber;
+using card_test::dec;
 using platform::ui::Window;
 
 std::string dateText(DayNumber d) {
@@ -57,27 +57,34 @@ TEST_F(CardWindow, CreatedFromARoomLabelCompletedAndValidated) {
   ctx.g.GLOBAL_NUM_CHAMBRE = 12;
   ctx.g.GLOBAL_DATE_ARRIVEE = day(2026, 6, 10);
   ctx.g.GLOBAL_DATE_DEPART = day(2026, 6, 10);
-  ui.script("window FICHE_RESA\n"
-            "expect caption RESERVATION N° 1 *** PRINCIPALE 12-DBL ***\n"
-            "expect RES:DATE_FIN " + dateText(day(2026, 6, 11)) + "\n"
-            "expect RES:NB_ADULTES 2\n");
+  ui.script(
+      "window FICHE_RESA\n"
+      "expect caption RESERVATION N° 1 *** PRINCIPALE 12-DBL ***\n"
+      "expect RES:DATE_FIN " +
+      dateText(day(2026, 6, 11)) +
+      "\n"
+      "expect RES:NB_ADULTES 2\n");
   ui.then([&](Window& w) {
     EXPECT_TRUE(stored(1));  // added at once
     EXPECT_TRUE(tabShown(w, "?TAB1"));
   });
-  ui.script("set RES:NOMBRE_NUIT 3\n"
-            "expect RES:DATE_FIN " + dateText(day(2026, 6, 13)) + "\n"
-            "set RES:NOM_CLIENT DUPONT\n"
-            "press ?BUTTON1\n");
+  ui.script(
+      "set RES:NOMBRE_NUIT 3\n"
+      "expect RES:DATE_FIN " +
+      dateText(day(2026, 6, 13)) +
+      "\n"
+      "set RES:NOM_CLIENT DUPONT\n"
+      "press ?BUTTON1\n");
   // The title is the first mandatory field missing.
   ui.then([&](Window& w) {
     EXPECT_EQ(w.at(w.number("TITRE_CLIENT")).background, 0x00FFFF);
     EXPECT_FALSE(clientStored(1));
   });
-  ui.script("drop TITRE_CLIENT M.\n"
-            "drop TYPE_DE_CLIENT IND\n"
-            "drop PAYS_CLIENT FR\n"
-            "press ?BUTTON1\n");
+  ui.script(
+      "drop TITRE_CLIENT M.\n"
+      "drop TYPE_DE_CLIENT IND\n"
+      "drop PAYS_CLIENT FR\n"
+      "press ?BUTTON1\n");
   run();
   EXPECT_TRUE(ui.done());
   data::ResaRecord r{};
@@ -98,8 +105,9 @@ TEST_F(CardWindow, EveryTabOfAStayInHouseAndItsChargesRepricedAfterEachChange) {
   storeResa();
   reservation::GENERE_PRESTATIONS_SEJOUR(t, card);
   ctx.g.GLOBAL_NUM_RESA = 1;  // a click on the stay's bar
-  ui.script("window FICHE_RESA\n"
-            "press Groupe\n");
+  ui.script(
+      "window FICHE_RESA\n"
+      "press Groupe\n");
   ui.then([&](Window& w) { EXPECT_TRUE(tabShown(w, "?TAB2")); });
   ui.script("press ?CHOIX:3\n");
   ui.then([&](Window& w) { EXPECT_TRUE(tabShown(w, "?TAB5")); });
@@ -112,24 +120,27 @@ TEST_F(CardWindow, EveryTabOfAStayInHouseAndItsChargesRepricedAfterEachChange) {
     EXPECT_TRUE(w.at(w.number("RES:DATE_DEBUT")).readOnly);
   });
   // Room type: the stay's lines rebuilt at once.
-  ui.script("press Réservation\n"
-            "set RES:NUM_CHAMBRE 14\n"
-            "set RES:TYPE_CHAMBRE SGL\n"
-            "expect caption RESERVATION N° 1 *** PRINCIPALE 14-SGL ***\n"
-            "press Facturation\n");
+  ui.script(
+      "press Réservation\n"
+      "set RES:NUM_CHAMBRE 14\n"
+      "set RES:TYPE_CHAMBRE SGL\n"
+      "expect caption RESERVATION N° 1 *** PRINCIPALE 14-SGL ***\n"
+      "press Facturation\n");
   ui.then([&](Window& w) {
     EXPECT_EQ(shown(w, "TOTAL_DU"), "120.00");  // two nights at 60.00
     EXPECT_EQ(resa().NB_ADULTES, 2);            // kept in house
   });
   // Special price, repriced by the billing tab.
-  ui.script("press Réservation\n"
-            "set RES:TARIF_SPECIAL 50\n"
-            "press Facturation\n");
+  ui.script(
+      "press Réservation\n"
+      "set RES:TARIF_SPECIAL 50\n"
+      "press Facturation\n");
   ui.then([&](Window& w) { EXPECT_EQ(shown(w, "TOTAL_DU"), "100.00"); });
   // Package: the special price cleared and locked, the lines rebuilt.
-  ui.script("press Réservation\n"
-            "set RES:TYPE_CHAMBRE DBL\n"
-            "drop RES:CODE_FORFAIT DP\n");
+  ui.script(
+      "press Réservation\n"
+      "set RES:TYPE_CHAMBRE DBL\n"
+      "drop RES:CODE_FORFAIT DP\n");
   ui.then([&](Window& w) {
     EXPECT_TRUE(w.at(w.number("RES:TARIF_SPECIAL")).disabled);
     EXPECT_TRUE(resa().TARIF_SPECIAL.isZero());
@@ -154,17 +165,19 @@ TEST_F(CardWindow, ClosedDaysStepBackAndBackToThePrincipal) {
   resa().NUM_CHAMBRE = 15;
   storeResa();
   ctx.g.GLOBAL_NUM_RESA = 6;
-  ui.script("window FICHE_RESA\n"
-            "expect caption RESERVATION N° 6 *** MEMBRE DU GROUPE N° 5 *** 15-DBL ***\n"
-            "set RES:NOMBRE_NUIT 4\n"
-            "message OK ATTENTION ! l'hotel est fermé à cette période.\n");
+  ui.script(
+      "window FICHE_RESA\n"
+      "expect caption RESERVATION N° 6 *** MEMBRE DU GROUPE N° 5 *** 15-DBL ***\n"
+      "set RES:NOMBRE_NUIT 4\n"
+      "message OK ATTENTION ! l'hotel est fermé à cette période.\n");
   ui.then([&](Window& w) {
     EXPECT_TRUE(w.at(w.number("?CHOIX:2")).disabled);
     EXPECT_FALSE(w.at(w.number("?BUTTON10")).disabled);
   });
-  ui.script("set RES:NOMBRE_NUIT 3\n"
-            "press ?BUTTON10\n"
-            "expect caption RESERVATION N° 5 *** PRINCIPALE 12-DBL ***\n");
+  ui.script(
+      "set RES:NOMBRE_NUIT 3\n"
+      "press ?BUTTON10\n"
+      "expect caption RESERVATION N° 5 *** PRINCIPALE 12-DBL ***\n");
   ui.then([&](Window& w) {
     EXPECT_EQ(ctx.g.GLOBAL_NUM_RESA, 5u);
     EXPECT_TRUE(w.at(w.number("?BUTTON10")).disabled);
@@ -195,14 +208,15 @@ TEST_F(CardWindow, RoomingEditedInPlaceWithItsTotals) {
   resa().NUM_CHAMBRE = 0;
   storeResa();
   ctx.g.GLOBAL_NUM_RESA = 1;
-  ui.script("window FICHE_RESA\n"
-            "press Groupe\n"
-            "press ?INSERT\n"
-            "edit ?LIST:2 Client LEGRAND\n"
-            "edit ?LIST:2 Ad. 3\n"
-            "edit ?LIST:2 Type DBL\n"
-            "edit ?LIST:2 Forfait DP\n"
-            "key Enter\n");
+  ui.script(
+      "window FICHE_RESA\n"
+      "press Groupe\n"
+      "press ?INSERT\n"
+      "edit ?LIST:2 Client LEGRAND\n"
+      "edit ?LIST:2 Ad. 3\n"
+      "edit ?LIST:2 Type DBL\n"
+      "edit ?LIST:2 Forfait DP\n"
+      "key Enter\n");
   ui.then([&](Window& w) {
     const auto& rows = w.at(w.number("?LIST:2")).list->rows;
     ASSERT_EQ(rows.size(), 1u);
@@ -227,20 +241,22 @@ TEST_F(CardWindow, ExtrasToggleAndAPaymentDeleteBehindTheManagerPassword) {
   ctx.define("Update_pre_regl", [&] { ++forms; });
   ctx.g.GLOBAL_NUM_RESA = 1;
   password = false;
-  ui.script("window FICHE_RESA\n"
-            "press Facturation\n"
-            "dblclick ?LIST\n"
-            "expect SOLDE_EXTRA 16.00\n"
-            "dblclick ?LIST\n"
-            "expect SOLDE_EXTRA 0.00\n"
-            "expect SOLDE 6.00\n"
-            "press ?DELETE:3\n");
+  ui.script(
+      "window FICHE_RESA\n"
+      "press Facturation\n"
+      "dblclick ?LIST\n"
+      "expect SOLDE_EXTRA 16.00\n"
+      "dblclick ?LIST\n"
+      "expect SOLDE_EXTRA 0.00\n"
+      "expect SOLDE 6.00\n"
+      "press ?DELETE:3\n");
   ui.then([&](Window&) {
     EXPECT_EQ(forms, 0);
     password = true;
   });
-  ui.script("press ?DELETE:3\n"
-            "close\n");
+  ui.script(
+      "press ?DELETE:3\n"
+      "close\n");
   run();
   EXPECT_TRUE(ui.done());
   EXPECT_EQ(forms, 1);
@@ -255,9 +271,10 @@ TEST_F(CardWindow, ConfirmedByTelephone) {
   storeResa();
   ctx.g.GLOBAL_NUM_RESA = 1;
   confirms = false;
-  ui.script("window FICHE_RESA\n"
-            "press Confirmation\n"
-            "press ?RES:TYPE_CONFIRMATION:1\n");
+  ui.script(
+      "window FICHE_RESA\n"
+      "press Confirmation\n"
+      "press ?RES:TYPE_CONFIRMATION:1\n");
   ui.then([&](Window& w) {
     EXPECT_EQ(resa().TYPE_CONFIRMATION, 0);  // refused
     EXPECT_EQ(resa().ETAT, 0);
@@ -290,29 +307,31 @@ TEST_F(CardWindow, ChildrenDetailAndTheAssignmentHandOver) {
   ctx.g.GLOBAL_NUM_RESA = 1;
   std::string handedPackage;
   uint32_t handedClient = 0;
-  ui.script("window FICHE_RESA\n"
-            "set RES:NB_ENFANTS 3\n"
-            "press ?BUTTON37\n"
-            "window DETAIL_ENFANTS\n"
-            // Typing the children cleared the bands.
-            "expect NB_ENF_GR 0\n"
-            "expect NB_ENF_AG1 0\n"
-            "expect NB_ENF_AGE2 0\n"
-            "set NB_ENF_GR 1\n"
-            "set NB_ENF_AG1 1\n"
-            "press ?Valider\n"
-            "window FICHE_RESA\n"
-            "expect RES:NB_ENFANTS 2\n"
-            "press Groupe\n"
-            "press ?AFFECTER\n"
-            "window AFFECTATION\n");
+  ui.script(
+      "window FICHE_RESA\n"
+      "set RES:NB_ENFANTS 3\n"
+      "press ?BUTTON37\n"
+      "window DETAIL_ENFANTS\n"
+      // Typing the children cleared the bands.
+      "expect NB_ENF_GR 0\n"
+      "expect NB_ENF_AG1 0\n"
+      "expect NB_ENF_AGE2 0\n"
+      "set NB_ENF_GR 1\n"
+      "set NB_ENF_AG1 1\n"
+      "press ?Valider\n"
+      "window FICHE_RESA\n"
+      "expect RES:NB_ENFANTS 2\n"
+      "press Groupe\n"
+      "press ?AFFECTER\n"
+      "window AFFECTATION\n");
   ui.then([&](Window&) {
     handedPackage = ctx.g.GLOBAL_CODE_FORFAIT.str();
     handedClient = ctx.g.GLOBAL_NUM_CLI;
   });
-  ui.script("close\n"
-            "window FICHE_RESA\n"
-            "close\n");
+  ui.script(
+      "close\n"
+      "window FICHE_RESA\n"
+      "close\n");
   run();
   EXPECT_TRUE(ui.done());
   EXPECT_EQ(handedPackage, "DP");
@@ -329,20 +348,22 @@ TEST_F(CardWindow, ArrivalOfAConfirmedStay) {
   stay(day(2026, 6, 2), 2, 1);
   storeResa();
   ctx.g.GLOBAL_NUM_RESA = 1;
-  ui.script("window FICHE_RESA\n"
-            "press ?BUTTON13:4\n"
-            "message OK ATTENTION ! Arrivée impossible à cette date.\n"
-            "clock 02/06/2026\n"
-            "press ?BUTTON13:4\n");
+  ui.script(
+      "window FICHE_RESA\n"
+      "press ?BUTTON13:4\n"
+      "message OK ATTENTION ! Arrivée impossible à cette date.\n"
+      "clock 02/06/2026\n"
+      "press ?BUTTON13:4\n");
   ui.then([&](Window& w) {
     EXPECT_EQ(t.RESA.rec.ETAT, 2);
     EXPECT_TRUE(w.at(w.number("?BUTTON13:4")).disabled);
     EXPECT_TRUE(w.at(w.number("RES:DATE_DEBUT")).readOnly);
     EXPECT_FALSE(w.at(w.number("?CHOIX:5")).disabled);
   });
-  ui.script("press Facturation\n"
-            "expect TOTAL_DU 160.00\n"
-            "close\n");
+  ui.script(
+      "press Facturation\n"
+      "expect TOTAL_DU 160.00\n"
+      "close\n");
   run();
   EXPECT_TRUE(ui.done());
   data::ResaRecord r{};
@@ -353,11 +374,12 @@ TEST_F(CardWindow, ArrivalOfAConfirmedStay) {
 
 TEST_F(CardWindow, ReservedFromTheFreeRoomsList) {
   reservation::availability::defineAvailabilityWindows(ctx, t);
-  ui.script("window LISTE_DES_DISPO\n"
-            "press RESERVER\n"
-            "window FICHE_RESA\n"
-            "expect caption RESERVATION N° 1 *** PRINCIPALE 12-DBL ***\n"
-            "close\n");
+  ui.script(
+      "window LISTE_DES_DISPO\n"
+      "press RESERVER\n"
+      "window FICHE_RESA\n"
+      "expect caption RESERVATION N° 1 *** PRINCIPALE 12-DBL ***\n"
+      "close\n");
   ctx.call("LISTE_DES_DISPO");
   EXPECT_TRUE(ui.done());
   data::ResaRecord r{};

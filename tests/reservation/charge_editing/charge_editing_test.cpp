@@ -22,8 +22,14 @@ using pricing_test::StayFixture;
 class Card : public reservation_test::ScriptedCard<ChargeEditingHost> {
  public:
   CardState& card() override { return state; }
-  void showCharges(uint32_t resa) override { shown.push_back(resa); if (onShow) onShow(); }
-  Decimal askTariff(const Decimal& s) override { tariffShown = s; return tariff ? *tariff : s; }
+  void showCharges(uint32_t resa) override {
+    shown.push_back(resa);
+    if (onShow) onShow();
+  }
+  Decimal askTariff(const Decimal& s) override {
+    tariffShown = s;
+    return tariff ? *tariff : s;
+  }
   bool pickArticles() override {
     for (int32_t code : picked) marked.insert(code);
     return validated;
@@ -83,7 +89,10 @@ TEST_F(ChargeEditing, BeforeArrivalTheChargesAreShownThenDeletedAgainButTheAdded
   chargeLine(900, 1, "24.50");
   std::vector<Line> during;
   Decimal totalShown;
-  host.onShow = [&] { during = lines(); totalShown = chargesTotal(t, 1); };
+  host.onShow = [&] {
+    during = lines();
+    totalShown = chargesTotal(t, 1);
+  };
   voirPrestations(t, host);
   EXPECT_EQ(host.shown, std::vector<uint32_t>{1});
   EXPECT_EQ(during, (std::vector<Line>{{"", 900, 1, "24.50"}, {"N", 101, 3, "240.00"}}));
@@ -123,7 +132,8 @@ TEST_F(ChargeEditing, TheBillingChangedFromTheRoomingList) {
   EXPECT_EQ(lines()[1], (Line{"N", 101, 3, "240.00"}));
   resa().ETAT = 2;
   modifierFacturation(t, host);
-  EXPECT_EQ(lines(), (std::vector<Line>{{"N", 101, 3, "240.00"}, {"N", 101, 3, "0.00"}, {"", 900, 1, "24.50"}}));
+  EXPECT_EQ(lines(),
+            (std::vector<Line>{{"N", 101, 3, "240.00"}, {"N", 101, 3, "0.00"}, {"", 900, 1, "24.50"}}));
 }
 
 TEST_F(ChargeEditing, ThreeArticlesPickedGiveThreeLinesAtTheirBasePrice) {
@@ -135,9 +145,9 @@ TEST_F(ChargeEditing, ThreeArticlesPickedGiveThreeLinesAtTheirBasePrice) {
   host.dated = true;
   EXPECT_EQ(ajouterArticle(t, host), EditEnd::Done);
   EXPECT_EQ(lines(), (std::vector<Line>{{"N", 101, 3, "240.00"},
-                                         {"", 900, 1, "24.50"},
-                                         {"", 901, 1, "32.00"},
-                                         {"", 902, 1, "2.20"}}));
+                                        {"", 900, 1, "24.50"},
+                                        {"", 901, 1, "32.00"},
+                                        {"", 902, 1, "2.20"}}));
   for (const auto& r : records()) {
     if (r.CODE_ARTICLE == 101) continue;
     EXPECT_EQ(r.EXTRA, 0);
@@ -170,19 +180,17 @@ TEST_F(ChargeEditing, TheLineButtonsByKindOfLine) {
     bool editable;  // deleted and multiplied by hand
   };
   const Case cases[] = {
-      {"an article added by hand", "", "", true},
-      {"the room's own article added by hand", "", "", true},
-      {"a room-night line", "N", "", false},
-      {"a package line", "F", "DP", false},
-      {"a children line", "1", "DP", false},
-      {"a tourist-tax line of a bill-to", "T", "", false},
+      {"an article added by hand", "", "", true}, {"the room's own article added by hand", "", "", true},
+      {"a room-night line", "N", "", false},      {"a package line", "F", "DP", false},
+      {"a children line", "1", "DP", false},      {"a tourist-tax line of a bill-to", "T", "", false},
   };
   for (const Case& c : cases) {
     for (bool billed : {false, true}) {
       SCOPED_TRACE(std::string(c.what) + (billed ? ", billed" : ""));
       resa().ETAT = billed ? 3 : 2;
       ASSERT_TRUE(t.RESA.put());
-      const uint32_t article = std::string_view(c.what).find("room's") != std::string_view::npos ? 101u : 901u;
+      const uint32_t article =
+          std::string_view(c.what).find("room's") != std::string_view::npos ? 101u : 901u;
       chargeLine(article, 3, "10.00", c.type, c.package, 12);
       const int beeps = host.beeps;
       const bool editable = c.editable && !billed;

@@ -77,7 +77,8 @@ class ChargeWindows : public pricing_test::StayFixture {
   }
   static std::vector<std::string> column(Window& w, const char* list, int col) {
     std::vector<std::string> out;
-    for (const auto& r : w.at(w.number(list)).list->rows) out.emplace_back(platform::core::trim(r.cells[col].text));
+    for (const auto& r : w.at(w.number(list)).list->rows)
+      out.emplace_back(platform::core::trim(r.cells[col].text));
     return out;
   }
   dialogtest::DialogFixture d;
@@ -89,8 +90,9 @@ TEST_F(ChargeWindows, ThreeArticlesPickedThenALineRepricedRedatedMultipliedAndDe
   d.ui.script("window LISTE_ARTICLES_FACTURE");
   d.ui.then([&](Window& w) {
     EXPECT_EQ(w.caption, "Liste des articles...");
-    EXPECT_EQ(column(w, "?Articles", 2), (std::vector<std::string>{"BOUTEILLE DE VIN", "CHAMBRE DOUBLE", "CHAMBRE SIMPLE",
-                                                                  "DINER", "JOURNAL", "PETIT DEJEUNER", "STUDIO SEMAINE"}));
+    EXPECT_EQ(column(w, "?Articles", 2),
+              (std::vector<std::string>{"BOUTEILLE DE VIN", "CHAMBRE DOUBLE", "CHAMBRE SIMPLE", "DINER",
+                                        "JOURNAL", "PETIT DEJEUNER", "STUDIO SEMAINE"}));
   });
   d.ui.script(
       "choose ?Articles \"BOUTEILLE DE VIN\"\ndblclick ?Articles\n"
@@ -106,9 +108,9 @@ TEST_F(ChargeWindows, ThreeArticlesPickedThenALineRepricedRedatedMultipliedAndDe
   EXPECT_EQ(ajouterArticle(t, host), EditEnd::Done);
   EXPECT_TRUE(d.ui.done());
   EXPECT_EQ(lines(), (std::vector<Line>{{"N", 101, 3, "240.00"},
-                                         {"", 900, 1, "24.50"},
-                                         {"", 901, 1, "32.00"},
-                                         {"", 902, 1, "2.20"}}));
+                                        {"", 900, 1, "24.50"},
+                                        {"", 901, 1, "32.00"},
+                                        {"", 902, 1, "2.20"}}));
 
   // The dinner was for three at 30.00: its amount typed, then the line multiplied by 2.
   select(901);
@@ -125,7 +127,8 @@ TEST_F(ChargeWindows, ThreeArticlesPickedThenALineRepricedRedatedMultipliedAndDe
   select(902);
   EXPECT_EQ(supprimerArticle(t, host), EditEnd::Done);
   EXPECT_TRUE(d.ui.done());
-  EXPECT_EQ(lines(), (std::vector<Line>{{"N", 101, 3, "240.00"}, {"", 900, 1, "24.50"}, {"", 901, 2, "180.00"}}));
+  EXPECT_EQ(lines(),
+            (std::vector<Line>{{"N", 101, 3, "240.00"}, {"", 900, 1, "24.50"}, {"", 901, 2, "180.00"}}));
   EXPECT_EQ(records()[1].DATE, day(2026, 6, 10));
 
   // The charges shown with their total.

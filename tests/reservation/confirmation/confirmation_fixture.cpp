@@ -23,8 +23,9 @@ ConfirmationFixture::ConfirmationFixture() {
   EXPECT_TRUE(t.MAGASIN.add());
   EXPECT_TRUE(t.HOTEL.open());
   auto& hot = t.HOTEL.rec;
-  hot.MEMO_RESA = "Le **DATE**\r\n**TCLI** **NCLI**\r\nRéservation **NRESA** du **DATEDU** au **DATEAU**\r\n"
-                  "**BREAK**\r\nArrhes : **MTA** Euros";
+  hot.MEMO_RESA =
+      "Le **DATE**\r\n**TCLI** **NCLI**\r\nRéservation **NRESA** du **DATEDU** au **DATEAU**\r\n"
+      "**BREAK**\r\nArrhes : **MTA** Euros";
   hot.SERVEUR = "smtp.example.fr";
   hot.SENDER = "reception@hotel-plage.fr";
   hot.SUJET = "Confirmation de réservation";

@@ -33,7 +33,8 @@ class FakeCard : public reservation::confirmation::ConfirmationHost {
   }
   void print(Letter which, const LetterInputs& in) override {
     calls.push_back("print " + std::string(reservation::confirmation::letterName(which)) + " " +
-                    std::to_string(in.resa) + "/" + std::to_string(in.room) + "/" + std::to_string(in.client));
+                    std::to_string(in.resa) + "/" + std::to_string(in.room) + "/" +
+                    std::to_string(in.client));
   }
   MailOutcome sendMail(const MailParts& p) override {
     calls.push_back("mail " + p.recipient);

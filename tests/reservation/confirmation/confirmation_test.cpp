@@ -35,14 +35,14 @@ TEST(ConfirmationText, PlaceholdersAreReplacedWithTheCharacterThatFollows) {
       {"a value is cut to 899 characters", "**NCLI** ", longName, std::string(899, 'N') + " "},
       {"the placeholder is matched exactly", "**ncli** **NCLI**", "DURAND", "**ncli** DURAND "},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(fillTemplate(c.tmpl, {{"**NCLI**", c.name}}), c.expected) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(fillTemplate(c.tmpl, {{"**NCLI**", c.name}}), c.expected) << c.what;
 
   // "**DATE**" is replaced first and does not touch "**DATEDU**".
   Replacements r{{"**DATE**", "01/07/2024"}, {"**DATEDU**", "02/07/2024"}};
   EXPECT_EQ(fillTemplate("le **DATE** du **DATEDU** fin", r), "le 01/07/2024 du 02/07/2024 fin");
   // The result is cut to 3000 characters.
-  EXPECT_EQ(fillTemplate(std::string(2990, 'x') + " **NCLI** " + "yyyyyyyyyyyyyyy", {{"**NCLI**", "DURAND"}}).size(),
+  EXPECT_EQ(fillTemplate(std::string(2990, 'x') + " **NCLI** " + "yyyyyyyyyyyyyyy", {{"**NCLI**", "DURAND"}})
+                .size(),
             3000u);
 }
 
@@ -60,9 +60,14 @@ TEST(ConfirmationText, NumbersDatesAndCivilities) {
     const char* text;
     const char* letter;
   };
-  const Civ civ[] = {{"*", "Monsieur", ""},         {"Mr", "Monsieur", "Monsieur"}, {"Mme", "Madame", "Madame"},
-                     {"Melle", "Mademoiselle", "Mademoiselle"}, {"Mme  ", "Madame", "Madame"}, {"MME", "", ""},
-                     {"Dr", "", ""},              {"", "", ""}};
+  const Civ civ[] = {{"*", "Monsieur", ""},
+                     {"Mr", "Monsieur", "Monsieur"},
+                     {"Mme", "Madame", "Madame"},
+                     {"Melle", "Mademoiselle", "Mademoiselle"},
+                     {"Mme  ", "Madame", "Madame"},
+                     {"MME", "", ""},
+                     {"Dr", "", ""},
+                     {"", "", ""}};
   for (const auto& c : civ) {
     EXPECT_EQ(textCivility(c.title), c.text) << c.title;
     EXPECT_EQ(letterCivility(c.title), c.letter) << c.title;
@@ -188,13 +193,38 @@ TEST_F(Confirmation, EachTypeChosenOnAReservedReservation) {
   const Case cases[] = {
       {"telephone, no deposit", kTelephone, "0", false, false, "a@b.fr", 1, {}},
       {"telephone, deposit not received", kTelephone, "100", false, false, "a@b.fr", 0, {}},
-      {"fax, deposit received", kFax, "100", true, false, "a@b.fr", 1, {"print IMPRIME_CONFIRMATION_FAX 1024/12/500"}},
-      {"fax of a group's principal", kFax, "0", false, true, "a@b.fr", 1,
+      {"fax, deposit received",
+       kFax,
+       "100",
+       true,
+       false,
+       "a@b.fr",
+       1,
+       {"print IMPRIME_CONFIRMATION_FAX 1024/12/500"}},
+      {"fax of a group's principal",
+       kFax,
+       "0",
+       false,
+       true,
+       "a@b.fr",
+       1,
        {"print IMPRIME_CONFIRMATION_ROOMING_FAX 1024/12/500"}},
       {"letter", kLetter, "0", false, false, "a@b.fr", 1, {"print IMPRIME_CONFIRMATION 1024/12/500"}},
-      {"letter of a group's principal", kLetter, "0", false, true, "a@b.fr", 1,
+      {"letter of a group's principal",
+       kLetter,
+       "0",
+       false,
+       true,
+       "a@b.fr",
+       1,
        {"print IMPRIME_CONFIRMATION_ROOMING 1024/12/500"}},
-      {"e-mail", kEmail, "0", false, false, "a@b.fr", 1,
+      {"e-mail",
+       kEmail,
+       "0",
+       false,
+       false,
+       "a@b.fr",
+       1,
        {"mail a@b.fr", "message E-Mail: F i c h i e r s  E n v o y é s"}},
       {"e-mail without an address", kEmail, "0", false, false, "  ", 1, {"clipboard"}},
   };
@@ -320,7 +350,8 @@ TEST_F(Confirmation, AStoredRecordLockedByAnotherStationIsToldAndNothingIsSent) 
   data::Tables t2(other);
   t2.setFileNames(t.fileNames);
   ASSERT_TRUE(t2.HOTEL.open());
-  auto hold = std::make_unique<platform::tables::Transaction>(std::initializer_list<platform::tables::Table*>{&t2.HOTEL}, 0);
+  auto hold = std::make_unique<platform::tables::Transaction>(
+      std::initializer_list<platform::tables::Table*>{&t2.HOTEL}, 0);
   ASSERT_TRUE(hold->started());
   host.calls.clear();
   t.HOTEL.rec.MEMO_RESA = "x";

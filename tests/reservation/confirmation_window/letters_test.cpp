@@ -53,28 +53,29 @@ TEST_F(Letters, TheLetterAtItsPositionsWithTheSettingsFonts) {
   EXPECT_EQ(doc.title, "IMPRIME_CONFIRMATION");
   ASSERT_EQ(doc.pages.size(), 1u);
   expectPlaced(doc, {
-      {"Mademoiselle", 73, 25, 38, 4, "Arial", 11},
-      {"LEFÈVRE Héloïse", 115, 25, 75, 4, "Arial", 11},
-      {"12 rue des Lilas", 115, 32, 75, 4, "Arial", 11},
-      {"Bâtiment B", 115, 36, 75, 4, "Arial", 11},
-      {"75011", 115, 40, 19, 4, "Arial", 11},
-      {"Paris", 136, 40, 54, 4, "Arial", 11},
-      {"Tel : ", 115, 46, 13, 4, "Arial", 11},
-      {"01 43 00 00 00", 128, 46, 38, 4, "Arial", 11},
-      {"Fax : ", 115, 50, 13, 4, "Arial", 11},
-      {"01 43 00 00 01", 128, 50, 38, 4, "Arial", 11},
-      {"Email : ", 115, 55, 13, 4, "Arial", 11},
-      {"heloise.lefevre@example.fr", 128, 55, 63, 4, "Arial", 11},
-      {"Le 10/06/2026 Mademoiselle LEFÈVRE Héloïse  nous confirmons votre séjour.", 17, 65, 175, 17, "Arial", 11},
-      {"Hôtel de la Plage", 17, 249, 175, 8, "Times New Roman", 16},
-      {"02 35 27 00 00", 17, 257, 54, 8, "Courier New", 9},
-      {"Étretat", 73, 257, 63, 8, "Verdana", 11},
-      {"02 35 27 00 01", 138, 257, 54, 8, "Courier New", 9},
-      {"www.hotel-plage.fr", 17, 264, 85, 6, "Arial", 10},
-      {"contact@hotel-plage.fr", 107, 264, 85, 6, "Arial", 10},
-      {"SIRET 123 456 789 00012", 34, 270, 142, 4, "Arial", 10},
-      {"Page 1", 180, 270, 17, 4, "Arial", 8},
-  });
+                        {"Mademoiselle", 73, 25, 38, 4, "Arial", 11},
+                        {"LEFÈVRE Héloïse", 115, 25, 75, 4, "Arial", 11},
+                        {"12 rue des Lilas", 115, 32, 75, 4, "Arial", 11},
+                        {"Bâtiment B", 115, 36, 75, 4, "Arial", 11},
+                        {"75011", 115, 40, 19, 4, "Arial", 11},
+                        {"Paris", 136, 40, 54, 4, "Arial", 11},
+                        {"Tel : ", 115, 46, 13, 4, "Arial", 11},
+                        {"01 43 00 00 00", 128, 46, 38, 4, "Arial", 11},
+                        {"Fax : ", 115, 50, 13, 4, "Arial", 11},
+                        {"01 43 00 00 01", 128, 50, 38, 4, "Arial", 11},
+                        {"Email : ", 115, 55, 13, 4, "Arial", 11},
+                        {"heloise.lefevre@example.fr", 128, 55, 63, 4, "Arial", 11},
+                        {"Le 10/06/2026 Mademoiselle LEFÈVRE Héloïse  nous confirmons votre séjour.", 17, 65,
+                         175, 17, "Arial", 11},
+                        {"Hôtel de la Plage", 17, 249, 175, 8, "Times New Roman", 16},
+                        {"02 35 27 00 00", 17, 257, 54, 8, "Courier New", 9},
+                        {"Étretat", 73, 257, 63, 8, "Verdana", 11},
+                        {"02 35 27 00 01", 138, 257, 54, 8, "Courier New", 9},
+                        {"www.hotel-plage.fr", 17, 264, 85, 6, "Arial", 10},
+                        {"contact@hotel-plage.fr", 107, 264, 85, 6, "Arial", 10},
+                        {"SIRET 123 456 789 00012", 34, 270, 142, 4, "Arial", 10},
+                        {"Page 1", 180, 270, 17, 4, "Arial", 8},
+                    });
   EXPECT_TRUE(item(doc, "Le 10/06/2026 Mademoiselle LEFÈVRE Héloïse  nous confirmons votre séjour.")->wrap);
   // No logo in this installation: no picture.
   for (const auto& it : doc.pages[0].items) EXPECT_NE(it.kind, platform::report::Item::Kind::Image);
@@ -125,12 +126,12 @@ TEST_F(Letters, TheOnePageLetterAndTheLogo) {
   const auto& doc = viewer.shown[0];
   EXPECT_EQ(doc.title, "IMPRIME_CONFIRMATION_SIMPLE");
   expectPlaced(doc, {
-      {"Hôtel de la Plage", 66, 17, 124, 8, "Times New Roman", 16},
-      {"Étretat", 66, 23, 38, 8, "Verdana", 11},
-      {"02 35 27 00 00", 66, 28, 54, 8, "Courier New", 9},
-      {"02 35 27 00 01", 66, 33, 54, 8, "Courier New", 9},
-      {"contact@hotel-plage.fr", 66, 39, 85, 6, "Arial", 10},
-  });
+                        {"Hôtel de la Plage", 66, 17, 124, 8, "Times New Roman", 16},
+                        {"Étretat", 66, 23, 38, 8, "Verdana", 11},
+                        {"02 35 27 00 00", 66, 28, 54, 8, "Courier New", 9},
+                        {"02 35 27 00 01", 66, 33, 54, 8, "Courier New", 9},
+                        {"contact@hotel-plage.fr", 66, 39, 85, 6, "Arial", 10},
+                    });
   bool logo = false, pageNumber = false, client = false;
   for (const auto& it : doc.pages[0].items) {
     if (it.kind == platform::report::Item::Kind::Image) {
@@ -159,7 +160,11 @@ TEST_F(Letters, ClientTitlesOnTheLetter) {
     const char* title;
     const char* civility;  // empty: none printed
   };
-  const Case cases[] = {{"Melle", "Mademoiselle"}, {"Mr", "Monsieur"}, {"Mme", "Madame"}, {"*", ""}, {"Dr", ""}};
+  const Case cases[] = {{"Melle", "Mademoiselle"},
+                        {"Mr", "Monsieur"},
+                        {"Mme", "Madame"},
+                        {"*", ""},
+                        {"Dr", ""}};
   letterHotel();
   ASSERT_TRUE(PREPARE_CONFIRMATION(t, card, fields));
   for (const auto& c : cases) {

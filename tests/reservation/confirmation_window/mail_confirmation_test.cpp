@@ -67,7 +67,8 @@ TEST_F(MailConfirmation, FailuresAreShownWithinTheTimeout) {
   const Case cases[] = {
       {"refused recipient", "plain", "refuse@example.fr", "Pas de connexion internet !|server error"},
       {"no server", "", "heloise.lefevre@example.fr", "Pas de connexion internet !|Failed to connect"},
-      {"stalling server", "stall", "heloise.lefevre@example.fr", "Pas de connexion internet !|Failed to receive"},
+      {"stalling server", "stall", "heloise.lefevre@example.fr",
+       "Pas de connexion internet !|Failed to receive"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

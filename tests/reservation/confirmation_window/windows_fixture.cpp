@@ -63,7 +63,8 @@ void WindowsFixture::letterHotel(const char* title) {
   setToday(day(2026, 6, 10));
 }
 
-std::optional<platform::report::Item> WindowsFixture::item(const platform::report::Document& doc, std::string_view text) {
+std::optional<platform::report::Item> WindowsFixture::item(const platform::report::Document& doc,
+                                                           std::string_view text) {
   std::optional<platform::report::Item> found;
   for (const auto& page : doc.pages)
     for (const auto& it : page.items)
@@ -79,8 +80,8 @@ std::vector<std::string> WindowsFixture::items(const platform::report::Document&
   for (const auto& page : doc.pages)
     for (const auto& it : page.items) {
       std::ostringstream s;
-      s << int(it.kind) << " " << it.x << " " << it.y << " " << it.w << " " << it.h << " " << it.font.face << " "
-        << it.font.size << " " << int(it.align) << " " << it.wrap << " [" << it.text << "]";
+      s << int(it.kind) << " " << it.x << " " << it.y << " " << it.w << " " << it.h << " " << it.font.face
+        << " " << it.font.size << " " << int(it.align) << " " << it.wrap << " [" << it.text << "]";
       out.push_back(s.str());
     }
   return out;

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "reservation/confirmation/confirmation_fixture.h"
 #include "dialogs/mail_sender.h"
 #include "platform/core/error_manager.h"
 #include "platform/ini/ini_manager.h"
 #include "platform/report/document.h"
 #include "platform/ui/headless/headless.h"
+#include "reservation/confirmation/confirmation_fixture.h"
 #include "reservation/confirmation_window/confirmation_windows.h"
 
 namespace confirmation_test {

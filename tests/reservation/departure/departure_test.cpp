@@ -1,12 +1,10 @@
 // The departure and the bill-to over a small hotel, with a card that answers as scripted.
 
 #include "reservation/departure/departure.h"
-#include "reservation/departure/prints.h"
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,16 +15,17 @@
 #include "platform/tables/transaction.h"
 #include "reservation/billing/payments.h"
 #include "reservation/card/stay_totals.h"
+#include "reservation/departure/prints.h"
 #include "reservation/pricing/stay_fixture.h"
 
 namespace {
 
 using namespace reservation;
+using platform::core::Decimal;
 using pricing_test::day;
 using pricing_test::dec;
 using pricing_test::Line;
 using pricing_test::StayFixture;
-using platform::core::Decimal;
 
 class ScriptedCard : public DepartureHost {
  public:
@@ -47,11 +46,17 @@ class ScriptedCard : public DepartureHost {
   // DepartureHost
   CardState& card() override { return state; }
   bool askSameBillingClient() override { return true; }
-  bool askEarlyDeparture() override { ++earlyQuestions; return next(early, false); }
+  bool askEarlyDeparture() override {
+    ++earlyQuestions;
+    return next(early, false);
+  }
   void showSupplementsToBill() override { said.emplace_back("FACTURER LES SUPPLEMENTS !"); }
   void enableBilling(bool on) override { billingEnabled = on; }
   void disableInHouseState() override { inHouseDisabled = true; }
-  bool choosePart(bool previous) override { ++partQuestions; return next(parts, previous); }
+  bool choosePart(bool previous) override {
+    ++partQuestions;
+    return next(parts, previous);
+  }
   PaymentChoice selectPayment(bool extras, const Decimal& preset) override {
     presets.push_back({extras, preset});
     if (payments.empty()) return {};
@@ -61,7 +66,8 @@ class ScriptedCard : public DepartureHost {
     return p;
   }
   uint32_t chooseStayToBillTo() override { return billTo; }
-  billing::PrintOutcome printInvoice(const billing::InvoiceSheet& sheet, const billing::InvoiceForm&) override {
+  billing::PrintOutcome printInvoice(const billing::InvoiceSheet& sheet,
+                                     const billing::InvoiceForm&) override {
     printed.push_back(sheet);
     return printerWorks ? billing::PrintOutcome::Printed : billing::PrintOutcome::Failed;
   }
@@ -119,7 +125,8 @@ class Departure : public StayFixture {
     auto& g = t.PRE_REGL2;
     g.rec.NUM_RESA = resa;
     if (g.set(g.KeyNUM_RESA))
-      while (g.next() && g.rec.NUM_RESA == resa) rows.emplace_back(g.rec.MONTANT_RECU.value().toString(2), g.rec.EXTRA != 0);
+      while (g.next() && g.rec.NUM_RESA == resa)
+        rows.emplace_back(g.rec.MONTANT_RECU.value().toString(2), g.rec.EXTRA != 0);
     return rows;
   }
   ScriptedCard host;
@@ -147,8 +154,8 @@ TEST_F(Departure, OnTheDayPaidAtOnceAndPrinted) {
 }
 
 TEST_F(Departure, OnlyAStayInHouseOnOrAfterItsArrivalLeaves) {
-  for (auto [state, today] : {std::pair{1, day(2026, 6, 13)}, {0, day(2026, 6, 13)}, {3, day(2026, 6, 13)},
-                              {2, day(2026, 6, 9)}}) {
+  for (auto [state, today] :
+       {std::pair{1, day(2026, 6, 13)}, {0, day(2026, 6, 13)}, {3, day(2026, 6, 13)}, {2, day(2026, 6, 9)}}) {
     t.RESA.rec.ETAT = static_cast<uint8_t>(state);
     setToday(today);
     const int beeps = host.beeps;
@@ -226,7 +233,9 @@ TEST_F(Departure, ExtrasArePaidAndInvoicedApart) {
   ASSERT_EQ(host.presets.size(), 3u);
   EXPECT_EQ(host.presets[1], (std::pair<bool, Decimal>{false, dec("140")}));  // the remainder preset
   EXPECT_EQ(host.presets[2], (std::pair<bool, Decimal>{true, dec("16")}));
-  EXPECT_EQ(paymentRows(1), (std::vector<std::pair<std::string, bool>>{{"100.00", false}, {"140.00", false}, {"16.00", true}}));
+  EXPECT_EQ(paymentRows(1), (std::vector<std::pair<std::string, bool>>{{"100.00", false},
+                                                                       {"140.00", false},
+                                                                       {"16.00", true}}));
   ASSERT_EQ(host.printed.size(), 2u);
   EXPECT_EQ(host.printed[0].due, dec("240.00"));
   EXPECT_EQ(host.printed[1].due, dec("16.00"));
@@ -404,9 +413,7 @@ TEST_F(Departure, TicketsPrintDetailedWhenTheSettingsFileSaysSo) {
       if (l.ticketTime != 0) return l.text;
     return std::string("(none)");
   };
-  auto writeIni = [&](const char* text) {
-    std::ofstream(dir_ / "HOTEL.ini") << text;
-  };
+  auto writeIni = [&](const char* text) { std::ofstream(dir_ / "HOTEL.ini") << text; };
   struct Case {
     const char* ini;
     const char* want;

@@ -77,8 +77,7 @@ TEST(DepositDeadline, TheBookingDayPlusTheDaysAllowedButNotAfterTheArrival) {
       {"arrival on the deadline", day(2026, 6, 11), day(2026, 6, 11)},
       {"no arrival yet", 0, day(2026, 6, 11)},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(depositDeadline(day(2026, 6, 1), 10, c.arrival), c.want) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(depositDeadline(day(2026, 6, 1), 10, c.arrival), c.want) << c.what;
 }
 
 TEST_F(Deposit, TheAmountAcceptedSetsTheDeadline) {
@@ -122,25 +121,62 @@ TEST_F(Deposit, TheCasesOfTheReceipt) {
     const char* what;
     std::function<void(StayFixture&, Card&)> setup;
     DepositEnd end;
-    uint8_t state;      // RES:ETAT afterwards
-    uint8_t received;   // RES:ARRHES_RECU afterwards
-    size_t rows;        // payment rows
+    uint8_t state;     // RES:ETAT afterwards
+    uint8_t received;  // RES:ARRHES_RECU afterwards
+    size_t rows;       // payment rows
     int beeps;
     std::vector<std::string> said;
   };
   const Case cases[] = {
-      {"already received", [](StayFixture& f, Card&) { f.resa().ARRHES_RECU = 1; }, DepositEnd::Refused, 0, 1, 0,
-       1, {std::string(kDepositAlreadyReceived)}},
-      {"a group member", [](StayFixture& f, Card&) { f.resa().NUM_RESA_PRINCIPALE = 9; }, DepositEnd::Refused, 0, 0,
-       0, 1, {}},
-      {"no deposit asked", [](StayFixture& f, Card&) { f.resa().MONTANT_ARRHES = 0; }, DepositEnd::Refused, 0, 0, 0,
-       0, {}},
-      {"the question refused", [](StayFixture&, Card& h) { h.confirms = {false}; }, DepositEnd::Refused, 0, 0, 0, 0,
+      {"already received",
+       [](StayFixture& f, Card&) { f.resa().ARRHES_RECU = 1; },
+       DepositEnd::Refused,
+       0,
+       1,
+       0,
+       1,
+       {std::string(kDepositAlreadyReceived)}},
+      {"a group member",
+       [](StayFixture& f, Card&) { f.resa().NUM_RESA_PRINCIPALE = 9; },
+       DepositEnd::Refused,
+       0,
+       0,
+       0,
+       1,
+       {}},
+      {"no deposit asked",
+       [](StayFixture& f, Card&) { f.resa().MONTANT_ARRHES = 0; },
+       DepositEnd::Refused,
+       0,
+       0,
+       0,
+       0,
+       {}},
+      {"the question refused",
+       [](StayFixture&, Card& h) { h.confirms = {false}; },
+       DepositEnd::Refused,
+       0,
+       0,
+       0,
+       0,
        {}},
       {"the debtor account", [](StayFixture&, Card& h) { h.mode = 0; }, DepositEnd::Received, 1, 1, 0, 0, {}},
-      {"a mode no longer there", [](StayFixture&, Card& h) { h.mode = 9; }, DepositEnd::Received, 1, 1, 0, 0, {}},
-      {"a stay already in house keeps its state", [](StayFixture& f, Card&) { f.resa().ETAT = 2; },
-       DepositEnd::Received, 2, 1, 1, 0, {}},
+      {"a mode no longer there",
+       [](StayFixture&, Card& h) { h.mode = 9; },
+       DepositEnd::Received,
+       1,
+       1,
+       0,
+       0,
+       {}},
+      {"a stay already in house keeps its state",
+       [](StayFixture& f, Card&) { f.resa().ETAT = 2; },
+       DepositEnd::Received,
+       2,
+       1,
+       1,
+       0,
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -184,13 +220,13 @@ TEST(CardNumber, SixteenDigitsPassingTheLuhnCheckTurnGreenAnythingElseRed) {
   };
   const Case cases[] = {
       {"4111111111111111", true},
-      {"4111111111111112", false},       // the last digit changed
-      {"4111 1111 1111 1111", false},    // 19 characters
-      {"4111111111111111   ", true},     // clipped
-      {"411111111111111", false},        // 15 digits
-      {"41111111111111111", false},      // 17 digits
+      {"4111111111111112", false},     // the last digit changed
+      {"4111 1111 1111 1111", false},  // 19 characters
+      {"4111111111111111   ", true},   // clipped
+      {"411111111111111", false},      // 15 digits
+      {"41111111111111111", false},    // 17 digits
       {"", false},
-      {"A111111111111119", true},        // a letter counts 0: 0+1+2+1+...+9
+      {"A111111111111119", true},  // a letter counts 0: 0+1+2+1+...+9
       {"4111111111111A11", false},
   };
   for (const Case& c : cases) {

@@ -159,9 +159,9 @@ TEST_F(Group, AGroupWithItsRoomingListAndItsMembers) {
   EXPECT_EQ(sansTaxeDeSejour(t, host), GroupEnd::Done);
   GENERE_PRESTATIONS_FORFAIT(t, host);
   EXPECT_EQ(lines(), (std::vector<Line>{{"N", 101, 3, "240.00"},
-                                         {"N", 101, 3, "0.00"},
-                                         {"N", 101, 3, "90.00"},
-                                         {"N", 102, 3, "180.00"}}));
+                                        {"N", 101, 3, "0.00"},
+                                        {"N", 101, 3, "90.00"},
+                                        {"N", 102, 3, "180.00"}}));
 
   // The principal confirmed in house: its members follow, each given a client of its line's name.
   selectLine(16);
@@ -283,7 +283,7 @@ TEST_F(Group, TheRoomsAffectationOffers) {
   t.CHAMBRES.rec.AFFICHE = 1;
   ASSERT_TRUE(t.CHAMBRES.put());
   const HandOver g = handOverOf(resa());
-  EXPECT_TRUE(offered(g, "").empty());  // no type chosen yet
+  EXPECT_TRUE(offered(g, "").empty());                                    // no type chosen yet
   EXPECT_EQ(offered(g, "DBL"), (std::vector<uint32_t>{16, 19, 21, 22}));  // 12 is the principal's
   EXPECT_EQ(offered(g, "SGL"), (std::vector<uint32_t>{14}));
   EXPECT_EQ(offered(g, "", true), (std::vector<uint32_t>{14, 16, 19, 20, 21, 22, 30}));
@@ -407,7 +407,8 @@ TEST_F(Group, ValidatingAPrincipalWhoseLineWasDeletedDeletesThatRoomsMember) {
   ASSERT_EQ(m.size(), 2u);
   EXPECT_EQ(m[0].NUM_CHAMBRE, 15u);
   EXPECT_EQ(m[1].NUM_CHAMBRE, 14u);
-  EXPECT_EQ(lines(), (std::vector<Line>{{"N", 101, 3, "240.00"}, {"N", 101, 3, "240.00"}, {"N", 102, 3, "180.00"}}));
+  EXPECT_EQ(lines(),
+            (std::vector<Line>{{"N", 101, 3, "240.00"}, {"N", 101, 3, "240.00"}, {"N", 102, 3, "180.00"}}));
 }
 
 TEST_F(Group, AValidatedMemberGivesItsNameAndPersonsToItsLine) {

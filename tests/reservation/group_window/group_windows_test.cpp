@@ -48,7 +48,8 @@ class GroupWindows : public pricing_test::StayFixture {
   }
   static std::vector<std::string> column(Window& w, const char* list, int col) {
     std::vector<std::string> out;
-    for (const auto& r : w.at(w.number(list)).list->rows) out.emplace_back(platform::core::trim(r.cells[col].text));
+    for (const auto& r : w.at(w.number(list)).list->rows)
+      out.emplace_back(platform::core::trim(r.cells[col].text));
     return out;
   }
   std::vector<std::pair<uint32_t, uint8_t>> members() {
@@ -57,7 +58,8 @@ class GroupWindows : public pricing_test::StayFixture {
     r2.clearBuffer();
     r2.rec.NUM_RESA_PRINCIPALE = 1;
     if (r2.set(r2.KeyNUM_RESA_PRINCIPALE))
-      while (r2.next() && r2.rec.NUM_RESA_PRINCIPALE == 1) out.emplace_back(r2.rec.NUM_CHAMBRE, r2.rec.NB_ADULTES);
+      while (r2.next() && r2.rec.NUM_RESA_PRINCIPALE == 1)
+        out.emplace_back(r2.rec.NUM_CHAMBRE, r2.rec.NB_ADULTES);
     return out;
   }
   using Rows = std::vector<std::string>;

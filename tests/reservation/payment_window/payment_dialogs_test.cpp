@@ -8,9 +8,9 @@
 
 namespace {
 
+using platform::ui::Window;
 using pricing_test::day;
 using pricing_test::dec;
-using platform::ui::Window;
 
 class PaymentDialogs : public pricing_test::StayFixture {
  protected:

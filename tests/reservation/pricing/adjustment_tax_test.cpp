@@ -171,7 +171,7 @@ TEST_F(ProTax, TaxedStays) {
       {day(2026, 8, 31), day(2026, 9, 2), {}},                          // arrives on its last day
       {day(2026, 7, 1), day(2026, 7, 1), {{"", 301, 2, "3.00"}}},       // no night: counts one
       {day(2026, 6, 1), day(2026, 6, 30), {}},
-      {day(2026, 12, 28), day(2027, 1, 2), {}},                        // two years
+      {day(2026, 12, 28), day(2027, 1, 2), {}},  // two years
   };
   storeResa();
   for (const Case& c : cases) {
@@ -195,8 +195,8 @@ TEST_F(ProTax, RoomingAdultsNotExemptAreTaxed) {
 TEST_F(ProTax, OldTaxLinesOfTheRoomAreReplaced) {
   storeResa();
   chargeLine(301, 5, "7.50");
-  chargeLine(301, 2, "3.00", "T");           // a bill-to tax line stays
-  chargeLine(301, 1, "1.50", "", "", 14);    // so does another room's
+  chargeLine(301, 2, "3.00", "T");         // a bill-to tax line stays
+  chargeLine(301, 1, "1.50", "", "", 14);  // so does another room's
   TAXE_SEJOUR_PRO(t, card);
   EXPECT_EQ(lines(), (std::vector<Line>{{"T", 301, 2, "3.00"}, {"", 301, 1, "1.50"}, {"", 301, 8, "12.00"}}));
 }

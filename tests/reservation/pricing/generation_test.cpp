@@ -28,73 +28,99 @@ const DayNumber kArrival = day(2026, 6, 10);
 
 const std::vector<GenCase>& generationCases() {
   static const std::vector<GenCase> cases = {
-      {"RoomNightsInSeason", When::BeforeArrival, 3, [](StayFixture&) {},
-       {{"N", 101, 3, "240.00"}}},
-      {"ZeroNightsCountAsOne", When::BeforeArrival, 0, [](StayFixture&) {},
-       {{"N", 101, 1, "80.00"}}},
-      {"RentalPeriodBillsWholePeriods", When::BeforeArrival, 14,
+      {"RoomNightsInSeason", When::BeforeArrival, 3, [](StayFixture&) {}, {{"N", 101, 3, "240.00"}}},
+      {"ZeroNightsCountAsOne", When::BeforeArrival, 0, [](StayFixture&) {}, {{"N", 101, 1, "80.00"}}},
+      {"RentalPeriodBillsWholePeriods",
+       When::BeforeArrival,
+       14,
        [](StayFixture& f) { f.resa().NUM_CHAMBRE = 20, f.resa().TYPE_CHAMBRE = "SEM"; },
        {{"N", 103, 14, "200.00"}}},
-      {"RentalPeriodCutsTheRemainder", When::BeforeArrival, 10,
+      {"RentalPeriodCutsTheRemainder",
+       When::BeforeArrival,
+       10,
        [](StayFixture& f) { f.resa().NUM_CHAMBRE = 20, f.resa().TYPE_CHAMBRE = "SEM"; },
        {{"N", 103, 10, "100.00"}}},
-      {"SpecialPriceReplacesTheTariff", When::BeforeArrival, 3,
-       [](StayFixture& f) { f.resa().TARIF_SPECIAL = dec("55"); }, {{"N", 101, 3, "165.00"}}},
-      {"SpecialPriceOnZeroNights", When::BeforeArrival, 0,
-       [](StayFixture& f) { f.resa().TARIF_SPECIAL = dec("55"); }, {{"N", 101, 1, "55.00"}}},
-      {"PerRoomPackage", When::BeforeArrival, 3,
+      {"SpecialPriceReplacesTheTariff",
+       When::BeforeArrival,
+       3,
+       [](StayFixture& f) { f.resa().TARIF_SPECIAL = dec("55"); },
+       {{"N", 101, 3, "165.00"}}},
+      {"SpecialPriceOnZeroNights",
+       When::BeforeArrival,
+       0,
+       [](StayFixture& f) { f.resa().TARIF_SPECIAL = dec("55"); },
+       {{"N", 101, 1, "55.00"}}},
+      {"PerRoomPackage",
+       When::BeforeArrival,
+       3,
        [](StayFixture& f) {
          f.packageLine("DP", 101, {"0", "90"});
          f.resa().CODE_FORFAIT = "DP";
        },
        {{"F", 101, 3, "270.00"}}},
-      {"PerPersonPackage", When::BeforeArrival, 3,
+      {"PerPersonPackage",
+       When::BeforeArrival,
+       3,
        [](StayFixture& f) {
          f.packageLine("PP", 101, {"0", "50"});
          f.resa().CODE_FORFAIT = "PP";
        },
        {{"F", 101, 6, "300.00"}}},
-      {"PerPersonPackageOnRentalRoom", When::BeforeArrival, 14,
+      {"PerPersonPackageOnRentalRoom",
+       When::BeforeArrival,
+       14,
        [](StayFixture& f) {
          f.packageLine("PP", 103, {"0", "50"});
          f.resa().CODE_FORFAIT = "PP";
          f.resa().NUM_CHAMBRE = 20, f.resa().TYPE_CHAMBRE = "SEM";
        },
        {{"F", 103, 28, "200.00"}}},
-      {"OncePerStayPackage", When::BeforeArrival, 3,
+      {"OncePerStayPackage",
+       When::BeforeArrival,
+       3,
        [](StayFixture& f) {
          f.packageLine("MOIS", 101, {"0", "1500"});
          f.resa().CODE_FORFAIT = "MOIS";
        },
        {{"F", 101, 1, "1500.00"}}},
-      {"OncePerStayPackageOnRentalRoom", When::BeforeArrival, 28,
+      {"OncePerStayPackageOnRentalRoom",
+       When::BeforeArrival,
+       28,
        [](StayFixture& f) {
          f.packageLine("MOIS", 103, {"0", "1500"});
          f.resa().CODE_FORFAIT = "MOIS";
          f.resa().NUM_CHAMBRE = 20, f.resa().TYPE_CHAMBRE = "SEM";
        },
        {{"F", 103, 1, "1500.00"}}},
-      {"NegativePriceIsADiscountOnTheRoom", When::BeforeArrival, 3,
+      {"NegativePriceIsADiscountOnTheRoom",
+       When::BeforeArrival,
+       3,
        [](StayFixture& f) {
          f.packageLine("REM", 101, {"0", "-10"});
          f.resa().CODE_FORFAIT = "REM";
        },
        {{"F", 101, 3, "216.00"}}},
-      {"DiscountWithoutRoomArticleStaysNegative", When::BeforeArrival, 3,
+      {"DiscountWithoutRoomArticleStaysNegative",
+       When::BeforeArrival,
+       3,
        [](StayFixture& f) {
          f.packageLine("REM", 0, {"0", "-10"});
          f.resa().CODE_FORFAIT = "REM";
          f.resa().NUM_CHAMBRE = 30, f.resa().TYPE_CHAMBRE = "NOA";
        },
        {{"F", 0, 3, "-30.00"}}},
-      {"ClientTariffWinsOverTheSeason", When::BeforeArrival, 3,
+      {"ClientTariffWinsOverTheSeason",
+       When::BeforeArrival,
+       3,
        [](StayFixture& f) {
          f.client(501, "DUPONT", false, "AGEN");
          f.clientTariff("AGEN", 101, "70");
          f.resa().NUM_CLIENT = 501;
        },
        {{"N", 101, 3, "210.00"}}},
-      {"ClientTariffInsideADiscount", When::BeforeArrival, 3,
+      {"ClientTariffInsideADiscount",
+       When::BeforeArrival,
+       3,
        [](StayFixture& f) {
          f.client(501, "DUPONT", false, "AGEN");
          f.clientTariff("AGEN", 101, "70");
@@ -103,21 +129,27 @@ const std::vector<GenCase>& generationCases() {
          f.resa().CODE_FORFAIT = "REM";
        },
        {{"F", 101, 3, "189.00"}}},
-      {"ClientTariffOfAnotherArticleLeavesTheSeason", When::BeforeArrival, 3,
+      {"ClientTariffOfAnotherArticleLeavesTheSeason",
+       When::BeforeArrival,
+       3,
        [](StayFixture& f) {
          f.client(501, "DUPONT", false, "AGEN");
          f.clientTariff("AGEN", 102, "70");
          f.resa().NUM_CLIENT = 501;
        },
        {{"N", 101, 3, "240.00"}}},
-      {"ChildrenOfBandOne", When::BeforeArrival, 3,
+      {"ChildrenOfBandOne",
+       When::BeforeArrival,
+       3,
        [](StayFixture& f) {
          f.packageLine("DP", 101, {"0", "40"});
          f.resa().CODE_FORFAIT = "DP";
          f.resa().NB_ENF_AGE1 = 2;
        },
        {{"F", 101, 3, "120.00"}, {"1", 101, 6, "120.00"}}},
-      {"ChildrenOfBothBands", When::BeforeArrival, 3,
+      {"ChildrenOfBothBands",
+       When::BeforeArrival,
+       3,
        [](StayFixture& f) {
          f.packageLine("DP", 101, {"0", "40"});
          f.resa().CODE_FORFAIT = "DP";
@@ -126,14 +158,18 @@ const std::vector<GenCase>& generationCases() {
          f.resa().NB_ENF_GRATUIT = 1;  // free children are never billed
        },
        {{"F", 101, 3, "120.00"}, {"1", 101, 3, "60.00"}, {"2", 101, 3, "84.00"}}},
-      {"ChildrenDiscountRoundsHalfAwayFromZero", When::BeforeArrival, 1,
+      {"ChildrenDiscountRoundsHalfAwayFromZero",
+       When::BeforeArrival,
+       1,
        [](StayFixture& f) {
          f.packageLine("DP", 101, {"0", "12.35"});
          f.resa().CODE_FORFAIT = "DP";
          f.resa().NB_ENF_AGE1 = 1;
        },
        {{"F", 101, 1, "12.35"}, {"1", 101, 1, "6.18"}}},
-      {"ChildrenOfADiscountPackage", When::BeforeArrival, 3,
+      {"ChildrenOfADiscountPackage",
+       When::BeforeArrival,
+       3,
        [](StayFixture& f) {
          f.packageLine("REM", 101, {"0", "-12.5"});
          f.resa().CODE_FORFAIT = "REM";
@@ -141,15 +177,20 @@ const std::vector<GenCase>& generationCases() {
        },
        // 240 less 12.5 % = 210; the child: 210 less 30 % = 147.
        {{"F", 101, 3, "210.00"}, {"2", 101, 3, "147.00"}}},
-      {"PackageWithoutLineForTheRoomArticle", When::BeforeArrival, 3,
+      {"PackageWithoutLineForTheRoomArticle",
+       When::BeforeArrival,
+       3,
        [](StayFixture& f) {
          f.resa().CODE_FORFAIT = "XX";
          f.resa().NB_ENF_AGE1 = 1;
          f.storeResa();
          f.rooming({.room = 14, .type = "SGL"});
        },
-       {{"N", 102, 3, "180.00"}}, 1},
-      {"RoomingRows", When::BeforeArrival, 3,
+       {{"N", 102, 3, "180.00"}},
+       1},
+      {"RoomingRows",
+       When::BeforeArrival,
+       3,
        [](StayFixture& f) {
          f.packageLine("PP", 101, {"0", "50"});
          f.storeResa();
@@ -165,13 +206,17 @@ const std::vector<GenCase>& generationCases() {
         {"N", 101, 3, "0.00"},
         {"N", 101, 3, "90.00"},
         {"F", 101, 9, "450.00"}}},
-      {"SeasonFromTheSettingsWhenNoPeriod", When::BeforeArrival, 3,
+      {"SeasonFromTheSettingsWhenNoPeriod",
+       When::BeforeArrival,
+       3,
        [](StayFixture& f) {
          f.clearPeriods();
          f.t.HOTEL.rec.HAUTE_BASSE_SAISON = 2;
        },
        {{"N", 101, 3, "285.00"}}},
-      {"SeasonAboveFourBillsNothing", When::BeforeArrival, 3,
+      {"SeasonAboveFourBillsNothing",
+       When::BeforeArrival,
+       3,
        [](StayFixture& f) {
          f.clearPeriods();
          f.t.HOTEL.rec.HAUTE_BASSE_SAISON = 7;
@@ -180,40 +225,59 @@ const std::vector<GenCase>& generationCases() {
          f.resa().NB_ENF_AGE1 = 1;
        },
        {{"F", 101, 3, "0.00"}, {"1", 101, 3, "0.00"}}},
-      {"AGeneratedLineStopsTheGeneration", When::BeforeArrival, 3,
+      {"AGeneratedLineStopsTheGeneration",
+       When::BeforeArrival,
+       3,
        [](StayFixture& f) {
          f.storeResa();
          f.chargeLine(101, 1, "5.00", "N");
        },
        {{"N", 101, 1, "5.00"}}},
-      {"AnArticleAddedByHandDoesNotStopIt", When::BeforeArrival, 3,
+      {"AnArticleAddedByHandDoesNotStopIt",
+       When::BeforeArrival,
+       3,
        [](StayFixture& f) {
          f.storeResa();
          f.chargeLine(900, 1, "5.00");
        },
        {{"", 900, 1, "5.00"}, {"N", 101, 3, "240.00"}}},
-      {"NothingBeforeArrivalForAStayInHouse", When::BeforeArrival, 3,
-       [](StayFixture& f) { f.resa().ETAT = 2; }, {}},
-      {"NothingForAReservationWithoutRoom", When::BeforeArrival, 3,
-       [](StayFixture& f) { f.resa().NUM_CHAMBRE = 0; }, {}},
+      {"NothingBeforeArrivalForAStayInHouse",
+       When::BeforeArrival,
+       3,
+       [](StayFixture& f) { f.resa().ETAT = 2; },
+       {}},
+      {"NothingForAReservationWithoutRoom",
+       When::BeforeArrival,
+       3,
+       [](StayFixture& f) { f.resa().NUM_CHAMBRE = 0; },
+       {}},
 
       {"InHouseRoomNights", When::InHouse, 3, [](StayFixture&) {}, {{"N", 101, 3, "240.00"}}},
-      {"InHouseSpecialPriceNotApplied", When::InHouse, 3,
-       [](StayFixture& f) { f.resa().TARIF_SPECIAL = dec("55"); }, {{"N", 101, 3, "240.00"}}},
-      {"InHouseOncePerStayPackageIsPricedOnce", When::InHouse, 3,
+      {"InHouseSpecialPriceNotApplied",
+       When::InHouse,
+       3,
+       [](StayFixture& f) { f.resa().TARIF_SPECIAL = dec("55"); },
+       {{"N", 101, 3, "240.00"}}},
+      {"InHouseOncePerStayPackageIsPricedOnce",
+       When::InHouse,
+       3,
        [](StayFixture& f) {
          f.packageLine("MOIS", 101, {"0", "1500"});
          f.resa().CODE_FORFAIT = "MOIS";
        },
        {{"F", 101, 1, "1500.00"}}},
-      {"InHouseOncePerStayPackageOnRentalRoomIsPricedOnce", When::InHouse, 28,
+      {"InHouseOncePerStayPackageOnRentalRoomIsPricedOnce",
+       When::InHouse,
+       28,
        [](StayFixture& f) {
          f.packageLine("MOIS", 103, {"0", "1200"});
          f.resa().CODE_FORFAIT = "MOIS";
          f.resa().NUM_CHAMBRE = 20, f.resa().TYPE_CHAMBRE = "SEM";
        },
        {{"F", 103, 1, "1200.00"}}},
-      {"InHouseCompositionIsCarvedOutOfThePackage", When::InHouse, 2,
+      {"InHouseCompositionIsCarvedOutOfThePackage",
+       When::InHouse,
+       2,
        [](StayFixture& f) {
          f.packageLine("DP", 101, {"0", "90"});
          f.composition("DP", 201, "PETIT DEJEUNER", "8");
@@ -222,7 +286,9 @@ const std::vector<GenCase>& generationCases() {
        },
        // P = 2 x (2 + 1) = 6: the package line gives up 48.00 to the breakfast line.
        {{"F", 101, 2, "132.00"}, {"1", 101, 2, "90.00"}, {"C", 201, 6, "48.00"}}},
-      {"InHouseCompositionCountsTheRoomingAdults", When::InHouse, 2,
+      {"InHouseCompositionCountsTheRoomingAdults",
+       When::InHouse,
+       2,
        [](StayFixture& f) {
          f.packageLine("PP", 101, {"0", "50"});
          f.composition("PP", 201, "PETIT DEJEUNER", "8");
@@ -233,13 +299,17 @@ const std::vector<GenCase>& generationCases() {
        },
        // P = 2 x 2 + 3 x 2 = 10 (the free room is not counted).
        {{"F", 101, 4, "120.00"}, {"C", 201, 10, "80.00"}, {"F", 101, 2, "100.00"}, {"N", 101, 2, "0.00"}}},
-      {"InHouseRoomingSpecialPriceNotApplied", When::InHouse, 3,
+      {"InHouseRoomingSpecialPriceNotApplied",
+       When::InHouse,
+       3,
        [](StayFixture& f) {
          f.storeResa();
          f.rooming({.room = 16, .type = "DBL", .free = true, .tarif = "30"});
        },
        {{"N", 101, 3, "240.00"}, {"N", 101, 3, "0.00"}}},
-      {"InHouseRoomingPackagePricedOnTheNights", When::InHouse, 14,
+      {"InHouseRoomingPackagePricedOnTheNights",
+       When::InHouse,
+       14,
        [](StayFixture& f) {
          f.packageLine("PP", 103, {"0", "50"});
          f.resa().NUM_CHAMBRE = 0;
@@ -248,8 +318,7 @@ const std::vector<GenCase>& generationCases() {
        },
        // Priced on 14 nights = 2 periods; shown as 14 x 3 persons.
        {{"F", 103, 42, "100.00"}}},
-      {"InHouseNeedsTheStateInHouse", When::InHouse, 3, [](StayFixture& f) { f.resa().ETAT = 1; },
-       {}},
+      {"InHouseNeedsTheStateInHouse", When::InHouse, 3, [](StayFixture& f) { f.resa().ETAT = 1; }, {}},
   };
   return cases;
 }

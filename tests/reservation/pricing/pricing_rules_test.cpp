@@ -1,8 +1,8 @@
 // The pricing arithmetic on plain values.
 
-#include <gtest/gtest.h>
-
 #include "reservation/pricing/pricing_rules.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -59,13 +59,12 @@ TEST(PricingRules, TaxedNights) {
     std::optional<uint32_t> nights;
   };
   const Case cases[] = {
-      {6, 25, 7, 5, 4u},   {6, 20, 9, 5, 62u},  {7, 10, 7, 15, 5u}, {8, 25, 8, 31, 6u},
-      {8, 31, 9, 2, {}},   {7, 1, 7, 1, 1u},    {6, 1, 6, 30, {}},  {6, 1, 7, 1, {}},
-      {9, 1, 9, 10, {}},   {8, 30, 9, 2, 2u},
+      {6, 25, 7, 5, 4u}, {6, 20, 9, 5, 62u}, {7, 10, 7, 15, 5u}, {8, 25, 8, 31, 6u}, {8, 31, 9, 2, {}},
+      {7, 1, 7, 1, 1u},  {6, 1, 6, 30, {}},  {6, 1, 7, 1, {}},   {9, 1, 9, 10, {}},  {8, 30, 9, 2, 2u},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.ad) + "/" + std::to_string(c.am) + " - " + std::to_string(c.dd) +
-                 "/" + std::to_string(c.dm));
+    SCOPED_TRACE(std::to_string(c.ad) + "/" + std::to_string(c.am) + " - " + std::to_string(c.dd) + "/" +
+                 std::to_string(c.dm));
     EXPECT_EQ(taxedNights(dayNumber(2026, c.am, c.ad), dayNumber(2026, c.dm, c.dd), summer), c.nights);
   }
   EXPECT_FALSE(taxedNights(dayNumber(2026, 12, 28), dayNumber(2027, 1, 2), summer));

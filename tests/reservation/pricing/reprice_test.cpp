@@ -169,7 +169,8 @@ const std::vector<RepriceCase>& repriceCases() {
          f.chargeLine(101, 3, "10.00", "F", "XX");
          f.chargeLine(101, 3, "5.00", "1", "XX");
        },
-       {{"F", 101, 3, "10.00"}, {"1", 101, 3, "5.00"}}, 2},
+       {{"F", 101, 3, "10.00"}, {"1", 101, 3, "5.00"}},
+       2},
       {"SeasonAboveFourLeavesTheLinesAmount",
        [](StayFixture& f) {
          f.clearPeriods();
@@ -199,14 +200,18 @@ const std::vector<RepriceCase>& repriceCases() {
          f.chargeLine(101, 3, "1.00", "N", "", 16);
          f.resa().TARIF_SPECIAL = dec("55");
        },
-       {{"N", 101, 3, "240.00"}, {"N", 101, 3, "240.00"}}, 0, Card::CounterSale},
+       {{"N", 101, 3, "240.00"}, {"N", 101, 3, "240.00"}},
+       0,
+       Card::CounterSale},
       {"CounterSaleDoesNotKnowTheOncePerStayPackage",
        [](StayFixture& f) {
          f.packageLine("MOIS", 101, {"0", "1500"});
          f.resa().CODE_FORFAIT = "MOIS";
          f.chargeLine(101, 1, "1500.00", "F", "MOIS");
        },
-       {{"F", 101, 3, "4500.00"}}, 0, Card::CounterSale},
+       {{"F", 101, 3, "4500.00"}},
+       0,
+       Card::CounterSale},
   };
   return cases;
 }

@@ -102,9 +102,9 @@ class Offer : public StayFixture {
 
 TEST_F(Offer, PackagesPricedInTheArrivalSeason) {
   packageLine("ZZ", 101, {"0", "50"});
-  packageLine("DP", 101, {"0", "0.00", "90"});   // 0 in season 1: not offered
-  packageLine("REM", 101, {"0", "-10"});          // a discount is offered
-  packageLine("AA", 102, {"0", "70"});            // another room type's article
+  packageLine("DP", 101, {"0", "0.00", "90"});  // 0 in season 1: not offered
+  packageLine("REM", 101, {"0", "-10"});        // a discount is offered
+  packageLine("AA", 102, {"0", "70"});          // another room type's article
   packageLine("PP", 101, {"0", "45"});
   LISTE_FORFAITS_RESA(t, card);
   EXPECT_EQ(offered(), (std::vector<std::string>{"PP", "REM", "ZZ"}));

@@ -14,8 +14,8 @@ namespace {
 
 fs::path freshFolder() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string("hotel-pricing-") + info->test_suite_name() + "-" + info->name() +
-                     "-" + std::to_string(::getpid());
+  std::string name = std::string("hotel-pricing-") + info->test_suite_name() + "-" + info->name() + "-" +
+                     std::to_string(::getpid());
   for (char& c : name)
     if (c == '/') c = '_';
   fs::path p = fs::temp_directory_path() / name;
@@ -154,8 +154,7 @@ void StayFixture::packageLine(const char* code, uint32_t article, Prices prices)
   ASSERT_TRUE(t.LG_FORFAIT.add());
 }
 
-void StayFixture::composition(const char* code, uint32_t article, const char* desi,
-                              const char* perPerson) {
+void StayFixture::composition(const char* code, uint32_t article, const char* desi, const char* perPerson) {
   t.ARTCOMP.clearBuffer();
   t.ARTCOMP.rec.CODE_FORFAIT = code;
   t.ARTCOMP.rec.CODE_ART = article;
@@ -164,8 +163,7 @@ void StayFixture::composition(const char* code, uint32_t article, const char* de
   ASSERT_TRUE(t.ARTCOMP.add());
 }
 
-void StayFixture::client(uint32_t number, const char* name, bool professional,
-                         const char* tariffType) {
+void StayFixture::client(uint32_t number, const char* name, bool professional, const char* tariffType) {
   t.CLIENTS.clearBuffer();
   t.CLIENTS.rec.NUM_CLI = static_cast<int32_t>(number);
   t.CLIENTS.rec.NOM_CLI = name;
@@ -299,8 +297,7 @@ std::vector<data::PrestationsRecord> StayFixture::records() {
 std::vector<Line> StayFixture::lines() {
   std::vector<Line> out;
   for (const auto& r : records())
-    out.push_back({r.TYPE_PRESTA.str(), r.CODE_ARTICLE, r.QT_ARTICLE,
-                   r.MONTANT_ARTICLE.value().toString(2)});
+    out.push_back({r.TYPE_PRESTA.str(), r.CODE_ARTICLE, r.QT_ARTICLE, r.MONTANT_ARTICLE.value().toString(2)});
   return out;
 }
 

@@ -60,10 +60,10 @@ TEST_F(StayFixture, RegenerationKeepsTheLinesThatAreNotGenerated) {
   storeResa();
   setToday(kArrival);
   GENERE_PRESTATIONS_SEJOUR(t, card);
-  chargeLine(900, 2, "7.00");                 // an article added by hand
-  chargeLine(302, 1, "1.20", "", "", 12);     // a telephone call
-  chargeLine(901, 1, "4.00", "1");            // type "1" without package: kept
-  chargeLine(101, 1, "99.00", "2", "OLD");    // a children line: rebuilt
+  chargeLine(900, 2, "7.00");               // an article added by hand
+  chargeLine(302, 1, "1.20", "", "", 12);   // a telephone call
+  chargeLine(901, 1, "4.00", "1");          // type "1" without package: kept
+  chargeLine(101, 1, "99.00", "2", "OLD");  // a children line: rebuilt
   {
     // Give the kept lines every field a copy must keep.
     auto& p = t.PRESTATIONS2;
@@ -129,7 +129,7 @@ TEST_F(StayFixture, RentalPeriodWarning) {
     bool warned;
   };
   const Case cases[] = {
-      {50, "TRI", 4, true}, {50, "TRI", 0, true},  {50, "TRI", 6, false},
+      {50, "TRI", 4, true},  {50, "TRI", 0, true},  {50, "TRI", 6, false},
       {12, "DBL", 4, false}, {99, "TRI", 4, false}, {50, "NONE", 4, false},
   };
   for (const Case& c : cases) {

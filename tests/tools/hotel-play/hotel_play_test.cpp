@@ -23,7 +23,8 @@ Played play(const std::string& script, const std::string& options, const fs::pat
                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
   fs::create_directories(dir);
   std::ofstream(dir / "script.play") << script;
-  std::string cmd = (from.empty() ? std::string() : "cd " + from.string() + " && ") + std::string(HOTEL_PLAY) + " " + options + " " + (dir / "script.play").string() + " > " +
+  std::string cmd = (from.empty() ? std::string() : "cd " + from.string() + " && ") +
+                    std::string(HOTEL_PLAY) + " " + options + " " + (dir / "script.play").string() + " > " +
                     (dir / "out.txt").string() + " 2> " + (dir / "err.txt").string();
   int status = std::system(cmd.c_str());
   auto slurp = [](const fs::path& p) {
@@ -35,7 +36,7 @@ Played play(const std::string& script, const std::string& options, const fs::pat
 
 TEST(HotelPlay, PlaysADialogAndPrintsWhatItShowed) {
   Played r = play("window CONFIRMER\nexpect #2 Confirmer votre action\npress Continuer\n",
-               "--run CONFIRMER --date 12/05/2024 --time 10:30 --screen 800x600");
+                  "--run CONFIRMER --date 12/05/2024 --time 10:30 --screen 800x600");
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.out.find("screen 800x600, 12/05/2024 10:30"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("[CONFIRMER]\n  #1 image icon=ATTENT~1.ICO\n  #2 text \"Confirmer votre action\""),
@@ -46,7 +47,7 @@ TEST(HotelPlay, PlaysADialogAndPrintsWhatItShowed) {
 
 TEST(HotelPlay, PresetGlobalsAndTheirValueAtTheEnd) {
   Played r = play("expect GLOBAL_DATE 05/03/2008\nset GLOBAL_DATE 1/4/2024\npress OK\n",
-               "--run SELECTION_DATE --set GLOBAL_DATE=05/03/2008");
+                  "--run SELECTION_DATE --set GLOBAL_DATE=05/03/2008");
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.out.find("GLOBAL_DATE = 01/04/2024"), std::string::npos) << r.out;
 }
@@ -87,9 +88,10 @@ TEST(HotelPlay, RunsTheApplicationOnItsDataFolder) {
   fs::remove_all(data);
   fs::create_directories(data);
   setenv("HOTEL_OWNER_PASSWORD", "essai-play", 1);
-  Played r = play("window Planning1024\nexpect caption \"Korvel hotel v5.2\"\npress BUTTON13\n"
-                  "window CONFIRMER\npress Continuer\n",
-                  "--data " + data.string() + " --date 21/12/2026 --time 10:00 --screen 1024x768");
+  Played r = play(
+      "window Planning1024\nexpect caption \"Korvel hotel v5.2\"\npress BUTTON13\n"
+      "window CONFIRMER\npress Continuer\n",
+      "--data " + data.string() + " --date 21/12/2026 --time 10:00 --screen 1024x768");
   EXPECT_EQ(r.code, 0) << r.err << r.out.substr(0, 2000);
   EXPECT_NE(r.out.find("#2 text DATE_DU_JOUR \"21 déc. 2026\""), std::string::npos) << r.out.substr(0, 2000);
   EXPECT_TRUE(fs::exists(data / "RESA.tps"));
@@ -102,9 +104,10 @@ TEST(HotelPlay, RunsAProcedureOfTheApplicationOnItsDataFolder) {
   fs::remove_all(data);
   fs::create_directories(data);
   setenv("HOTEL_OWNER_PASSWORD", "essai-play", 1);
-  Played r = play("window LISTE_CHAMBRE\nset NUM_AJOUT_DEB 101\nset NUM_AJOUT_FIN 103\n"
-                  "press \"Ajouter une ou plusieurs chambres\"\nshow\npress #45\n",
-                  "--data " + data.string() + " --run LISTE_CHAMBRE");
+  Played r = play(
+      "window LISTE_CHAMBRE\nset NUM_AJOUT_DEB 101\nset NUM_AJOUT_FIN 103\n"
+      "press \"Ajouter une ou plusieurs chambres\"\nshow\npress #45\n",
+      "--data " + data.string() + " --run LISTE_CHAMBRE");
   EXPECT_EQ(r.code, 0) << r.err << r.out.substr(0, 2000);
   EXPECT_NE(r.out.find("| 103 |  | 0 |  | 103 |"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("closed LISTE_CHAMBRE"), std::string::npos) << r.out;
@@ -124,7 +127,8 @@ TEST(HotelPlay, ARelativeDataFolderIsTakenFromTheCurrentFolder) {
     fs::remove_all(base);
     fs::create_directories(base / "hotel");
     Played r = play("window Planning1024\npress BUTTON13\nwindow CONFIRMER\npress Continuer\n",
-                    std::string("--data ") + c.data + " --date 21/12/2026 --time 10:00 --screen 1024x768", base / c.from);
+                    std::string("--data ") + c.data + " --date 21/12/2026 --time 10:00 --screen 1024x768",
+                    base / c.from);
     EXPECT_EQ(r.code, 0) << c.data << ": " << r.err;
     EXPECT_TRUE(fs::exists(base / "hotel" / "RESA.tps")) << c.data;
     EXPECT_TRUE(fs::exists(base / "hotel" / "HOTEL.ini")) << c.data;

@@ -66,8 +66,8 @@ TEST_F(HotelTablesTool, DatesAmountsAndMemosRoundTrip) {
   ASSERT_EQ(r.exitCode, 0) << r.message;
   std::string rows = dump("RESA", "KeyNUM_RESA");
   ASSERT_EQ(rows.rfind("RES:NUM_RESA,", 0), 0u) << rows;
-  for (const char* expected : {"2026-12-24", "2026-12-27", "11:00:00.00", "150.50", "2026-12-20",
-                               "Müller", "\"Arrivée tardive,\nlit bébé\""})
+  for (const char* expected : {"2026-12-24", "2026-12-27", "11:00:00.00", "150.50", "2026-12-20", "Müller",
+                               "\"Arrivée tardive,\nlit bébé\""})
     EXPECT_NE(rows.find(expected), std::string::npos) << expected << " in " << rows;
 }
 
@@ -136,7 +136,8 @@ void fillEdge(void* buf, const platform::tables::RecordLayout& layout) {
       }
       default:
         if (f.holds == Holds::DayNumber) access::setInteger(buf, f, platform::core::dayNumber(2026, 12, 21));
-        else if (f.holds == Holds::TimeValue) access::setInteger(buf, f, platform::core::timeValue(23, 59, 59, 99));
+        else if (f.holds == Holds::TimeValue)
+          access::setInteger(buf, f, platform::core::timeValue(23, 59, 59, 99));
         else if (f.type == FieldType::Long) access::setInteger(buf, f, -2147483647);
         else access::setInteger(buf, f, 1LL << 62);  // saturates to the field's largest value
     }
@@ -195,7 +196,8 @@ std::vector<std::string> filesIn(const fs::path& d) {
 
 std::string paysRows(int n) {
   std::string csv = "PAY:CODE,PAY:LIBELLE\n";
-  for (int i = 0; i < n; ++i) csv += "C" + std::to_string(i) + ",Pays numéro " + std::to_string(i) + " au nom assez long\n";
+  for (int i = 0; i < n; ++i)
+    csv += "C" + std::to_string(i) + ",Pays numéro " + std::to_string(i) + " au nom assez long\n";
   return csv;
 }
 
@@ -225,7 +227,9 @@ struct FullDisk {
     vfs.xOpen = open;
     methods.iVersion = 1;
     methods.xClose = [](sqlite3_file* f) { return r(f)->pMethods->xClose(r(f)); };
-    methods.xRead = [](sqlite3_file* f, void* p, int n, sqlite3_int64 o) { return r(f)->pMethods->xRead(r(f), p, n, o); };
+    methods.xRead = [](sqlite3_file* f, void* p, int n, sqlite3_int64 o) {
+      return r(f)->pMethods->xRead(r(f), p, n, o);
+    };
     methods.xWrite = [](sqlite3_file* f, const void* p, int n, sqlite3_int64 o) {
       return armed ? SQLITE_FULL : r(f)->pMethods->xWrite(r(f), p, n, o);
     };
@@ -234,10 +238,16 @@ struct FullDisk {
     methods.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) { return r(f)->pMethods->xFileSize(r(f), n); };
     methods.xLock = [](sqlite3_file* f, int l) { return r(f)->pMethods->xLock(r(f), l); };
     methods.xUnlock = [](sqlite3_file* f, int l) { return r(f)->pMethods->xUnlock(r(f), l); };
-    methods.xCheckReservedLock = [](sqlite3_file* f, int* o) { return r(f)->pMethods->xCheckReservedLock(r(f), o); };
-    methods.xFileControl = [](sqlite3_file* f, int op, void* a) { return r(f)->pMethods->xFileControl(r(f), op, a); };
+    methods.xCheckReservedLock = [](sqlite3_file* f, int* o) {
+      return r(f)->pMethods->xCheckReservedLock(r(f), o);
+    };
+    methods.xFileControl = [](sqlite3_file* f, int op, void* a) {
+      return r(f)->pMethods->xFileControl(r(f), op, a);
+    };
     methods.xSectorSize = [](sqlite3_file* f) { return r(f)->pMethods->xSectorSize(r(f)); };
-    methods.xDeviceCharacteristics = [](sqlite3_file* f) { return r(f)->pMethods->xDeviceCharacteristics(r(f)); };
+    methods.xDeviceCharacteristics = [](sqlite3_file* f) {
+      return r(f)->pMethods->xDeviceCharacteristics(r(f));
+    };
     sqlite3_vfs_register(&vfs, 1);
   }
 };
@@ -266,7 +276,8 @@ TEST_F(HotelTablesTool, ADamagedFileOrAFullDiskGiveTheirRealReason) {
   auto r = dumpTable(dir.string(), "PAYS", "", out);
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.message.find("Pas d'erreur"), std::string::npos) << r.message;
-  EXPECT_NE(r.message.find("Lecture interrompue : Fichier invalide ou endommagé"), std::string::npos) << r.message;
+  EXPECT_NE(r.message.find("Lecture interrompue : Fichier invalide ou endommagé"), std::string::npos)
+      << r.message;
 
   // The disk full: the load says so and writes nothing.
   std::ofstream(file, std::ios::binary | std::ios::trunc) << good;
@@ -310,7 +321,8 @@ TEST_F(HotelTablesTool, ALoadRacingAnotherStationsAddWritesAllOrNothing) {
   waitpid(pid, &status, 0);
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_NE(r.message.find("Ligne 8 : la clé KeyNUM_RESA existe déjà ; rien n'a été écrit."), std::string::npos)
+  EXPECT_NE(r.message.find("Ligne 8 : la clé KeyNUM_RESA existe déjà ; rien n'a été écrit."),
+            std::string::npos)
       << r.message;
   std::string rows = dump("RESA");
   EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 2) << rows;  // the header and reservation 7

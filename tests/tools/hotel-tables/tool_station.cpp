@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
   resa.clearBuffer();
   if (!resa.open()) return 1;
   resa.stream();
-  tables::access::setInteger(resa.buffer(), d->layout().fields[static_cast<size_t>(d->layout().fieldIndex("NUM_RESA"))],
+  tables::access::setInteger(resa.buffer(),
+                             d->layout().fields[static_cast<size_t>(d->layout().fieldIndex("NUM_RESA"))],
                              std::atoll(argv[2]));
   if (!resa.add()) return 1;
   std::printf("ready %d\n", platform::core::errorNumber());

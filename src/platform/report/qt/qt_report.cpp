@@ -18,7 +18,8 @@ QColor qcolor(Color c) { return QColor(ui::red(c), ui::green(c), ui::blue(c)); }
 QPageLayout layoutOf(const Document& doc) {
   QPageSize size(QSizeF(doc.width, doc.height), QPageSize::Millimeter);
   auto orientation = doc.width > doc.height ? QPageLayout::Landscape : QPageLayout::Portrait;
-  if (orientation == QPageLayout::Landscape) size = QPageSize(QSizeF(doc.height, doc.width), QPageSize::Millimeter);
+  if (orientation == QPageLayout::Landscape)
+    size = QPageSize(QSizeF(doc.height, doc.width), QPageSize::Millimeter);
   return QPageLayout(size, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
@@ -48,7 +49,9 @@ void paintPage(const Document& doc, int page, QPainter& p, double k) {
         p.setFont(f);
         p.setPen(qcolor(it.font.color != ui::kDefaultColor ? it.font.color : it.color));
         int flags = Qt::TextDontClip | (it.wrap ? Qt::TextWordWrap | Qt::AlignTop : Qt::AlignVCenter);
-        flags |= it.align == Align::Right ? Qt::AlignRight : it.align == Align::Center ? Qt::AlignHCenter : Qt::AlignLeft;
+        flags |= it.align == Align::Right    ? Qt::AlignRight
+                 : it.align == Align::Center ? Qt::AlignHCenter
+                                             : Qt::AlignLeft;
         if (r.width() <= 0) r.setWidth((doc.width - it.x) * k);
         p.drawText(r, flags, QString::fromStdString(it.text));
         break;

@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <string>
 
-#include "platform/report/report.h"
 #include "platform/report/preview.h"
+#include "platform/report/report.h"
 
 namespace platform::report::qt {
 

@@ -114,9 +114,7 @@ std::string describe(const Window& w) {
     switch (c.kind) {
       case Kind::Entry:
       case Kind::Spin:
-      case Kind::TextBox:
-        o << " " << quoted(outsideText(c, oneLine(c.text)));
-        break;
+      case Kind::TextBox: o << " " << quoted(outsideText(c, oneLine(c.text))); break;
       case Kind::Check:
         if (!c.text.empty()) o << " " << quoted(c.text);
         o << (c.value ? " [x]" : " [ ]");
@@ -152,7 +150,10 @@ std::string describe(const Window& w) {
           for (size_t k = 0; k < d.edit.texts.size(); ++k) {
             bool editable = k < d.columns.size() && d.columns[k].edit != CellKind::ReadOnly;
             const std::string& t = d.edit.texts[k];
-            o << " | " << (static_cast<int>(k) == d.edit.column ? "{" + t + "}" : editable ? "[" + t + "]" : t);
+            o << " | "
+              << (static_cast<int>(k) == d.edit.column ? "{" + t + "}"
+                  : editable                           ? "[" + t + "]"
+                                                       : t);
           }
         } else {
           for (const auto& cell : d.rows[i].cells) o << " | " << core::trim(cell.text);
@@ -214,7 +215,8 @@ void HeadlessBackend::waitInput(Window& w) {
     note(describe(w));
   }
   while (!w.pending()) {
-    if (next_ >= lines_.size()) fail(Line{0, {}, nullptr}, "the script ended while " + w.name() + " waits for input", &w);
+    if (next_ >= lines_.size())
+      fail(Line{0, {}, nullptr}, "the script ended while " + w.name() + " waits for input", &w);
     const Line& l = lines_[next_++];
     play(l, w);
   }
@@ -237,7 +239,8 @@ Control& HeadlessBackend::control(const Line& l, Window& w, size_t word, bool mu
   if (l.words.size() <= word) fail(l, "a control is missing after " + l.words[0], &w);
   Control* c = w.find(l.words[word]);
   if (!c) fail(l, "no control " + quoted(l.words[word]) + " in " + w.name(), &w);
-  if (mustBeActive && !w.active(*c)) fail(l, "control " + quoted(l.words[word]) + " is hidden or disabled", &w);
+  if (mustBeActive && !w.active(*c))
+    fail(l, "control " + quoted(l.words[word]) + " is hidden or disabled", &w);
   return *c;
 }
 
@@ -248,8 +251,7 @@ int HeadlessBackend::number(const Line& l, size_t word, const Window* w) const {
     size_t used = 0;
     int v = std::stoi(s, &used);
     if (used == s.size()) return v;
-  } catch (...) {
-  }
+  } catch (...) {}
   fail(l, "not a number: " + quoted(s), w);
 }
 
@@ -265,7 +267,8 @@ void HeadlessBackend::play(const Line& l, Window& w) {
   };
   if (verb == "window") {
     if (l.words.size() < 2) fail(l, "window needs a name", &w);
-    if (l.words[1] != w.name()) fail(l, "expected window " + l.words[1] + ", but " + w.name() + " waits for input", &w);
+    if (l.words[1] != w.name())
+      fail(l, "expected window " + l.words[1] + ", but " + w.name() + " waits for input", &w);
   } else if (verb == "press") {
     in.clickControl(control(l, w, 1).number);
   } else if (verb == "rightclick") {
@@ -305,7 +308,10 @@ void HeadlessBackend::play(const Line& l, Window& w) {
     if (row < 0) {
       int n = number(l, 2, &w);
       if (n < 1 || n > static_cast<int>(c.list->rows.size()))
-        fail(l, "no row " + what + " in " + quoted(l.words[1]) + " (" + std::to_string(c.list->rows.size()) + " rows)", &w);
+        fail(l,
+             "no row " + what + " in " + quoted(l.words[1]) + " (" + std::to_string(c.list->rows.size()) +
+                 " rows)",
+             &w);
       row = n - 1;
     }
     in.choose(c.number, row);
@@ -336,13 +342,15 @@ void HeadlessBackend::play(const Line& l, Window& w) {
       if (sameCaption(d.columns[k].heading, l.words[2])) col = static_cast<int>(k);
     if (col < 0) {
       col = number(l, 2, &w) - 1;
-      if (col < 0 || col >= static_cast<int>(d.columns.size())) fail(l, "no column " + quoted(l.words[2]), &w);
+      if (col < 0 || col >= static_cast<int>(d.columns.size()))
+        fail(l, "no column " + quoted(l.words[2]), &w);
     }
     const Column& column = d.columns[static_cast<size_t>(col)];
     std::string text = rest(l.words, 3);
     if (column.edit == CellKind::ReadOnly) fail(l, "column " + quoted(l.words[2]) + " is read-only", &w);
     if (column.edit == CellKind::Drop &&
-        std::none_of(column.choices.begin(), column.choices.end(), [&](const std::string& e) { return sameCaption(e, text); }))
+        std::none_of(column.choices.begin(), column.choices.end(),
+                     [&](const std::string& e) { return sameCaption(e, text); }))
       fail(l, "the drop-down cell " + quoted(l.words[2]) + " offers no " + quoted(text), &w);
     in.editCell(c.number, col, text);
   } else if (verb == "toolbar") {
@@ -386,18 +394,23 @@ void HeadlessBackend::play(const Line& l, Window& w) {
       return;
     }
     auto day = core::parseDay(l.words[1]);
-    auto time = l.words.size() > 2 ? core::parseTime(l.words[2]) : std::optional<core::TimeValue>(clock_->now());
+    auto time =
+        l.words.size() > 2 ? core::parseTime(l.words[2]) : std::optional<core::TimeValue>(clock_->now());
     if (!day || !*day || !time) fail(l, "clock DATE [TIME]: " + rest(l.words, 1), &w);
     clock_->set(*day, *time);
   } else if (verb == "expect") {
     if (l.words.size() >= 2 && l.words[1] == "caption") {
-      if (w.caption != rest(l.words, 2)) fail(l, "caption is " + quoted(w.caption) + ", not " + quoted(rest(l.words, 2)), &w);
+      if (w.caption != rest(l.words, 2))
+        fail(l, "caption is " + quoted(w.caption) + ", not " + quoted(rest(l.words, 2)), &w);
       return;
     }
     Control& c = control(l, w, 1, false);
     std::string want = rest(l.words, 2), got = shownValue(w, c);
     if (core::trimRight(got) != core::trimRight(want))
-      fail(l, quoted(l.words[1]) + " shows " + quoted(outsideText(c, got)) + ", not " + quoted(outsideText(c, want)), &w);
+      fail(l,
+           quoted(l.words[1]) + " shows " + quoted(outsideText(c, got)) + ", not " +
+               quoted(outsideText(c, want)),
+           &w);
   } else if (verb == "show") {
     note(describe(w));
   } else if (verb == "message" || verb == "file") {
@@ -414,10 +427,13 @@ int HeadlessBackend::message(const Message& m) {
   for (const auto& b : m.buttons) shown += " <" + b + ">";
   note(shown);
   Line end{0, {}, nullptr};
-  if (next_ >= lines_.size()) fail(end, "the script ended while a message box is on screen: " + quoted(m.text), nullptr);
+  if (next_ >= lines_.size())
+    fail(end, "the script ended while a message box is on screen: " + quoted(m.text), nullptr);
   const Line& l = lines_[next_];
   if (l.code || l.words[0] != "message")
-    fail(l, "a message box is on screen: " + quoted(m.text) + "; the script says: " + (l.code ? "then" : rest(l.words, 0)),
+    fail(l,
+         "a message box is on screen: " + quoted(m.text) +
+             "; the script says: " + (l.code ? "then" : rest(l.words, 0)),
          nullptr);
   ++next_;
   int answer = -1;
@@ -452,7 +468,8 @@ std::optional<std::string> HeadlessBackend::fileDialog(const FileDialogRequest& 
   Line end{0, {}, nullptr};
   if (next_ >= lines_.size()) fail(end, "the script ended while a file dialog is on screen", nullptr);
   const Line& l = lines_[next_];
-  if (l.code || l.words[0] != "file") fail(l, "a file dialog is on screen; the script says: " + rest(l.words, 0), nullptr);
+  if (l.code || l.words[0] != "file")
+    fail(l, "a file dialog is on screen; the script says: " + rest(l.words, 0), nullptr);
   ++next_;
   if (l.words.size() < 2 || l.words[1] == "cancel") return std::nullopt;
   return rest(l.words, 1);

@@ -4,8 +4,8 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -117,7 +117,8 @@ int QtBackend::message(const Message& m) {
     default: break;
   }
   std::vector<QPushButton*> buttons;
-  for (const auto& b : m.buttons) buttons.push_back(box.addButton(QString::fromStdString(b), QMessageBox::AcceptRole));
+  for (const auto& b : m.buttons)
+    buttons.push_back(box.addButton(QString::fromStdString(b), QMessageBox::AcceptRole));
   if (m.defaultButton >= 1 && m.defaultButton <= static_cast<int>(buttons.size()))
     box.setDefaultButton(buttons[static_cast<size_t>(m.defaultButton - 1)]);
   box.exec();
@@ -135,7 +136,7 @@ std::optional<std::string> QtBackend::fileDialog(const FileDialogRequest& reques
   QString filter = filters.join(";;");
   QString title = QString::fromStdString(request.title), initial = QString::fromStdString(request.initial);
   QString f = request.save ? QFileDialog::getSaveFileName(nullptr, title, initial, filter)
-                        : QFileDialog::getOpenFileName(nullptr, title, initial, filter);
+                           : QFileDialog::getOpenFileName(nullptr, title, initial, filter);
   if (f.isEmpty()) return std::nullopt;
   return f.toStdString();
 }

@@ -1,5 +1,7 @@
 #include "platform/ui/qt/qt_window.h"
 
+#include <qdrawutil.h>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -19,7 +21,6 @@
 #include <QTreeWidget>
 #include <cmath>
 #include <unordered_map>
-#include <qdrawutil.h>
 
 #include "platform/ui/qt/qt_backend.h"
 
@@ -53,7 +54,8 @@ bool hasWidget(Kind k) { return isEditor(k) || k == Kind::Sheet || k == Kind::To
 // A combo box that tells the model when its rows are about to drop down.
 class DropBox : public QComboBox {
  public:
-  DropBox(QWidget* parent, std::function<void()> dropping) : QComboBox(parent), dropping_(std::move(dropping)) {}
+  DropBox(QWidget* parent, std::function<void()> dropping)
+      : QComboBox(parent), dropping_(std::move(dropping)) {}
   void showPopup() override {
     dropping_();
     QComboBox::showPopup();
@@ -130,7 +132,9 @@ class Canvas : public QWidget {
   bool focusNextPrevChild(bool) override { return false; }
 
  private:
-  static int button(const QMouseEvent* e) { return e->button() == Qt::RightButton ? key::MouseRight : key::MouseLeft; }
+  static int button(const QMouseEvent* e) {
+    return e->button() == Qt::RightButton ? key::MouseRight : key::MouseLeft;
+  }
   void paint(QPainter& p, Window& w, const Control& c);
   void paintButton(QPainter& p, Window& w, const Control& c, const QRect& r);
   void paintSheet(QPainter& p, Window& w, const Control& c, const QRect& r);
@@ -188,7 +192,8 @@ void Canvas::paintEvent(QPaintEvent* e) {
   }
   // Controls wholly outside the exposed part are left out (with a margin for the style's frames).
   for (const Control& c : w->controls()) {
-    if (isEditor(c.kind) || (c.kind != Kind::Sheet && !exposed.intersects(win_.toPixels(c.rect).adjusted(-4, -4, 4, 4))) ||
+    if (isEditor(c.kind) ||
+        (c.kind != Kind::Sheet && !exposed.intersects(win_.toPixels(c.rect).adjusted(-4, -4, 4, 4))) ||
         !w->shown(c))
       continue;
     paint(p, *w, c);
@@ -203,16 +208,15 @@ void Canvas::paint(QPainter& p, Window& w, const Control& c) {
     case Kind::Text: {
       if (c.background != kDefaultColor) p.fillRect(r, qcolor(c.background, pal, QPalette::Window));
       Color fg = c.font.color != kDefaultColor ? c.font.color : c.textColor;
-      p.setPen(enabled ? qcolor(fg, pal, QPalette::WindowText) : pal.color(QPalette::Disabled, QPalette::WindowText));
+      p.setPen(enabled ? qcolor(fg, pal, QPalette::WindowText)
+                       : pal.color(QPalette::Disabled, QPalette::WindowText));
       p.setFont(win_.fontOf(c));
       p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, textOf(c));
       break;
     }
     case Kind::Button:
     case Kind::Check:
-    case Kind::Radio:
-      paintButton(p, w, c, r);
-      break;
+    case Kind::Radio: paintButton(p, w, c, r); break;
     case Kind::Option:
     case Kind::Group: {
       QFont f = win_.fontOf(c);
@@ -232,9 +236,7 @@ void Canvas::paint(QPainter& p, Window& w, const Control& c) {
       }
       break;
     }
-    case Kind::Sheet:
-      paintSheet(p, w, c, r);
-      break;
+    case Kind::Sheet: paintSheet(p, w, c, r); break;
     case Kind::Box: {
       if (c.fill != kDefaultColor) p.fillRect(r, qcolor(c.fill, pal, QPalette::Window));
       if (c.border != kDefaultColor) {
@@ -266,8 +268,7 @@ void Canvas::paint(QPainter& p, Window& w, const Control& c) {
       style()->drawControl(QStyle::CE_ProgressBar, &opt, &p, this);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -314,7 +315,8 @@ void Canvas::paintButton(QPainter& p, Window& w, const Control& c, const QRect& 
   if (pressed_ == c.number) opt.state |= QStyle::State_Sunken;
   else opt.state |= QStyle::State_Raised;
   if (c.isDefault) opt.features |= QStyleOptionButton::DefaultButton;
-  if (c.background != kDefaultColor || fg != kDefaultColor) opt.palette = buttonPalette(opt.palette, c.background, fg);
+  if (c.background != kDefaultColor || fg != kDefaultColor)
+    opt.palette = buttonPalette(opt.palette, c.background, fg);
   if (c.kind == Kind::Check && c.icon.empty()) style()->drawControl(QStyle::CE_CheckBox, &opt, &p, this);
   else if (c.kind == Kind::Radio) style()->drawControl(QStyle::CE_RadioButton, &opt, &p, this);
   else {
@@ -404,9 +406,11 @@ bool Canvas::event(QEvent* e) {
 // model's row edit at once; the model saves the row.
 class CellDelegate : public QStyledItemDelegate {
  public:
-  CellDelegate(QtWindow& win, int control, QObject* parent) : QStyledItemDelegate(parent), win_(win), n_(control) {}
+  CellDelegate(QtWindow& win, int control, QObject* parent)
+      : QStyledItemDelegate(parent), win_(win), n_(control) {}
 
-  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                        const QModelIndex& index) const override {
     Window* m = win_.model();
     const Control* c = m ? m->find(n_) : nullptr;
     if (!c || !c->list || !c->list->editing()) return nullptr;
@@ -477,7 +481,8 @@ QtWindow::~QtWindow() = default;
 QRect QtWindow::toPixels(const Rect& r) const {
   double sx = backend_.scaleX(), sy = backend_.scaleY();
   int x0 = static_cast<int>(std::lround(r.x * sx)), y0 = static_cast<int>(std::lround(r.y * sy));
-  int x1 = static_cast<int>(std::lround((r.x + r.w) * sx)), y1 = static_cast<int>(std::lround((r.y + r.h) * sy));
+  int x1 = static_cast<int>(std::lround((r.x + r.w) * sx)),
+      y1 = static_cast<int>(std::lround((r.y + r.h) * sy));
   return QRect(x0, y0, x1 - x0, y1 - y0);
 }
 
@@ -562,7 +567,8 @@ void QtWindow::placeWindow() {
   const QSize frame = backend_.frameExtra();
   const int outerW = client.width() + frame.width(), outerH = client.height() + frame.height();
   if (model_->centred) {
-    move(avail.x() + std::max(0, (avail.width() - outerW) / 2), avail.y() + std::max(0, (avail.height() - outerH) / 2));
+    move(avail.x() + std::max(0, (avail.width() - outerW) / 2),
+         avail.y() + std::max(0, (avail.height() - outerH) / 2));
   } else {
     QRect at = toPixels(Rect{model_->rect.x, model_->rect.y, 0, 0});
     move(avail.x() + std::clamp(at.x(), 0, std::max(0, avail.width() - outerW)),
@@ -708,8 +714,7 @@ QWidget* QtWindow::makeEditor(const Control& c) {
       t->setProperty("hotelControl", n);
       return t;
     }
-    default:
-      return nullptr;
+    default: return nullptr;
   }
   w->setProperty("hotelControl", n);
   w->installEventFilter(this);
@@ -774,7 +779,8 @@ void QtWindow::syncEditor(Editor& ed, const Control& c) {
       auto* e = static_cast<QLineEdit*>(w);
       e->setEchoMode(c.password ? QLineEdit::Password : QLineEdit::Normal);
       e->setReadOnly(c.readOnly);
-      if (c.picture.kind() == Picture::Kind::Text && c.picture.width() > 0) e->setMaxLength(c.picture.width());
+      if (c.picture.kind() == Picture::Kind::Text && c.picture.width() > 0)
+        e->setMaxLength(c.picture.width());
       e->setAlignment(c.picture.rightAligned() ? Qt::AlignRight : Qt::AlignLeft);
       if (!c.edited && e->text() != qstr(c.text)) e->setText(qstr(c.text));
       break;
@@ -819,13 +825,17 @@ void QtWindow::syncEditor(Editor& ed, const Control& c) {
             const Cell& cell = row.cells[k];
             int col = static_cast<int>(k);
             it->setText(col, qstr(cell.text));
-            if (k < d.columns.size() && d.columns[k].right) it->setTextAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
+            if (k < d.columns.size() && d.columns[k].right)
+              it->setTextAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
             if (k < d.columns.size() && d.columns[k].centred) it->setTextAlignment(col, Qt::AlignCenter);
             if (cell.icon > 0 && cell.icon <= static_cast<int>(d.icons.size()))
               it->setIcon(col, backend_.pictures().icon(d.icons[static_cast<size_t>(cell.icon - 1)]));
-            if (cell.textColor != kDefaultColor) it->setForeground(col, qcolor(cell.textColor, pal, QPalette::Text));
-            if (cell.background != kDefaultColor) it->setBackground(col, qcolor(cell.background, pal, QPalette::Base));
-            if (static_cast<int>(r) == d.edit.row && k < d.columns.size() && d.columns[k].edit == CellKind::ReadOnly)
+            if (cell.textColor != kDefaultColor)
+              it->setForeground(col, qcolor(cell.textColor, pal, QPalette::Text));
+            if (cell.background != kDefaultColor)
+              it->setBackground(col, qcolor(cell.background, pal, QPalette::Base));
+            if (static_cast<int>(r) == d.edit.row && k < d.columns.size() &&
+                d.columns[k].edit == CellKind::ReadOnly)
               it->setForeground(col, pal.color(QPalette::Disabled, QPalette::Text));  // not typed into
           }
           items << it;
@@ -857,8 +867,7 @@ void QtWindow::syncEditor(Editor& ed, const Control& c) {
       if (c.combo && !c.edited && b->currentText() != qstr(c.text)) b->setEditText(qstr(c.text));
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -884,7 +893,8 @@ void QtWindow::syncSheet(Editor& ed, const Control& c) {
   for (const Control& t : model_->controls())
     if (t.kind == Kind::Tab && t.parent == c.number && !t.hidden) tabs.push_back(t.number);
   bool same = tabs == ed.items && bar->count() == static_cast<int>(tabs.size());
-  for (size_t i = 0; same && i < tabs.size(); ++i) same = bar->tabText(static_cast<int>(i)) == qstr(model_->at(tabs[i]).text);
+  for (size_t i = 0; same && i < tabs.size(); ++i)
+    same = bar->tabText(static_cast<int>(i)) == qstr(model_->at(tabs[i]).text);
   if (!same) {
     while (bar->count()) bar->removeTab(0);
     for (int t : tabs) bar->addTab(qstr(model_->at(t).text));
@@ -893,7 +903,8 @@ void QtWindow::syncSheet(Editor& ed, const Control& c) {
   for (size_t i = 0; i < tabs.size(); ++i) {
     const Control* t = model_->find(tabs[i]);
     bar->setTabEnabled(static_cast<int>(i), t && model_->active(*t));
-    if (tabs[i] == c.value && bar->currentIndex() != static_cast<int>(i)) bar->setCurrentIndex(static_cast<int>(i));
+    if (tabs[i] == c.value && bar->currentIndex() != static_cast<int>(i))
+      bar->setCurrentIndex(static_cast<int>(i));
   }
   bar->setFont(fontOf(c));
   QRect r = toPixels(c.rect);
@@ -971,7 +982,9 @@ void QtWindow::sync() {
     if (auto* tree = qobject_cast<QTreeWidget*>(f)) {  // a row edited in place: its cell editor
       auto it = editors_.find(model_->focus());
       if (it->second.editRow >= 0)
-        if (QWidget* cell = tree->indexWidget(tree->model()->index(it->second.editRow, it->second.editColumn))) f = cell;
+        if (QWidget* cell =
+                tree->indexWidget(tree->model()->index(it->second.editRow, it->second.editColumn)))
+          f = cell;
     }
     QWidget* want = f && f->isVisible() && f->isEnabled() ? f : canvas_;
     if (QApplication::focusWidget() != want) want->setFocus(Qt::OtherFocusReason);

@@ -70,7 +70,7 @@ class QtWindow : public QWidget {
     Kind kind = Kind::Entry;
     int listRevision = -1;
     int editRow = -1, editColumn = -1;  // the cell edited in place, as shown
-    std::vector<int> items;  // a sheet's tabs or a toolbar's buttons, as shown
+    std::vector<int> items;             // a sheet's tabs or a toolbar's buttons, as shown
   };
   QWidget* makeEditor(const Control& c);
   void syncEditor(Editor& e, const Control& c);
