@@ -524,7 +524,7 @@ class Card : public hotel::Procedure, public DepartureHost {
         offerRows_(t.CHFORFAIT),
         charges_(*this, c::kCharges, chargeRows_, t.PRESTATIONS.rec, state_, *this),
         rooming_(*this, c::kRooming, roomingRows_, t.ROOMING.rec, state_, *this),
-        payments_(*this, c::kPayments, paymentRows_, t.PRE_REGL.rec, state_),
+        payments_(*this, c::kPayments, paymentRows_, t.PRE_REGL.rec, state_, *this),
         roomTypes_(*this, c::kTypeChambre, typeRows_),
         groupPackages_(*this, c::kGroupPackage, packageRows_),
         groupCountries_(*this, c::kGroupCountry, countryRows_),
@@ -845,14 +845,34 @@ class Card : public hotel::Procedure, public DepartureHost {
   };
   class Payments : public TotallingList<PaymentTotals, data::PreReglRecord> {
    public:
-    using TotallingList::TotallingList;
+    Payments(ProcedureWindow& o, int n, RowSource& r, const data::PreReglRecord& rec, CardState& s,
+             Card& card)
+        : TotallingList(o, n, r, rec, s), card_(card) {}
 
    protected:
     void decorate(Row& row) override {
       row.cells[3].icon = 0;
       whiteOnWhite(row.cells[3]);
     }
+    void afterUpdateForm(uint8_t request, uint8_t) override {
+      if (request == 3) card_.paymentDeleted();
+    }
+
+   private:
+    Card& card_;
   };
+
+  // After a payment was deleted: the deposit is no longer received once the stay holds no payment.
+  void paymentDeleted() {
+    auto& res = t_.RESA.rec;
+    pullFields();
+    if (res.MONTANT_ARRHES.isZero()) return;
+    forcedRefresh();
+    if (state_.TOTAL_RECU.isZero() && res.ARRHES_RECU != 0) {
+      res.ARRHES_RECU = 0;
+      if (!t_.RESA.put()) message(platform::core::errorText());
+    }
+  }
 
   void setUpLists() {
     auto& pre = t_.PRESTATIONS.rec;

@@ -234,11 +234,19 @@ TEST_F(CardWindow, RoomingEditedInPlaceWithItsTotals) {
 
 TEST_F(CardWindow, ExtrasToggleAndAPaymentDeleteBehindTheManagerPassword) {
   stay(day(2026, 6, 1), 2, 2);
+  t.RESA.rec.MONTANT_ARRHES = dec("10.00");
+  t.RESA.rec.ARRHES_RECU = 1;
   storeResa();
   chargeLine(201, 2, "16.00");
   payment("10.00");
   int forms = 0;
-  ctx.define("Update_pre_regl", [&] { ++forms; });
+  // The payments form deletes the highlighted payment: the stay's only one.
+  ctx.define("Update_pre_regl", [&] {
+    ++forms;
+    auto& g = t.PRE_REGL2;
+    g.rec.NUM_RESA = 1;
+    if (g.set(g.KeyNUM_RESA) && g.next() && g.rec.NUM_RESA == 1) g.remove();
+  });
   ctx.g.GLOBAL_NUM_RESA = 1;
   password = false;
   ui.script(
@@ -260,6 +268,10 @@ TEST_F(CardWindow, ExtrasToggleAndAPaymentDeleteBehindTheManagerPassword) {
   run();
   EXPECT_TRUE(ui.done());
   EXPECT_EQ(forms, 1);
+  // The last payment gone, the deposit is no longer received.
+  data::ResaRecord r{};
+  ASSERT_TRUE(stored(1, &r));
+  EXPECT_EQ(r.ARRHES_RECU, 0);
 }
 
 TEST_F(CardWindow, ConfirmedByTelephone) {
