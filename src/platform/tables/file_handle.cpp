@@ -862,12 +862,20 @@ bool FileHandle::deleteAll() {
   StmtReset r{s};
   int rc = sqlite3_step(s);
   ++writes_;
-  if (rc == SQLITE_DONE)
-    rc = sqlite3_exec(db(),
-                      ("DELETE FROM " + quoteIdent(schema()) + ".sqlite_sequence WHERE name = 'rec'").c_str(),
-                      nullptr, nullptr, nullptr) == SQLITE_OK
-             ? SQLITE_DONE
-             : sqlite3_errcode(db());
+  // A file of the first format (numbers reused) has no sequence to reset.
+  bool hasSequence = false;
+  if (rc == SQLITE_DONE) {
+    sqlite3_stmt* q = nullptr;
+    const std::string look =
+        "SELECT 1 FROM " + quoteIdent(schema()) + ".sqlite_master WHERE name = 'sqlite_sequence'";
+    if (sqlite3_prepare_v2(db(), look.c_str(), -1, &q, nullptr) == SQLITE_OK)
+      hasSequence = sqlite3_step(q) == SQLITE_ROW;
+    sqlite3_finalize(q);
+  }
+  const std::string sequence = "DELETE FROM " + quoteIdent(schema()) + ".sqlite_sequence WHERE name = 'rec'";
+  if (rc == SQLITE_DONE && hasSequence)
+    rc = sqlite3_exec(db(), sequence.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK ? SQLITE_DONE
+                                                                                      : sqlite3_errcode(db());
   if (rc != SQLITE_DONE) {
     sqlFail(db(), rc, path_);
     noteLostStream();
