@@ -7,6 +7,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
+#include "reservation/billing/invoice.h"
 
 namespace lists::invoicing {
 
@@ -142,10 +143,7 @@ bool takesPayment(const DraftRequest& rq, uint8_t extra) {
 }  // namespace
 
 std::string stayReference(DayNumber today, int32_t counter) {
-  int yy = platform::core::civil(today).year % 100;
-  std::string s =
-      "FAH" + std::string(yy < 10 ? "0" : "") + std::to_string(yy) + "-" + std::to_string(counter);
-  return s.substr(0, 10);
+  return reservation::billing::invoiceReference(platform::core::civil(today).year, counter);
 }
 
 InvoiceDraft draftInvoice(data::Tables& t, const DraftRequest& rq) {

@@ -22,25 +22,6 @@ DayNumber today() { return platform::core::today(); }
 
 bool isPrincipal(const data::ResaRecord& res) { return res.NUM_RESA_PRINCIPALE == 0; }
 
-// The billing client is professional (found with CLI:PROF = 1).
-bool professionalBillingClient(Tables& t) {
-  const uint32_t client = t.RESA.rec.NUM_CLIENT_FACT;
-  if (client == 0) return false;
-  auto saved = t.CLIENTS.saveState();
-  t.CLIENTS.clearBuffer();
-  t.CLIENTS.rec.NUM_CLI = static_cast<int32_t>(client);
-  const bool prof = t.CLIENTS.get(t.CLIENTS.KeyNUM_CLI) && t.CLIENTS.rec.PROF == 1;
-  t.CLIENTS.restoreState(*saved);
-  return prof;
-}
-
-// The room type of the stay is let only by whole periods.
-bool letByPeriods(Tables& t) {
-  t.TYPE_CHAMBRE.clearBuffer();
-  t.TYPE_CHAMBRE.rec.CODE = t.RESA.rec.TYPE_CHAMBRE;
-  return t.TYPE_CHAMBRE.get(t.TYPE_CHAMBRE.KeyCODE_TCH) && t.TYPE_CHAMBRE.rec.NB_JOUR_LOC != 0;
-}
-
 // The supplements check of a principal: false (and billing disabled) while members still have
 // supplements to pay.
 bool supplementsCheck(Tables& t, DepartureHost& host, bool& pending) {
@@ -118,6 +99,23 @@ void printInvoices(Tables& t, DepartureHost& host, bool extras) {
 }
 
 }  // namespace
+
+bool professionalBillingClient(Tables& t) {
+  const uint32_t client = t.RESA.rec.NUM_CLIENT_FACT;
+  if (client == 0) return false;
+  auto saved = t.CLIENTS.saveState();
+  t.CLIENTS.clearBuffer();
+  t.CLIENTS.rec.NUM_CLI = static_cast<int32_t>(client);
+  const bool prof = t.CLIENTS.get(t.CLIENTS.KeyNUM_CLI) && t.CLIENTS.rec.PROF == 1;
+  t.CLIENTS.restoreState(*saved);
+  return prof;
+}
+
+bool letByPeriods(Tables& t) {
+  t.TYPE_CHAMBRE.clearBuffer();
+  t.TYPE_CHAMBRE.rec.CODE = t.RESA.rec.TYPE_CHAMBRE;
+  return t.TYPE_CHAMBRE.get(t.TYPE_CHAMBRE.KeyCODE_TCH) && t.TYPE_CHAMBRE.rec.NB_JOUR_LOC != 0;
+}
 
 uint32_t stayNights(const data::ResaRecord& res) {
   const long long n = static_cast<long long>(res.DATE_FIN) - res.DATE_DEBUT;

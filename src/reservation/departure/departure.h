@@ -60,6 +60,14 @@ enum class DepartureEnd : uint8_t {
   NotWritten,  // the billing could not be written: the stay is as before, the host was told
 };
 
+// The billing client of the reservation in RESA's buffer is professional (found in CLIENTS with
+// CLI:PROF = 1); CLIENTS' buffer and walk are put back.
+bool professionalBillingClient(data::Tables& t);
+
+// The stay's room type is let only by whole periods (TCH:NB_JOUR_LOC not 0); a room type not
+// found is not.
+bool letByPeriods(data::Tables& t);
+
 // The nights of a stay: departure - arrival, 0 when negative.
 uint32_t stayNights(const data::ResaRecord& res);
 

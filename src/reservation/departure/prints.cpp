@@ -86,14 +86,7 @@ DepartureEnd IMPRIME_SITUATION(Tables& t, DepartureHost& host) {
   }
   if (!host.confirm()) return DepartureEnd::Refused;
   TAXE_SEJOUR_PRO(t, host);
-  const bool prof = [&] {
-    auto saved = t.CLIENTS.saveState();
-    t.CLIENTS.clearBuffer();
-    t.CLIENTS.rec.NUM_CLI = static_cast<int32_t>(res.NUM_CLIENT_FACT.v);
-    const bool p = res.NUM_CLIENT_FACT != 0 && t.CLIENTS.get(t.CLIENTS.KeyNUM_CLI) && t.CLIENTS.rec.PROF == 1;
-    t.CLIENTS.restoreState(*saved);
-    return p;
-  }();
+  const bool prof = professionalBillingClient(t);
   billing::PrintOptions print;
   print.title = host.card().TITRE_CLIENT.str();
   print.detailTickets = billing::ticketsDetailed(t);
@@ -113,11 +106,7 @@ DepartureEnd IMPRIME_SITUATION(Tables& t, DepartureHost& host) {
       res.DATE_FIN = platform::core::today();
       res.NOMBRE_NUIT = stayNights(res);
       t.RESA.put();
-      t.TYPE_CHAMBRE.clearBuffer();
-      t.TYPE_CHAMBRE.rec.CODE = res.TYPE_CHAMBRE;
-      const bool periods =
-          t.TYPE_CHAMBRE.get(t.TYPE_CHAMBRE.KeyCODE_TCH) && t.TYPE_CHAMBRE.rec.NB_JOUR_LOC != 0;
-      if (!periods) RECALCUL_FORFAIT(t, deferred);
+      if (!letByPeriods(t)) RECALCUL_FORFAIT(t, deferred);
     }
     // The tax routine leaves out an exempt stay's own guests and keeps its rooming guests'.
     if (!prof) {
