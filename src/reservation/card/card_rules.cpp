@@ -319,4 +319,21 @@ bool toggleExtra(Tables& t, long long position, DayNumber today) {
   return true;
 }
 
+bool addNewClient(Tables& t, uint32_t& number) {
+  auto& cli = t.CLIENTS;
+  const auto fields = cli.rec;
+  for (int attempt = 0; attempt < kNumberRetries; ++attempt) {
+    cli.clearBuffer();
+    uint32_t highest = 0;
+    if (cli.setStart(cli.KeyDERNIER) && cli.next()) highest = static_cast<uint32_t>(cli.rec.NUM_CLI.v);
+    cli.rec = fields;
+    number = highest + 1 + static_cast<uint32_t>(attempt);
+    cli.rec.NUM_CLI = static_cast<int32_t>(number);
+    cli.rec.REF_CLI = std::to_string(number);
+    if (cli.add()) return true;
+    if (platform::core::errorCode() != platform::core::Err::DuplicateKey) return false;
+  }
+  return false;
+}
+
 }  // namespace reservation::card

@@ -43,6 +43,11 @@ struct Creation {
 // How often a number already taken by another workstation is skipped to the next.
 inline constexpr int kNumberRetries = 50;
 
+// Adds the client in CLIENTS' buffer as a new client numbered after the highest (CLI:NUM_CLI and
+// CLI:REF_CLI), a number another workstation took meanwhile skipped to the next; answers its
+// number in `number`. False, with the table error set, when it could not be added.
+bool addNewClient(data::Tables& t, uint32_t& number);
+
 // Clears RESA's buffer and the card's client copies and fills a new reservation from the
 // hand-over globals (room, arrival, departure) and the settings: number = highest + 1 (a number
 // another workstation took meanwhile is skipped to the next), country "FR" when it exists, the

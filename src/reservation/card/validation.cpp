@@ -123,24 +123,6 @@ bool removePassThroughClient(Tables& t) {
   return t.CLIENTS.remove();
 }
 
-// A new client numbered after the highest (skipping a number another workstation took).
-bool addClient(Tables& t, uint32_t& number) {
-  auto& cli = t.CLIENTS;
-  const auto fields = cli.rec;
-  for (int attempt = 0; attempt < kNumberRetries; ++attempt) {
-    cli.clearBuffer();
-    uint32_t highest = 0;
-    if (cli.setStart(cli.KeyDERNIER) && cli.next()) highest = static_cast<uint32_t>(cli.rec.NUM_CLI.v);
-    cli.rec = fields;
-    number = highest + 1 + static_cast<uint32_t>(attempt);
-    cli.rec.NUM_CLI = static_cast<int32_t>(number);
-    cli.rec.REF_CLI = std::to_string(number);
-    if (cli.add()) return true;
-    if (platform::core::errorCode() != platform::core::Err::DuplicateKey) return false;
-  }
-  return false;
-}
-
 void fillCountry(Tables& t, std::string_view code) {
   t.CLIENTS.rec.CODE_PAYS = code;
   const std::string label = countryExists(t, code) ? std::string(t.PAYS.rec.LIBELLE.view()) : std::string();
@@ -169,7 +151,7 @@ bool writeClients(Tables& t, CardState& card) {
   } else if (res.NUM_CLIENT == 0 && !blank(card.TITRE_CLIENT) && !blank(res.NOM_CLIENT)) {
     cli.clearBuffer();
     principalFields(false);
-    if (!addClient(t, principal)) return false;
+    if (!addNewClient(t, principal)) return false;
   }
   uint32_t billing = 0;
   if (res.NUM_CLIENT_FACT != 0 && clientExists(t, res.NUM_CLIENT_FACT)) {
@@ -183,7 +165,7 @@ bool writeClients(Tables& t, CardState& card) {
     cli.rec.TYPE_TARIF = card.TYPE_DE_CLIENT;
     fillCountry(t, card.PAYS_CLIENT);
     cli.rec.NOM_CLI = res.NOM_CLIENT_FACT.view();
-    if (!addClient(t, billing)) return false;
+    if (!addNewClient(t, billing)) return false;
   }
   res.NUM_CLIENT = principal;
   res.NUM_CLIENT_FACT = billing;

@@ -3,6 +3,7 @@
 #include "data/tables.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
+#include "reservation/card/card_rules.h"
 
 namespace reservation {
 namespace {
@@ -91,27 +92,7 @@ void packageOfClientType(Tables& t, ClientHost& host, std::string_view type, boo
   host.packageChanged();
 }
 
-// Adds the client in CLIENTS' buffer with the next free number.
-bool addClient(Tables& t) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const int32_t number = nextClientNumber(t);
-    t.CLIENTS.rec.NUM_CLI = number;
-    t.CLIENTS.rec.REF_CLI = std::to_string(number);
-    if (t.CLIENTS.add()) return true;
-    if (platform::core::errorCode() != platform::core::Err::DuplicateKey) return false;
-  }
-  return false;
-}
-
 }  // namespace
-
-int32_t nextClientNumber(Tables& t) {
-  auto saved = t.CLIENTS.rec;
-  int32_t next = 1;
-  if (t.CLIENTS.setStart(t.CLIENTS.KeyDERNIER) && t.CLIENTS.next()) next = t.CLIENTS.rec.NUM_CLI + 1;
-  t.CLIENTS.rec = saved;
-  return next;
-}
 
 void MAJ_CLIENT_RESA(Tables& t, ClientHost& host) {
   auto& res = t.RESA.rec;
@@ -144,7 +125,8 @@ void MAJ_CLIENT_RESA(Tables& t, ClientHost& host) {
   if (!exists || host.askNewClientOfSameName()) {
     t.CLIENTS.clearBuffer();
     fromCard(t, card, res, t.CLIENTS.rec);
-    if (!addClient(t)) {
+    uint32_t number = 0;
+    if (!card::addNewClient(t, number)) {
       host.message(platform::core::errorText());
       host.refresh();
       return;

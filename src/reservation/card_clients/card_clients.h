@@ -39,9 +39,6 @@ class ClientHost : public CardHost {
 
 inline constexpr std::string_view kSameName = "CE NOM EXISTE DEJA ! Voulez-vous créer un nouveau client ?";
 
-// The next client number: the highest + 1 (1 in an empty file), the pass-through client counted.
-int32_t nextClientNumber(data::Tables& t);
-
 void MAJ_CLIENT_RESA(data::Tables& t, ClientHost& host);
 // `client` is LISTE_CLIENTS' answer (GLOBAL_NUM_CLI, 0 = none).
 void choosePrincipalClient(data::Tables& t, ClientHost& host, uint32_t client);

@@ -8,6 +8,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/text.h"
 #include "platform/tables/transaction.h"
+#include "reservation/card/card_rules.h"
 #include "reservation/pricing/charges.h"
 
 namespace reservation::group {
@@ -111,16 +112,13 @@ uint32_t clientNamed(Tables& t, std::string_view name, std::string_view tariffTy
   cli.clearBuffer();
   cli.rec.NOM_CLI = name;
   if (cli.get(cli.KeyNOM_CLI)) return static_cast<uint32_t>(cli.rec.NUM_CLI);
-  int32_t number = 1;
-  if (cli.setStart(cli.KeyDERNIER) && cli.next()) number = cli.rec.NUM_CLI + 1;
   cli.clearBuffer();
-  cli.rec.NUM_CLI = number;
-  cli.rec.REF_CLI = std::to_string(number);
   cli.rec.TITRE = "*";
   cli.rec.TYPE_TARIF = tariffType;
   cli.rec.CODE_PAYS = country;
   cli.rec.NOM_CLI = name;
-  return cli.add() ? static_cast<uint32_t>(number) : 0u;
+  uint32_t number = 0;
+  return card::addNewClient(t, number) ? number : 0u;
 }
 
 template <class Field>
