@@ -68,7 +68,7 @@ TEST_F(Clients, ANewClientGetsItsDefaultsAndCannotBeSavedWithoutAType) {
     EXPECT_EQ(w.focus(), 111);
   });
   h.ui.script(
-      "choose #112 PRO\nchoose #143 BE\nexpect CLI:PAYS BELGIQUE\npress OK\n"
+      "set CLI:TYPE_TARIF PRO\nset CLI:CODE_PAYS BE\nexpect CLI:PAYS BELGIQUE\npress OK\n"
       "window LISTE_CLIENTS_STAT\nexpect caption \"LISTE DES CLIENTS\"\n");
   h.ui.then([&](Window& w) { EXPECT_EQ(names(w), (std::vector<std::string>{"ANCIEN", "DUPONT"})); });
   h.ui.script("press #14\n");
@@ -106,7 +106,7 @@ TEST_F(Clients, ChangingAClientRewritesItsReferenceAndTheTypeIsAskedEvenToView) 
   EXPECT_EQ(h.ui.beeps(), 1);
   client(7);
   EXPECT_EQ(h.form("Update_client", request::Change,
-                   "window Update_client\nexpect caption MODIFIER\nchoose #112 IND\npress OK\n"),
+                   "window Update_client\nexpect caption MODIFIER\nset CLI:TYPE_TARIF IND\npress OK\n"),
             response::Completed);
   EXPECT_EQ(client(7).REF_CLI.str(), "CL7");
   h.managers.relations(cli)->close();

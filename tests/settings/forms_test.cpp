@@ -135,10 +135,11 @@ TEST_F(Forms, AClientTypeTakesItsPackageFromTheListAndLosesItByItsButton) {
   }
   auto& tcl = h.t.TYPE_CLIENT;
   ASSERT_TRUE(h.managers.relations(tcl)->open());
-  EXPECT_EQ(h.form("Update_type_client", request::Insert,
-                   "window Update_type_client\nset TCL:CODE PRO\nchoose #60 PC\nexpect TCL:CODE_FORFAIT "
-                   "PC\npress OK\n"),
-            response::Completed);
+  EXPECT_EQ(
+      h.form("Update_type_client", request::Insert,
+             "window Update_type_client\nset TCL:CODE PRO\nset TCL:CODE_FORFAIT PC\nexpect TCL:CODE_FORFAIT "
+             "PC\npress OK\n"),
+      response::Completed);
   tcl.setStart(-1), tcl.next();
   EXPECT_EQ(tcl.rec.CODE_FORFAIT.str(), "PC");
   EXPECT_EQ(h.form("Update_type_client", request::Change,

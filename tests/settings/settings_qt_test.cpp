@@ -85,6 +85,7 @@ TEST_F(SettingsQt, TheClientFormWithItsMandatoryFieldInYellow) {
   h.open(h.t.CLIENTS);
   ASSERT_TRUE(h.managers.relations(h.t.CLIENTS)->open());
   QImage shot;
+  Color typeBackground = kDefaultColor;
   int waits = 0;
   qt.setWaitHook([&](Window& w) {
     if (w.name() != "Update_client") return;
@@ -92,16 +93,14 @@ TEST_F(SettingsQt, TheClientFormWithItsMandatoryFieldInYellow) {
       w.input().clickControl(90);  // OK without a client type
       return;
     }
+    typeBackground = w.at(111).background;  // the client types' drop list
     shot = picture(qt, w);
     w.input().clickControl(91);
   });
   h.form("Update_client", request::Insert, "");
   ASSERT_FALSE(shot.isNull());
   save(shot, "client_form");
-  // The client-type entry is yellow.
-  const Rect r = Rect{66, 26, 40, 12};
-  const QColor c = shot.pixelColor(static_cast<int>((r.x + 4) * 1.5), static_cast<int>((r.y + 6) * 1.625));
-  EXPECT_EQ(c, QColor(255, 255, 0));
+  EXPECT_EQ(typeBackground, kYellow);
   h.managers.relations(h.t.CLIENTS)->close();
 }
 

@@ -17,8 +17,8 @@ namespace {
 
 // ------------------------------------------------------------------------------ Update_client
 
-// The client types and the countries are offered in plain lists beside their fields; choosing
-// a row copies its code (and the country's name).
+// The client type and the country are chosen in drop lists of the client types (record order)
+// and of the countries (by code); choosing a country copies its code and its name.
 class UpdateClient : public UpdateForm {
  public:
   enum : int {
@@ -30,7 +30,6 @@ class UpdateClient : public UpdateForm {
     kNone,
     kTypePrompt = 110,
     kType,
-    kTypes,
     kNamePrompt = 120,
     kName,
     kFirstNamePrompt,
@@ -47,7 +46,6 @@ class UpdateClient : public UpdateForm {
     kCountryPrompt = 140,
     kCountry,
     kCountryCode,
-    kCountries,
     kPro,
     kTelPrompt = 150,
     kTel,
@@ -65,8 +63,8 @@ class UpdateClient : public UpdateForm {
       : UpdateForm(sc, makeSpec(), window()),
         typeRows_(sc.tables.TYPE_CLIENT),
         countryRows_(sc.tables.PAYS),
-        types_(*this, kTypes, typeRows_),
-        countries_(*this, kCountries, countryRows_) {
+        types_(*this, kType, typeRows_),
+        countries_(*this, kCountryCode, countryRows_) {
     types_.addColumn("CODE", fieldVar(sc.tables.TYPE_CLIENT, "CODE"), "s5");
     types_.setValueField(fieldVar(sc.tables.TYPE_CLIENT, "CODE"));
     countries_.addOrder(sc.tables.PAYS.KeyCODE_PAYS);
@@ -93,8 +91,8 @@ class UpdateClient : public UpdateForm {
   void opened() override {
     auto& cli = sc_.tables.CLIENTS.rec;
     applyClientDefaults(cli, sc_.tables.PAYS);
-    showChoice(types_, cli.TYPE_TARIF.view());
-    showChoice(countries_, cli.CODE_PAYS.view());
+    types_.refresh(true);
+    countries_.refresh(true);
     display();
   }
 
@@ -108,12 +106,7 @@ class UpdateClient : public UpdateForm {
     const Level l = UpdateForm::onNewSelection(e);
     if (request() == request::View) return l;
     auto& cli = sc_.tables.CLIENTS.rec;
-    if (e.control == kTypes) {
-      if (const Row* r = types_.data().current()) {
-        cli.TYPE_TARIF = r->value;
-        display(kType);
-      }
-    } else if (e.control == kCountries && countries_.fetchSelected()) {
+    if (e.control == kCountryCode && countries_.fetchSelected()) {
       takeCountry(cli, sc_.tables.PAYS.rec);
       display(kCountry);
       display(kCountryCode);
@@ -126,7 +119,7 @@ class UpdateClient : public UpdateForm {
     WindowDesc d;
     d.caption = "Update the CLIENTS File";
     d.background = "Fond5.gif";
-    d.rect = {0, 0, 330, 300};
+    d.rect = {0, 0, 280, 300};
     auto row = [](int i) { return 10 + 16 * i; };
     auto line = [&](int prompt, const char* caption, int field, const char* use, int i, int w = 150) {
       d.controls.push_back(text(prompt, {8, row(i) + 2, 56, 10}, caption));
@@ -138,7 +131,8 @@ class UpdateClient : public UpdateForm {
     d.controls.push_back(radio(kMme, kTitle, {100, row(0), 30, 12}, "Mme", "Mme"));
     d.controls.push_back(radio(kMle, kTitle, {132, row(0), 30, 12}, "Mle", "Mle"));
     d.controls.push_back(radio(kNone, kTitle, {164, row(0), 30, 12}, " *", "*"));
-    line(kTypePrompt, "TYPE :", kType, "CLI:TYPE_TARIF", 1, 40);
+    d.controls.push_back(text(kTypePrompt, {8, row(1) + 2, 56, 10}, "TYPE :"));
+    d.controls.push_back(dropList(kType, {66, row(1), 50, 12}, "CLI:TYPE_TARIF"));
     line(kNamePrompt, "NOM :", kName, "CLI:NOM_CLI", 2);
     line(kFirstNamePrompt, "PRENOM :", kFirstName, "CLI:NOM2_CLI", 3);
     line(kContactPrompt, "CONTACT :", kContact, "CLI:CONTACT", 4);
@@ -147,7 +141,7 @@ class UpdateClient : public UpdateForm {
     line(kPostCodePrompt, "CP :", kPostCode, "CLI:CP", 7, 60);
     line(kCityPrompt, "VILLE :", kCity, "CLI:VILLE", 8);
     line(kCountryPrompt, "PAYS :", kCountry, "CLI:PAYS", 9, 110);
-    d.controls.push_back(entry(kCountryCode, {180, row(9), 36, 12}, "CLI:CODE_PAYS"));
+    d.controls.push_back(dropList(kCountryCode, {180, row(9), 44, 12}, "CLI:CODE_PAYS"));
     d.controls.push_back(check(kPro, {66, row(10), 60, 12}, " PRO.", "CLI:PROF"));
     line(kTelPrompt, "TELEPHONE :", kTel, "CLI:TEL", 11, 90);
     line(kMobilePrompt, "PORTABLE :", kMobile, "CLI:TEL2", 12, 90);
@@ -155,8 +149,6 @@ class UpdateClient : public UpdateForm {
     line(kMailPrompt, "EMAIL:", kMail, "CLI:EMAIL", 14);
     line(kNumberPrompt, "N° :", kNumber, "CLI:NUM_CLI", 15, 50);
     d.controls.back().readOnly = true;
-    d.controls.push_back(list(kTypes, {270, row(1), 50, 70}));
-    d.controls.push_back(list(kCountries, {270, row(9) - 30, 50, 70}));
     d.controls.push_back(button(formctl::kOk, {180, row(16) + 4, 44, 14}, "OK").asDefault());
     d.controls.push_back(
         button(formctl::kCancel, {230, row(16) + 4, 44, 14}, "Annuler").withAction(StdAction::Cancel));

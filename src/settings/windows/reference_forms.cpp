@@ -37,19 +37,19 @@ void runForm(SettingsContext& sc, FormDesc s) { UpdateForm(sc, std::move(s)).run
 
 // ------------------------------------------------------------------------- Update_type_client
 
-// The packages offered for a client type are shown in a plain list beside the field; choosing
-// a row copies its code.
+// The client type's package is chosen in a drop list of the packages (record order); the
+// button beside it leaves the type without package.
 class UpdateTypeClient : public UpdateForm {
  public:
-  enum : int { kPackages = 60, kPackagesPrompt = 61, kClear = 62 };
+  static constexpr int kPackageRow = 2;
+  enum : int { kClear = 62 };
 
   explicit UpdateTypeClient(SettingsContext& sc)
-      : UpdateForm(sc, makeSpec(), window()), rows_(sc.tables.FORFAIT), packages_(*this, kPackages, rows_) {
-    packages_.addColumn("Forfait",
-                        Var(sc.tables.FORFAIT.buffer(), &sc.tables.FORFAIT.layout().field("CODE_FORFAIT")),
-                        "s5");
-    packages_.setValueField(
-        Var(sc.tables.FORFAIT.buffer(), &sc.tables.FORFAIT.layout().field("CODE_FORFAIT")));
+      : UpdateForm(sc, makeSpec(), window()),
+        rows_(sc.tables.FORFAIT),
+        packages_(*this, formctl::field(kPackageRow), rows_) {
+    packages_.addColumn("Forfait", fieldVar(sc.tables.FORFAIT, "CODE_FORFAIT"), "s5");
+    packages_.setValueField(fieldVar(sc.tables.FORFAIT, "CODE_FORFAIT"));
   }
 
   static FormDesc makeSpec() {
@@ -63,37 +63,24 @@ class UpdateTypeClient : public UpdateForm {
   }
 
  protected:
-  void opened() override { showChoice(packages_, sc_.tables.TYPE_CLIENT.rec.CODE_FORFAIT.view()); }
-
-  Level onNewSelection(const Event& e) override {
-    const Level l = UpdateForm::onNewSelection(e);
-    if (e.control == kPackages && request() != request::View)
-      if (const Row* r = packages_.data().current()) {
-        sc_.tables.TYPE_CLIENT.rec.CODE_FORFAIT = r->value;
-        display(formctl::field(2));
-      }
-    return l;
-  }
+  void opened() override { packages_.refresh(true); }
 
   Level onAccepted(const Event& e) override {
     const Level l = UpdateForm::onAccepted(e);
     if (l == Level::Continue && e.control == kClear) {
       sc_.tables.TYPE_CLIENT.rec.CODE_FORFAIT = "";
-      display(formctl::field(2));
+      display(formctl::field(kPackageRow));
     }
     return l;
   }
 
  private:
   static WindowDesc window() {
-    WindowDesc d = formWindow(makeSpec(), 330);
-    d.rect.h += 40;
-    for (auto& c : d.controls)
-      if (c.kind == Kind::Button) c.rect.y += 40;
+    WindowDesc d = formWindow(makeSpec(), 260);
+    const int y = 10 + 16 * kPackageRow;
+    dropListField(d, formctl::field(kPackageRow), {104, y, 60, 12});
     d.controls.push_back(
-        button(kClear, {200, 42, 16, 14}, "").withIcon("DELETE.ICO").withTip("Pas de forfait"));
-    d.controls.push_back(text(kPackagesPrompt, {224, 10, 90, 10}, "Forfaits :"));
-    d.controls.push_back(list(kPackages, {224, 22, 90, 70}));
+        button(kClear, {168, y - 1, 16, 14}, "").withIcon("DELETE.ICO").withTip("Pas de forfait"));
     return d;
   }
   TableRows rows_;

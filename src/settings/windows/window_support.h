@@ -25,16 +25,11 @@ inline void bindTables(platform::ui::Window& w, std::initializer_list<platform::
   for (platform::tables::Table* t : tables) w.names().bindRecord(t->prefix(), t->buffer(), t->layout());
 }
 
-// A choice list of a form read again, with the row of the field's value highlighted (none when
-// the value is not there), so that choosing any row copies it.
-inline void showChoice(platform::ui::BrowseList& l, std::string_view value) {
-  l.refresh(true);
-  auto& data = l.data();
-  data.selected = -1;
-  for (size_t i = 0; i < data.rows.size(); ++i)
-    if (platform::core::trimRight(data.rows[i].value) == platform::core::trimRight(value))
-      data.selected = static_cast<int>(i);
-  ++data.revision;
+// The entry of a generated form made a drop list over the same field, at `rect`; a BrowseList
+// on that control gives its rows and the field of the row it copies.
+inline void dropListField(platform::ui::WindowDesc& d, int control, platform::ui::Rect rect) {
+  for (auto& c : d.controls)
+    if (c.number == control) c = platform::ui::dropList(control, rect, c.use);
 }
 
 // A procedure's tables, opened through their relation managers (with the tables related to
