@@ -86,6 +86,7 @@ TEST_F(SettingsQt, TheClientFormWithItsMandatoryFieldInYellow) {
   ASSERT_TRUE(h.managers.relations(h.t.CLIENTS)->open());
   QImage shot;
   Color typeBackground = kDefaultColor;
+  Rect typeRect;
   int waits = 0;
   qt.setWaitHook([&](Window& w) {
     if (w.name() != "Update_client") return;
@@ -94,6 +95,7 @@ TEST_F(SettingsQt, TheClientFormWithItsMandatoryFieldInYellow) {
       return;
     }
     typeBackground = w.at(111).background;  // the client types' drop list
+    typeRect = w.at(111).rect;
     shot = picture(qt, w);
     w.input().clickControl(91);
   });
@@ -101,6 +103,11 @@ TEST_F(SettingsQt, TheClientFormWithItsMandatoryFieldInYellow) {
   ASSERT_FALSE(shot.isNull());
   save(shot, "client_form");
   EXPECT_EQ(typeBackground, kYellow);
+  // And it is drawn yellow.
+  const QColor c = shot.pixelColor(static_cast<int>((typeRect.x + 4) * 1.5),
+                                   static_cast<int>((typeRect.y + typeRect.h / 2) * 1.625));
+  EXPECT_TRUE(c.red() > 200 && c.green() > 200 && c.blue() < 150)
+      << c.name().toStdString();  // the style's shading
   h.managers.relations(h.t.CLIENTS)->close();
 }
 

@@ -773,6 +773,11 @@ void QtWindow::syncEditor(Editor& ed, const Control& c) {
   pal.setColor(QPalette::Base, qcolor(c.background, QApplication::palette(), QPalette::Base));
   Color fg = c.font.color != kDefaultColor ? c.font.color : c.textColor;
   pal.setColor(QPalette::Text, qcolor(fg, QApplication::palette(), QPalette::Text));
+  if (c.kind == Kind::DropList) {
+    // A drop box that cannot be typed into is painted with the button colours.
+    pal.setColor(QPalette::Button, qcolor(c.background, QApplication::palette(), QPalette::Button));
+    pal.setColor(QPalette::ButtonText, qcolor(fg, QApplication::palette(), QPalette::ButtonText));
+  }
   w->setPalette(pal);
   switch (c.kind) {
     case Kind::Entry: {
