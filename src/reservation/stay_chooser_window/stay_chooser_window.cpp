@@ -26,11 +26,11 @@ WindowDesc chooserWindow() {
   WindowDesc d;
   d.caption = "LISTE DES RESERVATIONS";
   d.background = "Fond5.gif";
-  d.rect = {0, 0, 312, 200};
+  d.rect = {0, 0, 330, 200};
   d.controls = {
-      list(kList, {8, 8, 296, 160}).withName("?List"),
-      button(kSelect, {188, 176, 60, 16}, "&Sélection").withName("?Select").asDefault(),
-      button(kCancel, {256, 176, 48, 16}, {}).withName("?Close").withIcon("OUVRIR1.ICO").withTip("Annuler"),
+      list(kList, {8, 8, 314, 160}).withName("?List"),
+      button(kSelect, {206, 176, 60, 16}, "&Sélection").withName("?Select").asDefault(),
+      button(kCancel, {274, 176, 48, 16}, {}).withName("?Close").withIcon("~CANCEL.ICO").withTip("Annuler"),
   };
   return d;
 }
@@ -71,12 +71,12 @@ class OfferedList : public BrowseList {
  public:
   OfferedList(ProcedureWindow& owner, RowSource& rows, data::ResaRecord& rec)
       : BrowseList(owner, kList, rows), rec_(rec) {
-    addColumn("N°RESA", Var::of(rec.NUM_RESA), "n11", 44);
+    addColumn("N°RESA", Var::of(rec.NUM_RESA), "n11", 40);
     addColumn("CHAMBRE", Var::of(rec.NUM_CHAMBRE), "n6", 34);
     addColumn("CLIENT", Var::of(rec.NOM_CLIENT), "s40", 110);
-    addColumn("DATE RESA", Var::of(rec.DATE_RESA), "d6", 40);
-    addColumn("DEBUT", Var::of(rec.DATE_DEBUT), "d6", 40, "SEJOUR");
-    addColumn("FIN", Var::of(rec.DATE_FIN), "d6", 40, "SEJOUR");
+    addColumn("DATE RESA", Var::of(rec.DATE_RESA), "d6", 42);
+    addColumn("DEBUT", Var::of(rec.DATE_DEBUT), "d6", 42, "SEJOUR");
+    addColumn("FIN", Var::of(rec.DATE_FIN), "d6", 42, "SEJOUR");
     setLocator(0);
     setButtons(0, 0, 0, kSelect);
   }
