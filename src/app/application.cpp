@@ -11,6 +11,7 @@
 #include "reservation/availability_window/availability_windows.h"
 #include "reservation/card_window/card_window.h"
 #include "reservation/payment_window/payment_dialogs.h"
+#include "reservation/stay_chooser_window/stay_chooser_window.h"
 
 namespace app {
 
@@ -99,6 +100,8 @@ Application::Application(StartOptions o) : options_(std::move(o)) {
   cardRules.printer = options_.printer;
   reservation::definePaymentDialogs(*context_, *tables_);
   reservation::card_window::defineCardWindow(*context_, *tables_, managers_.get(), cardRules);
+  // The in-house stays the card bills a line or a whole stay to.
+  reservation::stay_chooser::defineStayChooser(*context_, *tables_, managers_.get());
   managerSteps_ = std::make_unique<Managers>(*managers_);
   settings_ =
       std::make_unique<settings::SettingsContext>(settings::SettingsContext{*context_, *tables_, *managers_});

@@ -67,8 +67,8 @@ TEST(Application, StartsOnTheEmptyFolderAndQuitsThroughTheConfirmation) {
   EXPECT_TRUE(fs::exists(r.dir / "RESA.tps"));  // the planning's tables, created on first open
 }
 
-// The procedures that other windows call by name are defined with the application; $WMAIL is
-// built once for the run.
+// The procedures that other windows call by name (the confirmations, the card's stay chooser)
+// are defined with the application; $WMAIL is built once for the run.
 TEST(Application, DefinesTheConfirmationProceduresByName) {
   AppRun r;
   app::StartOptions o;
@@ -78,9 +78,9 @@ TEST(Application, DefinesTheConfirmationProceduresByName) {
   o.clock = &r.clock;
   o.kdfCost = 0;
   app::Application a(o);
-  for (const char* name :
-       {"MEMO_RESA_CONFIG", "IMPRIME_CONFIRMATION", "IMPRIME_CONFIRMATION_ROOMING",
-        "IMPRIME_CONFIRMATION_FAX", "IMPRIME_CONFIRMATION_ROOMING_FAX", "IMPRIME_CONFIRMATION_SIMPLE"})
+  for (const char* name : {"MEMO_RESA_CONFIG", "IMPRIME_CONFIRMATION", "IMPRIME_CONFIRMATION_ROOMING",
+                           "IMPRIME_CONFIRMATION_FAX", "IMPRIME_CONFIRMATION_ROOMING_FAX",
+                           "IMPRIME_CONFIRMATION_SIMPLE", "SELECTION_RESA"})
     EXPECT_TRUE(a.context().defined(name)) << name;
   ASSERT_NE(a.context().WMAIL, nullptr);
   EXPECT_EQ(a.context().WMAIL->window().name(), "$WMAIL");

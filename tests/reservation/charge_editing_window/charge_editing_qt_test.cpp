@@ -3,34 +3,20 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QGuiApplication>
-#include <QImage>
-#include <QScreen>
-#include <QWidget>
 #include <filesystem>
 
 #include "dialogs/dialog_fixture.h"
-#include "platform/ui/qt/qt_backend.h"
+#include "platform/ui/qt_picture.h"
+#include "platform/ui/qt_test_app.h"
 #include "reservation/charge_editing_window/charge_editing_windows.h"
 #include "reservation/pricing/stay_fixture.h"
 
 namespace {
 
-QApplication& application() {
-  static int argc = 1;
-  static char name[] = "reservation_charge_editing_qt_test";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication* app = new QApplication(argc, argv);  // Qt tears itself down at exit
-  return *app;
-}
-
 class ChargeEditingQt : public pricing_test::StayFixture {};
 
 TEST_F(ChargeEditingQt, ArticlePicker) {
-  application();
-  const bool onScreen = QGuiApplication::platformName() == "xcb";
+  uitest::qtApp();
   hotel();
   article(900, "BOUTEILLE DE VIN", {"24.50"});
   article(901, "DINER", {"32"});
@@ -52,19 +38,15 @@ TEST_F(ChargeEditingQt, ArticlePicker) {
       return;
     }
     if (!shot.isNull()) return;
-    QWidget* widget = qt.widget(w);
-    if (!widget) return;
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-    if (onScreen && QGuiApplication::primaryScreen())
-      shot = QGuiApplication::primaryScreen()->grabWindow(widget->winId()).toImage();
-    if (shot.isNull()) shot = widget->grab().toImage();
-    in.closeBox();
+    shot = uitest::windowPicture(qt, w);
+    if (!shot.isNull()) in.closeBox();
   });
   EXPECT_FALSE(reservation::LISTE_ARTICLES_FACTURE(d.ctx, t));
   ASSERT_FALSE(shot.isNull());
   const auto dir = std::filesystem::path(HOTEL_BINARY_DIR) / "test-output" / "charge_editing";
   std::filesystem::create_directories(dir);
-  const auto file = dir / (onScreen ? "liste_articles_facture_xvfb.png" : "liste_articles_facture.png");
+  const auto file =
+      dir / (uitest::onScreen() ? "liste_articles_facture_xvfb.png" : "liste_articles_facture.png");
   ASSERT_TRUE(shot.save(QString::fromStdString(file.string())));
   EXPECT_EQ(shot.width(), 520);
 }

@@ -1,0 +1,32 @@
+#include "reservation/stay_chooser/stay_chooser.h"
+
+#include "data/tables.h"
+
+namespace reservation::stay_chooser {
+
+bool offered(const data::ResaRecord& r) { return r.NUM_RESA_PRINCIPALE == 0 && r.ETAT == 2; }
+
+std::vector<OfferedStay> offeredStays(data::Tables& t) {
+  std::vector<OfferedStay> rows;
+  auto& resa = t.RESA2;
+  const auto kept = resa.saveState();
+  if (resa.setStart(resa.KeyDERNIER_NUM))
+    while (resa.next()) {
+      const auto& r = resa.rec;
+      if (!offered(r)) continue;
+      OfferedStay s;
+      s.position = resa.position();
+      s.number = r.NUM_RESA;
+      s.room = r.NUM_CHAMBRE;
+      s.client = r.NOM_CLIENT;
+      s.booked = r.DATE_RESA;
+      s.arrival = r.DATE_DEBUT;
+      s.end = r.DATE_FIN;
+      s.depositReceived = r.ARRHES_RECU == 1;
+      rows.push_back(s);
+    }
+  resa.restoreState(*kept);
+  return rows;
+}
+
+}  // namespace reservation::stay_chooser
