@@ -324,6 +324,40 @@ TEST_F(ConfirmationRoad, EmailSentToTheServerAndSentAgainByThePrintButton) {
   EXPECT_EQ(r.HEURE_CONFIRM, platform::core::timeValue(10, 30));
 }
 
+// A client without an address: the text goes onto the clipboard; once the address is typed on
+// the tab, the print button sends the e-mail to it, and the validation keeps it with the client.
+TEST_F(ConfirmationRoad, AnAddressTypedAfterTheClipboardIsUsedByThePrintButton) {
+  mailtest::SmtpServer smtp(dir_ / "smtp", "plain");
+  ASSERT_GT(smtp.port(), 0);
+  reservation();
+  settings([&](data::HotelRecord& h) { h.SERVEUR = smtp.host(); });
+  changeClient500([](auto& cli) { cli.EMAIL = ""; });
+  ui.script(
+      "window FICHE_RESA\n"
+      "press Confirmation\n"
+      "press ?RES:TYPE_CONFIRMATION:3\n");
+  ui.then([&](Window&) {
+    EXPECT_EQ(ui.clipboard(), std::string(kFilled) + kSignature);
+    EXPECT_TRUE(ui.messages().empty());
+    EXPECT_TRUE(smtp.received().empty());
+  });
+  ui.script(
+      "set EMAIL marc.dupont@example.fr\n"
+      "press \"Imprimer la confirmation\"\n"
+      "message OK \"F i c h i e r s  E n v o y é s\"\n"
+      "press ?BUTTON1\n");
+  run();
+  EXPECT_TRUE(ui.done());
+  const auto got = smtp.received();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].h.at("rcpt"), "marc.dupont@example.fr");
+  EXPECT_EQ(got[0].text, std::string(kFilled) + kSignature);
+  // The validation keeps the address with the client.
+  data::ClientsRecord cli{};
+  ASSERT_TRUE(clientStored(500, &cli));
+  EXPECT_EQ(cli.EMAIL.view(), "marc.dupont@example.fr");
+}
+
 // A reservation whose type was recorded at an earlier opening: the print button prints by that
 // type (the letter for a telephone confirmation), and prints nothing while no type is recorded.
 TEST_F(ConfirmationRoad, ThePrintButtonOfAnEarlierConfirmation) {
