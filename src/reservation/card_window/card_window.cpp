@@ -122,6 +122,7 @@ enum : int {
   kDateConfirm = 157,
   kTourOperator,
   kPrintConfirmation,
+  kHeureConfirm,
   // Billing tab.
   kCharges = 170,
   kPayments,
@@ -358,6 +359,7 @@ WindowDesc cardWindow() {
           .withName("RES:TYPE_CONFIRMATION")
           .withParent(c::kTab3),
       field(c::kDateConfirm, {92, 120, 50, 12}, "RES:DATE_CONFIRM", "d6", c::kTab3).asReadOnly(),
+      field(c::kHeureConfirm, {144, 120, 30, 12}, "RES:HEURE_CONFIRM", "t1", c::kTab3).asReadOnly(),
       button(c::kPrintConfirmation, {10, 140, 110, 14}, "Imprimer la confirmation")
           .withName("?IMPRIMER_CONFIRMATION")
           .withIcon("PRINTER2.ICO")

@@ -66,6 +66,11 @@ void sendByMail(data::Tables& t, ConfirmationHost& host, const CardFields& card)
   else host.message(std::string(kNoConnection) + o.text, kMailTitle);
 }
 
+// "Arrivée" is offered on a principal not yet in house, as the card's own rules offer it: the
+// type chosen again on a stay in house, billed or cancelled must not bring that stay back in
+// house past the step-back's manager password, nor a member check in apart from its group.
+bool arrivalOffered(const data::ResaRecord& r) { return r.NUM_RESA_PRINCIPALE == 0 && r.ETAT < 2; }
+
 // Step 5 of the option group and step 2 of the print button.
 void sendByType(data::Tables& t, ConfirmationHost& host, const CardFields& card, uint8_t type, bool principal,
                 bool fromPrintButton) {
@@ -261,13 +266,13 @@ void chooseConfirmationType(data::Tables& t, ConfirmationHost& host, const CardF
       r.ETAT = 1;
       host.stateConfirmed();
     }
-    host.enableArrival();
+    if (arrivalOffered(r)) host.enableArrival();
     host.onlyType(type);
   }
   const bool prepared = PREPARE_CONFIRMATION(t, host, card);
   EFFACE_PRESTATIONS_RESA(t);
   if (prepared) sendByType(t, host, card, type, principal, false);
-  host.enableArrival();
+  if (arrivalOffered(r)) host.enableArrival();
   host.refresh();
 }
 

@@ -89,7 +89,8 @@ class ConfirmationHost : public PricingHost {
   virtual MailOutcome sendMail(const MailParts& parts) = 0;
   // The card's controls: the option group redisplayed (the type refused); the state option
   // "reserved" disabled and "confirmed" enabled; the other types' radio buttons hidden for the
-  // rest of this opening; "Arrivée du client" enabled.
+  // rest of this opening; "Arrivée du client" enabled (asked only for a principal not yet in
+  // house).
   virtual void typeRefused() = 0;
   virtual void stateConfirmed() = 0;
   virtual void onlyType(uint8_t type) = 0;

@@ -292,6 +292,30 @@ TEST_F(Confirmation, RefusingTheQuestionLeavesTheTypeAtNone) {
   EXPECT_EQ(storedSettings().MEMO_RESA_RESULT.str(), "");
 }
 
+// "Arrivée" is offered only where the card offers it: on a principal not yet in house.
+TEST_F(Confirmation, TheArrivalIsOfferedOnAPrincipalNotYetInHouse) {
+  struct Case {
+    const char* what;
+    uint8_t state;
+    uint32_t principal;
+    bool offered;
+  };
+  const Case cases[] = {
+      {"reserved", 0, 0, true},          {"confirmed", 1, 0, true},  {"in house", 2, 0, false},
+      {"billed", 3, 0, false},           {"cancelled", 4, 0, false}, {"reserved member", 0, 7, false},
+      {"confirmed member", 1, 7, false},
+  };
+  reserved("0");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    t.RESA.rec.ETAT = c.state;
+    t.RESA.rec.NUM_RESA_PRINCIPALE = c.principal;
+    host.calls.clear();
+    chooseConfirmationType(t, host, card, kTelephone);
+    EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "enableArrival") > 0, c.offered);
+  }
+}
+
 TEST_F(Confirmation, AFailedEmailSaysWhyAndKeepsTheType) {
   reserved("0");
   host.outcome = MailOutcome{6, "Failed to connect"};
