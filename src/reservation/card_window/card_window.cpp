@@ -273,7 +273,8 @@ WindowDesc cardWindow() {
       prompt(211, {10, 100, 60, 10}, "Client", t1),
       field(c::kNumClient, {72, 98, 40, 12}, "RES:NUM_CLIENT", "n7", t1),
       button(c::kChooseClient, {114, 97, 90, 14}, " Choix client principal")
-          .withName("?CHOIX_CLIENT")
+          .withName(rules::ctl::ChooseClient)
+          .withTip("Client présent dans la chambre ")
           .withParent(t1),
       dropList(c::kTitre, {72, 114, 40, 12}, "TITRE_CLIENT").withName("TITRE_CLIENT").withParent(t1),
       field(c::kNom, {114, 114, 140, 12}, "RES:NOM_CLIENT", "s40", t1),
@@ -284,7 +285,10 @@ WindowDesc cardWindow() {
       dropList(c::kForfait, {170, 130, 50, 12}, "RES:CODE_FORFAIT")
           .withName("RES:CODE_FORFAIT")
           .withParent(t1),
-      button(c::kClearPackage, {222, 129, 14, 14}, "X").withName("?EFFACE_FORFAIT").withParent(t1),
+      button(c::kClearPackage, {222, 129, 14, 14}, {})
+          .withName(rules::ctl::ClearPackage)
+          .withIcon("DELETE.ICO")
+          .withParent(t1),
       prompt(214, {240, 132, 30, 10}, "Pays", t1),
       dropList(c::kPays, {272, 130, 50, 12}, "PAYS_CLIENT").withName("PAYS_CLIENT").withParent(t1),
       prompt(215, {10, 148, 60, 10}, "Tél. / Fax", t1),
@@ -293,7 +297,8 @@ WindowDesc cardWindow() {
       prompt(216, {10, 166, 60, 10}, "Facturation", t1),
       field(c::kNumClientFact, {72, 164, 40, 12}, "RES:NUM_CLIENT_FACT", "n7", t1),
       button(c::kChooseBillingClient, {114, 163, 90, 14}, "Choix client facturation")
-          .withName("?CHOIX_CLIENT_FACT")
+          .withName(rules::ctl::ChooseBillingClient)
+          .withTip("Client facturé")
           .withParent(t1),
       dropCombo(c::kTitreFact, {206, 164, 40, 12}, "TITRE_CLIENT_FACT", "s5")
           .withName("TITRE_CLIENT_FACT")
@@ -334,11 +339,11 @@ WindowDesc cardWindow() {
       button(c::kChange, {62, 306, 50, 14}, "Modifier").withName("?CHANGE").withParent(t2),
       button(c::kDelete, {114, 306, 50, 14}, "Supprimer").withName("?DELETE").withParent(t2),
       button(c::kAssign, {180, 306, 50, 14}, "Affecter")
-          .withName("?AFFECTER")
+          .withName(rules::ctl::Assign)
           .withParent(t2)
           .withTip("Affecter une chambre à un ou plusieurs clients du groupe"),
       button(c::kUnassign, {232, 306, 80, 14}, "Annuler Affectation")
-          .withName("?ANNULER_AFFECTATION")
+          .withName(rules::ctl::Unassign)
           .withParent(t2),
       dropCombo(c::kGroupPackage, {330, 306, 50, 12}, "FOR:CODE_FORFAIT", "s5")
           .withName("FOR:CODE_FORFAIT")
@@ -465,8 +470,16 @@ WindowDesc cardWindow() {
           .withTip("Ajouter un article ")
           .withIcon("ARTICLES.ICO"),
       button(c::kTransfer, {404, 272, 44, 14}, "Transfert").withName("?BUTTON13").withParent(t4).asDisabled(),
-      button(c::kSwap, {452, 272, 44, 14}, "Permuter").withName("?PERMUTER").withParent(t4).asDisabled(),
-      button(c::kModify, {500, 272, 46, 14}, "Modifier").withName("?MODIFIER").withParent(t4).asDisabled(),
+      button(c::kSwap, {452, 272, 44, 14}, "Permuter")
+          .withName(rules::ctl::Swap)
+          .withParent(t4)
+          .withTip("Permutation d'une réservation avec une autre")
+          .asDisabled(),
+      button(c::kModify, {500, 272, 46, 14}, "Modifier")
+          .withName(rules::ctl::Modify)
+          .withParent(t4)
+          .withTip("Modification des informations de la réservation (jaune uniquement)")
+          .asDisabled(),
   };
   v.insert(v.end(), fourth.begin(), fourth.end());
   return d;
@@ -788,7 +801,11 @@ class Card : public hotel::Procedure, public DepartureHost {
         forcedRefresh();
         break;
       case c::kShowCharges:
-      case c::kShowChargesConfirmation: voirPrestations(t_, editing_); break;
+      case c::kShowChargesConfirmation:
+        voirPrestations(t_, editing_);
+        // Before the arrival the lines shown are gone again: so are their totals.
+        forcedRefresh();
+        break;
       case c::kArrival: return arrive();
       case c::kPrincipal: backToPrincipal(); break;
       default: break;

@@ -438,18 +438,18 @@ TEST_F(CardRoad, ClientsPickedFromTheListAndABillingNameTyped) {
   ctx.g.GLOBAL_NUM_RESA = 1;
   ui.script(
       "window FICHE_RESA\n"
-      "press ?CHOIX_CLIENT\n"
+      "press ?BUTTON4\n"
       "expect RES:NUM_CLIENT 600\n"
       "expect RES:NOM_CLIENT DURAND\n"
       "expect TITRE_CLIENT MME\n");
   ui.then([&](Window&) { picked = 500; });
   ui.script(
-      "press ?CHOIX_CLIENT_FACT\n"
+      "press ?BUTTON4:2\n"
       "expect RES:NUM_CLIENT_FACT 500\n"
       "expect RES:NOM_CLIENT_FACT MARTIN\n"
       "set RES:NOM_CLIENT_FACT SOCIETE DUPRE\n"
       "expect RES:NUM_CLIENT_FACT 0\n"
-      "press ?EFFACE_FORFAIT\n"
+      "press ?BUTTON20\n"
       "expect RES:CODE_FORFAIT \n");
   ui.then([&](Window& w) { EXPECT_FALSE(w.at(w.number("RES:TARIF_SPECIAL")).disabled); });
   ui.script("close\n");

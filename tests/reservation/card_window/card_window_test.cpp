@@ -152,6 +152,70 @@ TEST_F(CardWindow, EveryTabOfAStayInHouseAndItsChargesRepricedAfterEachChange) {
   EXPECT_TRUE(ui.done());
 }
 
+// A reserved stay has no lines of its own: the charges button shows what the stay would cost
+// as it now stands, and they are gone again once the list is closed. Each change on the first
+// tab is followed by that list, repriced.
+TEST_F(CardWindow, ReservedStayChargesShownRepricedAfterEachChange) {
+  beds("SGL", 2, 0);
+  packageLine("PP", 101, {"0", "50"});
+  packageLine("PP", 102, {"0", "40"});
+  packageLine("DP", 102, {"0", "70"});
+  stay(day(2026, 6, 10), 2);
+  resa().CODE_FORFAIT = "PP";  // per person and night
+  storeResa();
+  ctx.g.GLOBAL_NUM_RESA = 1;
+  struct Step {
+    const char* change;
+    std::vector<std::string> lines;  // room | label | quantity | amount
+    const char* total;
+  };
+  const Step steps[] = {
+      {"", {"12 | PENSION PAR PERSONNE | 4 | 200.00"}, "200.00"},
+      {"set RES:NOMBRE_NUIT 3\n", {"12 | PENSION PAR PERSONNE | 6 | 300.00"}, "300.00"},
+      {"set RES:NB_ADULTES 1\n", {"12 | PENSION PAR PERSONNE | 3 | 150.00"}, "150.00"},
+      // Before the arrival the adults become the new type's beds.
+      {"set RES:TYPE_CHAMBRE SGL\nexpect RES:NB_ADULTES 2\n",
+       {"12 | PENSION PAR PERSONNE | 6 | 240.00"},
+       "240.00"},
+      {"drop RES:CODE_FORFAIT DP\n", {"12 | DEMI-PENSION | 3 | 210.00"}, "210.00"},
+      // Without a package the special price may be typed; it replaces the room's price.
+      {"press ?BUTTON20\n", {"12 | CHAMBRE SIMPLE | 3 | 180.00"}, "180.00"},
+      {"set RES:TARIF_SPECIAL 45\n", {"12 | CHAMBRE SIMPLE | 3 | 135.00"}, "135.00"},
+  };
+  ui.script("window FICHE_RESA\n");
+  for (const Step& s : steps) {
+    ui.script(std::string(s.change) +
+              "press ?BUTTON34\n"
+              "window VOIR_PRESTATIONS\n"
+              "expect TOTAL_PRESTA " +
+              s.total + "\n");
+    ui.then([&, s](Window& w) {
+      SCOPED_TRACE(s.change);
+      std::vector<std::string> shownLines;
+      for (const auto& r : w.at(w.number("#1")).list->rows) {
+        std::string line;
+        for (const auto& cell : r.cells) {
+          if (!line.empty()) line += " | ";
+          line += platform::core::trim(cell.text);
+        }
+        shownLines.push_back(line);
+      }
+      EXPECT_EQ(shownLines, s.lines);
+    });
+    ui.script(
+        "press ?Fermer\n"
+        "window FICHE_RESA\n");
+    ui.then([&, s](Window& w) {
+      SCOPED_TRACE(s.change);
+      EXPECT_TRUE(records().empty());  // shown, not kept
+      EXPECT_EQ(shown(w, "TOTAL_DU"), "0.00");
+    });
+  }
+  ui.script("close\n");
+  run();
+  EXPECT_TRUE(ui.done());
+}
+
 TEST_F(CardWindow, ClosedDaysStepBackAndBackToThePrincipal) {
   t.FERME.clearBuffer();
   t.FERME.rec.DATE = day(2026, 6, 14);
@@ -334,7 +398,7 @@ TEST_F(CardWindow, ChildrenDetailAndTheAssignmentHandOver) {
       "window FICHE_RESA\n"
       "expect RES:NB_ENFANTS 2\n"
       "press Groupe\n"
-      "press ?AFFECTER\n"
+      "press ?BUTTON9\n"
       "window AFFECTATION\n");
   ui.then([&](Window&) {
     handedPackage = ctx.g.GLOBAL_CODE_FORFAIT.str();
