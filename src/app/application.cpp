@@ -106,9 +106,8 @@ Application::Application(StartOptions o) : options_(std::move(o)) {
   settings_ =
       std::make_unique<settings::SettingsContext>(settings::SettingsContext{*context_, *tables_, *managers_});
   settings::defineSettingsProcedures(*settings_);
-  // The reservation list and the deposits list, opened by the planning's buttons, and the
-  // payment dialogs the deposits list calls.
-  reservation::definePaymentDialogs(*context_, *tables_);
+  // The reservation list and the deposits list, opened by the planning's buttons (the deposits
+  // list calls the payment dialogs defined with the card).
   lists_ = std::make_unique<lists::ListsContext>(lists::ListsContext{*context_, *tables_, managers_.get()});
   lists::defineReservationList(*lists_);
   lists::defineDepositsList(*lists_);
