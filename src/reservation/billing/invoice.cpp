@@ -17,7 +17,7 @@ namespace {
 using data::Tables;
 using platform::core::Err;
 
-constexpr int kPlaces = 8;                // every intermediate of the VAT computation
+constexpr int kPlaces = 8;                // every work value of the VAT computation
 constexpr int kSettingsWaitSeconds = 30;  // another workstation taking a reference meanwhile
 
 Decimal at8(const Decimal& d) { return d.rounded(kPlaces); }
@@ -33,7 +33,7 @@ bool inPart(bool extra, InvoicePart part) {
 
 // The VAT contained in an amount with tax at a rate, 8 places.
 Decimal vatIn(const Decimal& withTax, const Decimal& rate) {
-  return withTax - at8(withTax / at8(Decimal(1) + rate / Decimal(100)));
+  return at8(withTax - withTax / (Decimal(1) + rate / Decimal(100)));
 }
 
 void addTo(VatBreakdown& out, unsigned code, const Decimal& withTax, const Decimal& vat) {
@@ -153,7 +153,7 @@ void addLineVat(const ChargeLine& line, const LineVatBasis& basis, const VatSpli
     const std::pair<unsigned, std::pair<Decimal, Decimal>> shares[] =
         {{split.code1, {split.share1, split.rate1}}, {split.code2, {split.share2, split.rate2}}};
     for (const auto& [code, shareRate] : shares) {
-      const Decimal u = at8(at8(m / q) * shareRate.first);
+      const Decimal u = at8(m / q * shareRate.first);
       const Decimal withTax = at8(u * q);
       addTo(out, code, withTax, vatIn(withTax, shareRate.second));
     }
@@ -165,7 +165,7 @@ void addLineVat(const ChargeLine& line, const LineVatBasis& basis, const VatSpli
     return;
   }
   const Decimal u = at8(m / q);
-  const Decimal h = at8(at8(m / at8(Decimal(1) + basis.rate / Decimal(100))) / q);
+  const Decimal h = at8(m / (Decimal(1) + basis.rate / Decimal(100)) / q);
   addTo(out, basis.vatCode, at8(u * q), at8(u * q) - at8(h * q));
 }
 

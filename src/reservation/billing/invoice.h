@@ -91,8 +91,9 @@ struct VatBreakdown {
 };
 
 // The VAT of one line, accumulated by code; a code outside 1..5 adds nothing. The VAT comes from
-// the line's own amount: unit price with tax m / q, without tax (m / (1 + rate / 100)) / q,
-// every intermediate kept with 8 places.
+// the line's own amount: unit price with tax m / q, without tax (m / (1 + rate / 100)) / q.
+// Each work value (the unit prices, the line's amounts and its VAT, the sums by code) is kept
+// with 8 places; inside one expression nothing is rounded, as in the invoice writer.
 void addLineVat(const ChargeLine& line, const LineVatBasis& basis, const VatSplit& split, VatBreakdown& out);
 
 // The VAT of the stay's lines of the part, and its totals stored with 2 places into

@@ -244,9 +244,10 @@ DepartureEnd DEPART(Tables& t, DepartureHost& host) {
   bool pending = false;
   if (isPrincipal(res) && !supplementsCheck(t, host, pending)) return DepartureEnd::Refused;
   TAXE_SEJOUR_PRO(t, host);
-  // The tax routine itself leaves out an exempt stay's own guests and keeps its rooming guests'.
   if (!pending && res.PREFACTURE == 1 && !prof) {
-    AJUSTE_CHANGEMENT_SAISON(t, host);
+    // A stay exempt from the tax gets no season adjustment; the tax routine itself leaves out
+    // its own guests and keeps its rooming guests'.
+    if (res.SANS_TAXE == 0) AJUSTE_CHANGEMENT_SAISON(t, host);
     TAXE_SEJOUR_DEPART(t, TaxLineForm::Departure);
   }
   refreshTotals(t, host);

@@ -108,9 +108,10 @@ DepartureEnd IMPRIME_SITUATION(Tables& t, DepartureHost& host) {
       t.RESA.put();
       if (!letByPeriods(t)) RECALCUL_FORFAIT(t, deferred);
     }
-    // The tax routine leaves out an exempt stay's own guests and keeps its rooming guests'.
+    // As at the departure: no season adjustment for a stay exempt from the tax, whose rooming
+    // guests still pay theirs.
     if (!prof) {
-      AJUSTE_CHANGEMENT_SAISON(t, deferred);
+      if (res.SANS_TAXE == 0) AJUSTE_CHANGEMENT_SAISON(t, deferred);
       TAXE_SEJOUR_DEPART(t, TaxLineForm::Departure);
     }
     run = computeRun(t, host, print, /*withRooming=*/true, /*situation=*/true);

@@ -201,6 +201,18 @@ TEST(InvoiceWriter, WorkedExamples) {
         "  R2 cli 700 FAH26-3 2026-06-14 mode 1 ESPECES du 10.00000000 recu 10.00000000"},
        {{5, "ref FAH26-3 tva 0.00 0.00 10.00 0.00 0.00 transfert 1 etat 3 chambre 2"}},
        12},
+      {"a remaining 12.34 in francs: 80.9450938 stored with 2 places",
+       [](InvoicingHotel& h) {
+         h.addStay({.number = 9, .end = kEnd, .charges = {{.article = 201, .qty = 1, .amount = "12.34"}}});
+       },
+       individual,
+       {"FAC 1 FAH26-12 cli 500 MARTIN 2026-06-14 ttc 12.34000000 ht 11.69668246 tva 0.64331754 c1 "
+        "12.34000000/11.69668246/0.64331754 achat 2.50000000 marge 9.19668246 367.87% regl 0.00000000 reste "
+        "12.34000000 euro 80.95",
+        "  L1 PDJ PETIT DEJEUNER q1 12.34000000 11.69668246 ttc 12.34000000 ht 11.69668246 tva 0.64331754 "
+        "achat 2.50000000/2.50000000 code 1/0 0 10:30:00.00"},
+       {{9, "ref FAH26-12 tva 0.64 0.00 0.00 0.00 0.00 transfert 1 etat 3 chambre 2"}},
+       13},
       {"deposit invoice",
        [](InvoicingHotel& h) {
          h.addStay({.number = 6, .end = day(2026, 7, 10), .state = 1});

@@ -41,6 +41,16 @@ TEST(InvoiceVat, LinesByTheirOwnAmount) {
        {.article = 1, .qty = 3, .amount = dec("100.00")},
        {true, 3, dec("5.5")},
        {"0", "0", "5.21327013", "0", "0"}},
+      {"UnitPriceWithoutTaxRoundedOnce",
+       // (1.00 / 1.055) / 4 = 0.2369668246... -> 0.23696682, not 0.94786730 / 4 -> 0.23696683.
+       {.article = 1, .qty = 4, .amount = dec("1.00")},
+       {true, 1, dec("5.5")},
+       {"0.05213272", "0", "0", "0", "0"}},
+      {"SplitShareOfTheUnitPriceRoundedOnce",
+       // (1.01 / 7) x 0.75 = 0.10821428571... -> 0.10821429, not 0.14428571 x 0.75 -> 0.10821428.
+       {.article = 1, .package = "DP", .qty = 7, .amount = dec("1.01")},
+       {true, 4, dec("20"), true},
+       {"0.06886364", "0.04208334", "0", "0", "0"}},
       {"PackageNotSplitAtItsArticleRate",
        {.article = 1, .package = "DP", .qty = 2, .amount = dec("120.00")},
        {true, 2, dec("20")},

@@ -258,6 +258,35 @@ TEST_F(Departure, DebtorAccountOnTheBaseStillAsksForTheExtras) {
   EXPECT_EQ(stored().MT_SOLDE.value(), dec("240.00"));
 }
 
+// The night of 12 June falls in season 2 (95.00 instead of 80.00): the situation print and the
+// departure add the season adjustment, but not to a stay exempt from the tax.
+TEST_F(Departure, TheSeasonAdjustmentOnlyForAStayNotExemptFromTheTax) {
+  period(day(2026, 6, 12), 2);
+  struct Case {
+    uint32_t resa;
+    uint8_t exempt;
+    const char* due;
+  };
+  for (const Case& c : {Case{2, 0, "255.00"}, Case{3, 1, "240.00"}}) {
+    SCOPED_TRACE(c.resa);
+    stay(day(2026, 6, 10), 3, 2);
+    t.RESA.rec.NUM_RESA = c.resa;
+    t.RESA.rec.NUM_CLIENT_FACT = 500;
+    t.RESA.rec.SANS_TAXE = c.exempt;
+    storeResa();
+    chargeLine(101, 3, "240.00", "N");
+    refreshTotals(t, host);
+    host.printed.clear();
+    ASSERT_EQ(IMPRIME_SITUATION(t, host), DepartureEnd::Billed);
+    ASSERT_EQ(host.printed.size(), 1u);
+    EXPECT_EQ(host.printed[0].due, dec(c.due));
+    host.payments = {{1, {}}};
+    ASSERT_EQ(DEPART(t, host), DepartureEnd::Billed);
+    EXPECT_EQ(stored().MT_DU.value(), dec(c.due));
+    EXPECT_EQ(lines().size(), c.exempt ? 1u : 2u);
+  }
+}
+
 TEST_F(Departure, NothingToInvoiceIsMarkedTransferred) {
   t.PRESTATIONS2.rec.NUM_RESA = 1;
   ASSERT_TRUE(t.PRESTATIONS2.get(t.PRESTATIONS2.KeyRESA));
