@@ -555,10 +555,12 @@ bool repricePackageLine(Tables& t, PricingHost& host, Pricer& pricer, Card card)
     pricer.packageLineAmount(article, pricedQuantity(shown, period, monthly && mode == kOncePerStay),
                              pre.MONTANT_ARTICLE);
     if (compositionExists(t, package)) {
-      // Repriced, the line gives up the composition's share of its own room's adults only
-      // (those adults alone with no night): the children's share stays in the composition
-      // line, the children lines keeping their package price.
-      const uint32_t persons = res.NOMBRE_NUIT == 0 ? adults : adults * res.NOMBRE_NUIT;
+      // The line gives up the composition's share of the persons it covers: the adults of a
+      // rooming room; the adults and the children of the bands in the own room, whose children
+      // lines keep their full package price. The composition line bills the same persons, so
+      // that the two together still bill the package's price.
+      const uint32_t persons = rooming ? (res.NOMBRE_NUIT == 0 ? adults : adults * res.NOMBRE_NUIT)
+                                       : base * (adults + res.NB_ENF_AGE1 + res.NB_ENF_AGE2);
       pre.MONTANT_ARTICLE = pre.MONTANT_ARTICLE.value() - t.ARTCOMP.rec.PCENT.value() * Decimal(persons);
     }
     if (freeRoom) pre.MONTANT_ARTICLE = 0;

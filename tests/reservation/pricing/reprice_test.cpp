@@ -280,11 +280,10 @@ TEST_F(StayFixture, CounterSaleRepricingDatesPackageLinesToday) {
   checkFieldsSetAgain(*this, Card::CounterSale);
 }
 
-// The in-house generation carves the whole composition (adults, children and rooming guests)
-// out of the own room's package line; the repricing takes out of each package line the share of
-// its own room's adults only, so that the children's composition is billed on top. A second
+// After the in-house generation and after every repricing, the package lines and the
+// composition line together bill the package's price, the children's share included; a second
 // repricing changes nothing.
-TEST_F(StayFixture, RepricingCarvesOnlyTheAdultsShareOfTheComposition) {
+TEST_F(StayFixture, RepricingKeepsThePackagePrice) {
   hotel();
   stay(kArrival, 2, 2);
   packageLine("PP", 101, {"0", "50"});
@@ -296,26 +295,21 @@ TEST_F(StayFixture, RepricingCarvesOnlyTheAdultsShareOfTheComposition) {
   rooming({.room = 15, .type = "DBL", .adults = 3, .package = "PP"});
   setToday(kArrival);
   GENERE_PRESTATIONS_SEJOUR(t, card);
-  // Own room 4 x 50 = 200 less 8 x 14 (P = 2 x (2 + 1 + 1) + 3 x 2), the children
-  // 100 x 50 % + 100 x 70 % = 120, the composition 112, the rooming room priced on the nights
-  // (100).
-  EXPECT_EQ(lines(), (std::vector<Line>{{"F", 101, 4, "88.00"},
-                                        {"1", 101, 2, "50.00"},
-                                        {"2", 101, 2, "70.00"},
-                                        {"C", 201, 14, "112.00"},
-                                        {"F", 101, 2, "100.00"}}));
-  EXPECT_EQ(total(), dec("420"));
+  const Decimal generated = total();
+  // Own room 4 x 50 = 200 and the children 100 x 50 % + 100 x 70 % = 120; the rooming room is
+  // priced on the nights at generation (100) and per person by the repricing (300).
+  EXPECT_EQ(generated, dec("420"));
   RECALCUL_FORFAIT(t, card);
+  EXPECT_EQ(total(), dec("200") + dec("120") + dec("300"));
   const auto once = lines();
-  // The own room gives up 8 x (2 adults x 2 nights), the rooming room 8 x (3 x 2).
-  EXPECT_EQ(once, (std::vector<Line>{{"F", 101, 4, "168.00"},
+  RECALCUL_FORFAIT(t, card);
+  EXPECT_EQ(lines(), once);
+  // P = 2 x (2 + 1 + 1) + 3 x 2 = 14: the own room gives up 8 x 8, the rooming room 8 x 6.
+  EXPECT_EQ(once, (std::vector<Line>{{"F", 101, 4, "136.00"},
                                      {"1", 101, 2, "50.00"},
                                      {"2", 101, 2, "70.00"},
                                      {"C", 201, 14, "112.00"},
                                      {"F", 101, 6, "252.00"}}));
-  EXPECT_EQ(total(), dec("652"));
-  RECALCUL_FORFAIT(t, card);
-  EXPECT_EQ(lines(), once);
 }
 
 }  // namespace

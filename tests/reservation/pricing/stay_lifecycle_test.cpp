@@ -205,19 +205,17 @@ TEST_F(StayFixture, RealisticStayFromReservationToDeparture) {
   chargeLine(900, 2, "9.00");
 
   // Departure on 3 July: the professional tourist tax (after the season adjustment, which a
-  // package stay never gets), then the repricing before the invoice, which takes only the
-  // adults' breakfasts out of the package line.
+  // package stay never gets), then the repricing before the invoice.
   setToday(day(2026, 7, 3));
   resa().PREFACTURE = 1;
   ASSERT_TRUE(t.RESA.put());
   TAXE_SEJOUR_PRO(t, card);
   RECALCUL_FORFAIT(t, card);
   std::vector<Line> billed = inHouse;
-  billed[0] = {"F", 101, 10, "520.00"};  // 600.00 less 8.00 x 2 adults x 5 nights
   billed.push_back({"", 900, 2, "9.00"});
   billed.push_back({"", 301, 4, "6.00"});  // 1 and 2 July x 2 adults x 1.50, paid by the family
   EXPECT_EQ(lines(), billed);
-  EXPECT_EQ(total(), dec("1055"));
+  EXPECT_EQ(total(), dec("975"));
   auto r = records();
   ASSERT_EQ(r.size(), 6u);
   EXPECT_EQ(r[5].EXTRA, 1);
