@@ -239,16 +239,18 @@ std::string name(const char* what, int tab, bool scroll) {
 void registerAll() {
   for (bool scroll : {false, true})
     for (int tab = 1; tab <= rl::kTabCount; ++tab) {
-      benchmark::RegisterBenchmark(name("BM_List", tab, scroll).c_str(),
-                                   [tab, scroll](benchmark::State& s) { listSide(s, tab, scroll); })
-          ->Unit(benchmark::kMillisecond)
-          ->Repetitions(kRepetitions)
-          ->ReportAggregatesOnly(true);
-      benchmark::RegisterBenchmark(name("BM_Raw", tab, scroll).c_str(),
-                                   [tab, scroll](benchmark::State& s) { rawSide(s, tab, scroll); })
-          ->Unit(benchmark::kMillisecond)
-          ->Repetitions(kRepetitions)
-          ->ReportAggregatesOnly(true);
+      // A reading of the whole list takes about half a second: a few of them to a repetition.
+      const double minTime = tab == rl::kTabCount ? 3.0 : 0.5;
+      auto add = [&](const char* what, void (*side)(benchmark::State&, int, bool)) {
+        benchmark::RegisterBenchmark(name(what, tab, scroll).c_str(),
+                                     [=](benchmark::State& s) { side(s, tab, scroll); })
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(minTime)
+            ->Repetitions(kRepetitions)
+            ->ReportAggregatesOnly(true);
+      };
+      add("BM_List", &listSide);
+      add("BM_Raw", &rawSide);
     }
 }
 
