@@ -15,7 +15,8 @@
 // overbooked. The period is the list's opening one: the first of the month to today.
 //
 //   bench_reservation_list [google benchmark options]
-// At the end it prints the medians and the ratios.
+// It first checks that both sides read the same reservations in the same order on every tab;
+// at the end it prints the medians and the ratios.
 
 #include "bench_support.h"
 #include "data/tables.h"
@@ -122,7 +123,6 @@ std::string conditions(int tab) {
   }
 }
 
-// The key the statement reads through: the one the tab's first condition leads with.
 // The key the statement reads through (the one the tab's first condition leads with) and the
 // condition its index asks for (the date keys leave out the empty dates).
 std::pair<std::string, std::string> indexFor(int tab, const platform::tables::RecordLayout& L) {
@@ -141,55 +141,93 @@ std::pair<std::string, std::string> indexFor(int tab, const platform::tables::Re
   }
 }
 
+// The tab's rows read by SQLite on the reservations' file, the clients' file attached, the
+// tab's values bound; `one` reads a row again by its record number.
+struct RawTab {
+  bench::Raw res;
+  sqlite3_stmt* rows = nullptr;
+  sqlite3_stmt* one = nullptr;
+  explicit RawTab(int tab) : res(benchHotel().h.files().resolve(benchHotel().h.t().RESA.fileName())) {
+    auto& t = benchHotel().h.t();
+    const std::string clients = benchHotel().h.files().resolve(t.CLIENTS.fileName());
+    sqlite3_stmt* attach = res.prepare("ATTACH DATABASE ?1 AS cli");
+    sqlite3_bind_text(attach, 1, clients.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_step(attach);
+    sqlite3_finalize(attach);
+    const bool joined = rl::resaTab(tab).needsClient;
+    const auto [index, indexed] = indexFor(tab, t.RESA.layout());
+    const std::string order =
+        rl::resaTab(tab).order == data::ResaRecord::keyDATE ? "r.DATE_DEBUT, r._pos" : "r.NUM_RESA DESC";
+    rows = res.prepare(std::string("SELECT r.*") + (joined ? ", c.PROF" : "") + " FROM rec r" + index +
+                       (joined ? " LEFT JOIN cli.rec c ON c.NUM_CLI = r.NUM_CLIENT_FACT" : "") + " WHERE " +
+                       indexed + conditions(tab) + " ORDER BY " + order);
+    one = res.prepare("SELECT * FROM rec WHERE _pos = ?1");
+    const auto& v = period();
+    sqlite3_bind_int64(rows, 1, v.first);
+    sqlite3_bind_int64(rows, 2, v.last);
+    sqlite3_bind_int64(rows, 3, v.today);
+    sqlite3_bind_int64(rows, 4, v.client);
+  }
+  ~RawTab() {
+    sqlite3_finalize(rows);
+    sqlite3_finalize(one);
+  }
+  RawTab(const RawTab&) = delete;
+  RawTab& operator=(const RawTab&) = delete;
+};
+
 void rawSide(benchmark::State& state, int tab, bool scroll) {
   prepare();
-  auto& t = benchHotel().h.t();
-  auto& files = benchHotel().h.files();
-  bench::Raw res(files.resolve(t.RESA.fileName()));
-  const std::string clients = files.resolve(t.CLIENTS.fileName());
-  sqlite3_stmt* attach = res.prepare("ATTACH DATABASE ?1 AS cli");
-  sqlite3_bind_text(attach, 1, clients.c_str(), -1, SQLITE_TRANSIENT);
-  sqlite3_step(attach);
-  sqlite3_finalize(attach);
-  const bool joined = rl::resaTab(tab).needsClient;
-  const auto [index, indexed] = indexFor(tab, t.RESA.layout());
-  const std::string order =
-      rl::resaTab(tab).order == data::ResaRecord::keyDATE ? "r.DATE_DEBUT, r._pos" : "r.NUM_RESA DESC";
-  sqlite3_stmt* rows =
-      res.prepare(std::string("SELECT r.*") + (joined ? ", c.PROF" : "") + " FROM rec r" + index +
-                  (joined ? " LEFT JOIN cli.rec c ON c.NUM_CLI = r.NUM_CLIENT_FACT" : "") + " WHERE " +
-                  indexed + conditions(tab) + " ORDER BY " + order);
-  sqlite3_stmt* one = res.prepare("SELECT * FROM rec WHERE _pos = ?1");
-  const auto& v = period();
-  sqlite3_bind_int64(rows, 1, v.first);
-  sqlite3_bind_int64(rows, 2, v.last);
-  sqlite3_bind_int64(rows, 3, v.today);
-  sqlite3_bind_int64(rows, 4, v.client);
+  RawTab raw(tab);
   long long count = 0;
   std::vector<long long> positions;
   for (auto _ : state) {
     long long sum = 0;
     count = 0;
     positions.clear();
-    sqlite3_exec(res.db, "BEGIN", nullptr, nullptr, nullptr);
-    while (sqlite3_step(rows) == SQLITE_ROW) {
-      sum += bench::readRow(rows);
-      positions.push_back(sqlite3_column_int64(rows, 0));
+    sqlite3_exec(raw.res.db, "BEGIN", nullptr, nullptr, nullptr);
+    while (sqlite3_step(raw.rows) == SQLITE_ROW) {
+      sum += bench::readRow(raw.rows);
+      positions.push_back(sqlite3_column_int64(raw.rows, 0));
       ++count;
     }
-    sqlite3_reset(rows);
-    sqlite3_exec(res.db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_reset(raw.rows);
+    sqlite3_exec(raw.res.db, "COMMIT", nullptr, nullptr, nullptr);
     if (scroll)
       for (long long pos : positions) {
-        sqlite3_bind_int64(one, 1, pos);
-        if (sqlite3_step(one) == SQLITE_ROW) sum += bench::readRow(one);
-        sqlite3_reset(one);
+        sqlite3_bind_int64(raw.one, 1, pos);
+        if (sqlite3_step(raw.one) == SQLITE_ROW) sum += bench::readRow(raw.one);
+        sqlite3_reset(raw.one);
       }
     benchmark::DoNotOptimize(sum);
   }
   state.counters["rows"] = static_cast<double>(count);
-  sqlite3_finalize(rows);
-  sqlite3_finalize(one);
+}
+
+// Both sides read the same reservations in the same order, tab by tab: false, with the tab
+// named, when they do not.
+bool sameRows() {
+  prepare();
+  auto& t = benchHotel().h.t();
+  t.RESA.open();
+  t.CLIENTS.open();
+  bool same = true;
+  for (int tab = 1; tab <= rl::kTabCount; ++tab) {
+    std::vector<long long> list, raw;
+    for (const auto& r : rl::readTab(t, tab, period())) list.push_back(r.number);
+    RawTab side(tab);
+    const int number = bench::columnOf(t.RESA.layout(), "NUM_RESA");
+    while (sqlite3_step(side.rows) == SQLITE_ROW) raw.push_back(sqlite3_column_int64(side.rows, number));
+    if (list != raw) {
+      std::fprintf(stderr, "%.*s: the list reads %zu rows, SQLite %zu, not the same\n",
+                   static_cast<int>(rl::resaTab(tab).caption.size()), rl::resaTab(tab).caption.data(),
+                   list.size(), raw.size());
+      same = false;
+    }
+  }
+  t.CLIENTS.close();
+  t.RESA.close();
+  return same;
 }
 
 constexpr int kRepetitions = 9;
@@ -201,25 +239,34 @@ std::string name(const char* what, int tab, bool scroll) {
 void registerAll() {
   for (bool scroll : {false, true})
     for (int tab = 1; tab <= rl::kTabCount; ++tab) {
-      benchmark::RegisterBenchmark(name("BM_List", tab, scroll).c_str(),
-                                   [tab, scroll](benchmark::State& s) { listSide(s, tab, scroll); })
-          ->Unit(benchmark::kMillisecond)
-          ->Repetitions(kRepetitions)
-          ->ReportAggregatesOnly(true);
-      benchmark::RegisterBenchmark(name("BM_Raw", tab, scroll).c_str(),
-                                   [tab, scroll](benchmark::State& s) { rawSide(s, tab, scroll); })
-          ->Unit(benchmark::kMillisecond)
-          ->Repetitions(kRepetitions)
-          ->ReportAggregatesOnly(true);
+      // A reading of the whole list takes about half a second: a few of them to a repetition.
+      const double minTime = tab == rl::kTabCount ? 3.0 : 0.5;
+      auto add = [&](const char* what, void (*side)(benchmark::State&, int, bool)) {
+        benchmark::RegisterBenchmark(name(what, tab, scroll).c_str(),
+                                     [=](benchmark::State& s) { side(s, tab, scroll); })
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(minTime)
+            ->Repetitions(kRepetitions)
+            ->ReportAggregatesOnly(true);
+      };
+      add("BM_List", &listSide);
+      add("BM_Raw", &rawSide);
     }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  // The repetitions of every benchmark are interleaved at random, so that a change of the
+  // machine's load falls on both sides of a ratio alike (a later option overrides it).
+  std::vector<char*> args(argv, argv + argc);
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   std::printf("Bench hotel: %d rooms, %lld reservations over %d years\n", bench::kRooms, benchHotel().stays,
               bench::kYears);
+  if (!sameRows()) return 1;
   registerAll();
   bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -47,11 +47,14 @@ class DepositsBrowse : public BrowseList {
   }
 };
 
-class ListeDesArrhes : public hotel::Procedure {
+class ListeDesArrhes : public ListProcedure {
  public:
   explicit ListeDesArrhes(ListsContext& c)
-      : Procedure(c.app, "LISTE_DES_ARRHES", layout()),
-        c_(c),
+      : ListProcedure(c, "LISTE_DES_ARRHES", layout(), kSheet,
+                      {&c.tables.RESA, &c.tables.RESA2, &c.tables.ARTICLES, &c.tables.FACTURES,
+                       &c.tables.LG_FACT, &c.tables.REGLEMENTS, &c.tables.HOTEL, &c.tables.MODEREGL,
+                       &c.tables.PRESTATIONS, &c.tables.PRE_REGL, &c.tables.PRE_REGL2, &c.tables.ROOMING,
+                       &c.tables.CHAMBRES}),
         t_(c.tables),
         rows_(
             c.tables,
@@ -71,36 +74,6 @@ class ListeDesArrhes : public hotel::Procedure {
     list_.addColumn("DATE LIMITE", Var::of(r.DATE_LIMITE_ARRHES), "d5", 40);
     list_.addColumn("MONTANT", Var::of(r.MONTANT_ARRHES), "n-10.2", 46);
     list_.setLocator(0);
-  }
-
-  Level init() override {
-    tables_.emplace(c_, std::vector<platform::tables::Table*>{&t_.RESA, &t_.RESA2, &t_.ARTICLES, &t_.FACTURES,
-                                                              &t_.LG_FACT, &t_.REGLEMENTS, &t_.HOTEL,
-                                                              &t_.MODEREGL, &t_.PRESTATIONS, &t_.PRE_REGL,
-                                                              &t_.PRE_REGL2, &t_.ROOMING, &t_.CHAMBRES});
-    return Procedure::init();
-  }
-
-  void kill() override {
-    Procedure::kill();
-    tables_.reset();
-  }
-
-  Level onWindowEvent(const Event& e) override {
-    const Level l = Procedure::onWindowEvent(e);
-    if (e.kind == EventKind::OpenWindow) {
-      since_ = dp::openingSince(platform::core::today());
-      g.DATE_ARRHES_RECU = since_.v;
-      display(kSince);
-      refreshForce();
-    }
-    return l;
-  }
-
-  Level onNewSelection(const Event& e) override {
-    const Level l = Procedure::onNewSelection(e);
-    if (e.control == kSheet) refreshForce();
-    return l;
   }
 
   Level onAccepted(const Event& e) override {
@@ -131,7 +104,12 @@ class ListeDesArrhes : public hotel::Procedure {
   }
 
  private:
-  void refreshForce() {
+  void opened() override {
+    since_ = dp::openingSince(platform::core::today());
+    g.DATE_ARRHES_RECU = since_.v;
+    display(kSince);
+  }
+  void refreshForce() override {
     list_.refresh(true);
     count_ = list_.count();
   }
@@ -251,13 +229,11 @@ class ListeDesArrhes : public hotel::Procedure {
     return d;
   }
 
-  ListsContext& c_;
   data::Tables& t_;
   platform::tables::Date since_{};
   int count_ = 0;
   DepositRows rows_;
   DepositsBrowse list_;
-  std::optional<ListTables> tables_;
 };
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace lists::reservation_list {
 
@@ -265,27 +264,32 @@ std::vector<ListedResa> readTab(data::Tables& t, int tab, const TabValues& v) {
   const Narrowing n = narrowing(d.number, v);
   auto& resa = t.RESA;
   std::vector<ListedResa> rows;
-  // The professional flag of each billing client, read once per reading: only the clients that
-  // have a row flagged at all are read (their first row by number decides, as the view's join).
-  std::unordered_set<uint32_t> flagged;
+  // CLI:PROF of every client flagged at all, read afresh at each reading (a client left out
+  // reads 0, as a missing one does). The billing client's test then goes into the walk as the
+  // set of numbers it asks for, so the records of the other clients are not read.
+  std::unordered_map<uint32_t, uint8_t> prof;
+  std::vector<C> walkConditions = conditions(d.number, v);
   if (d.needsClient) {
     auto& cli = t.CLIENTS;
-    const WalkConditions pro(cli, {{data::ClientsRecord::layout().fieldIndex("PROF"), Op::Ne, 0}});
-    if (cli.setStart(-1))
-      while (cli.next()) flagged.insert(static_cast<uint32_t>(cli.rec.NUM_CLI.v));
-  }
-  std::unordered_map<uint32_t, uint8_t> prof;
-  auto profOf = [&](uint32_t client) -> uint8_t {
-    if (!flagged.contains(client)) return 0;
-    auto [it, added] = prof.try_emplace(client, 0);
-    if (added) {
-      t.CLIENTS.clearBuffer();
-      t.CLIENTS.rec.NUM_CLI = static_cast<int32_t>(client);
-      if (t.CLIENTS.get(t.CLIENTS.KeyNUM_CLI)) it->second = t.CLIENTS.rec.PROF;
+    {
+      const WalkConditions flagged(cli, {{data::ClientsRecord::layout().fieldIndex("PROF"), Op::Ne, 0}});
+      if (cli.setStart(-1))
+        while (cli.next()) prof.emplace(static_cast<uint32_t>(cli.rec.NUM_CLI.v), cli.rec.PROF);
     }
-    return it->second;
+    // "Facturées" asks for a flag of 0: every client flagged at all is left out; the others ask
+    // for a flag of 1.
+    const bool individual = d.number == 4;
+    std::vector<long long> set;
+    for (const auto& [client, flag] : prof)
+      if (individual || flag == 1) set.push_back(client);
+    static const int fact = field("NUM_CLIENT_FACT");
+    walkConditions.push_back(individual ? C::notIn(fact, std::move(set)) : C::in(fact, std::move(set)));
+  }
+  auto profOf = [&](uint32_t client) -> uint8_t {
+    auto it = prof.find(client);
+    return it == prof.end() ? 0 : it->second;
   };
-  const WalkConditions walk(resa, conditions(d.number, v));
+  const WalkConditions walk(resa, std::move(walkConditions));
   bool positioned;
   if (n.ranged) {
     resa.clearBuffer();

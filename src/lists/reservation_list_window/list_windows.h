@@ -1,8 +1,10 @@
 #pragma once
 // The reservation list LISTE_DES_RESA, the back-office window over the reservations opened from
 // the planning, and what it shares with the deposits list: the application's context, tables
-// and table managers, and the tables a window keeps open.
+// and table managers, the tables a window keeps open, and the list window's procedure.
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "dialogs/context.h"
@@ -34,6 +36,29 @@ class ListTables {
  private:
   ListsContext& c_;
   std::vector<platform::tables::Table*> managed_, direct_;
+};
+
+// A list window's procedure: its tables open from init() to kill(), its list read again when
+// the window opens (after opened()) and at each change of tab of its sheet.
+class ListProcedure : public hotel::Procedure {
+ public:
+  ListProcedure(ListsContext& c, std::string name, const platform::ui::WindowDesc& desc, int sheet,
+                std::vector<platform::tables::Table*> tables);
+
+  platform::ui::Level init() override;
+  void kill() override;
+  platform::ui::Level onWindowEvent(const platform::ui::Event& e) override;
+  platform::ui::Level onNewSelection(const platform::ui::Event& e) override;
+
+ protected:
+  virtual void opened() {}          // the window has opened: the values the first reading needs
+  virtual void refreshForce() = 0;  // the list read again from its first row
+
+ private:
+  ListsContext& c_;
+  int sheet_;
+  std::vector<platform::tables::Table*> tableList_;
+  std::optional<ListTables> tables_;
 };
 
 void LISTE_DES_RESA(ListsContext& c);

@@ -36,6 +36,35 @@ ListTables::~ListTables() {
   for (auto* t : direct_) t->close();
 }
 
+ListProcedure::ListProcedure(ListsContext& c, std::string name, const WindowDesc& desc, int sheet,
+                             std::vector<platform::tables::Table*> tables)
+    : Procedure(c.app, std::move(name), desc), c_(c), sheet_(sheet), tableList_(std::move(tables)) {}
+
+Level ListProcedure::init() {
+  tables_.emplace(c_, tableList_);
+  return Procedure::init();
+}
+
+void ListProcedure::kill() {
+  Procedure::kill();
+  tables_.reset();
+}
+
+Level ListProcedure::onWindowEvent(const Event& e) {
+  const Level l = Procedure::onWindowEvent(e);
+  if (e.kind == EventKind::OpenWindow) {
+    opened();
+    refreshForce();
+  }
+  return l;
+}
+
+Level ListProcedure::onNewSelection(const Event& e) {
+  const Level l = Procedure::onNewSelection(e);
+  if (e.control == sheet_) refreshForce();
+  return l;
+}
+
 ReservationsBrowse::ReservationsBrowse(ProcedureWindow& owner, int control, data::Tables& t,
                                        std::function<int()> tab, std::function<rl::TabValues()> values)
     : TabRowsHolder{ReservationTabRows(
@@ -116,46 +145,19 @@ enum : int {
 
 constexpr int tabControl(int tab) { return kTab1 + tab - 1; }
 
-class ListeDesResa : public hotel::Procedure {
+class ListeDesResa : public ListProcedure {
  public:
   explicit ListeDesResa(ListsContext& c)
-      : Procedure(c.app, "LISTE_DES_RESA", layout()),
-        c_(c),
+      : ListProcedure(c, "LISTE_DES_RESA", layout(), kSheet,
+                      {&c.tables.RESA, &c.tables.RESA2, &c.tables.CLIENTS, &c.tables.CHAMBRES,
+                       &c.tables.ROOMING, &c.tables.PRESTATIONS, &c.tables.PRE_REGL, &c.tables.ARTICLES,
+                       &c.tables.FORFAIT, &c.tables.TVA, &c.tables.HOTEL, &c.tables.HOTEL2,
+                       &c.tables.FACTURES, &c.tables.LG_FACT, &c.tables.REGLEMENTS, &c.tables.MODEREGL}),
         t_(c.tables),
         list_(
             *this, kList, c.tables, [this] { return currentTab(); }, [this] { return values(); }) {
     bindLocal("LOCAL_DATE_DEBUT", first_);
     bindLocal("LOCAL_DATE_FIN", last_);
-  }
-
-  Level init() override {
-    tables_.emplace(c_, std::vector<platform::tables::Table*>{&t_.RESA, &t_.RESA2, &t_.CLIENTS, &t_.CHAMBRES,
-                                                              &t_.ROOMING, &t_.PRESTATIONS, &t_.PRE_REGL,
-                                                              &t_.ARTICLES, &t_.FORFAIT, &t_.TVA, &t_.HOTEL,
-                                                              &t_.HOTEL2, &t_.FACTURES, &t_.LG_FACT,
-                                                              &t_.REGLEMENTS, &t_.MODEREGL});
-    return Procedure::init();
-  }
-
-  void kill() override {
-    Procedure::kill();
-    tables_.reset();
-  }
-
-  Level onWindowEvent(const Event& e) override {
-    const Level l = Procedure::onWindowEvent(e);
-    if (e.kind == EventKind::OpenWindow) {
-      setPeriod(rl::openingPeriod(platform::core::today()));
-      g.GLOBAL_NUM_CLI = 0;
-      refreshForce();
-    }
-    return l;
-  }
-
-  Level onNewSelection(const Event& e) override {
-    const Level l = Procedure::onNewSelection(e);
-    if (e.control == kSheet) refreshForce();
-    return l;
   }
 
   Level onAccepted(const Event& e) override {
@@ -224,7 +226,11 @@ class ListeDesResa : public hotel::Procedure {
     display(kStart);
     display(kEnd);
   }
-  void refreshForce() {
+  void opened() override {
+    setPeriod(rl::openingPeriod(platform::core::today()));
+    g.GLOBAL_NUM_CLI = 0;
+  }
+  void refreshForce() override {
     list_.refresh(true);
     nbResa_ = static_cast<uint32_t>(list_.count());
   }
@@ -399,12 +405,10 @@ class ListeDesResa : public hotel::Procedure {
     return d;
   }
 
-  ListsContext& c_;
   data::Tables& t_;
   platform::tables::Date first_{}, last_{};
   uint32_t nbResa_ = 0;  // LOCAL_NB_RESA
   ReservationsBrowse list_;
-  std::optional<ListTables> tables_;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <string>
 
 #include "platform/tables/file_registry.h"
 #include "platform/tables/internal.h"
@@ -22,6 +23,9 @@ constexpr int kForward = 0, kBackward = 1;
 constexpr int kLimitParam = 90;
 constexpr int kBatch[] = {8, 16, 64, 256};
 constexpr int kLastBatch = static_cast<int>(std::size(kBatch)) - 1;
+bool isSet(Table::WalkCondition::Op op) {
+  return op == Table::WalkCondition::Op::In || op == Table::WalkCondition::Op::NotIn;
+}
 }  // namespace
 
 struct TableState {
@@ -71,6 +75,7 @@ struct Table::Impl {
   uint64_t lostSeen = 0;  // the file's count of lost writes when this stream began
   int locks = 0;
   std::vector<Table::WalkCondition> wconds;  // tested by the walk queries
+  std::vector<std::string> wsets;            // the sets of In / NotIn as JSON arrays, by condition
 
   size_t bs() const { return L.bufferSize; }
   const std::string& file() const { return path.empty() ? fileName : path; }
@@ -177,11 +182,22 @@ struct Table::Impl {
     } else if (level >= 0) {
       conds.push_back(std::string("_pos ") + (back ? "<" : ">") + (incl ? "=" : "") + " ?1");
     }
-    static constexpr const char* kOps[] = {" = ", " <> ", " < ", " <= ", " > ", " >= "};
-    for (size_t i = 0; i < wconds.size(); ++i)
+    // A set is one bound JSON array, read by SQLite's json_each: the statement's text does not
+    // depend on the set, however large.
+    static constexpr const char* kOps[] = {" = ",
+                                           " <> ",
+                                           " < ",
+                                           " <= ",
+                                           " > ",
+                                           " >= ",
+                                           " IN (SELECT value FROM json_each(",
+                                           " NOT IN (SELECT value FROM json_each("};
+    for (size_t i = 0; i < wconds.size(); ++i) {
+      const auto op = wconds[i].op;
       conds.push_back(detail::quoteIdent(L.fields[static_cast<size_t>(wconds[i].field)].name) +
-                      kOps[static_cast<size_t>(wconds[i].op)] + "?" +
-                      std::to_string(kLimitParam + 1 + static_cast<int>(i)));
+                      kOps[static_cast<size_t>(op)] + "?" +
+                      std::to_string(kLimitParam + 1 + static_cast<int>(i)) + (isSet(op) ? "))" : ""));
+    }
     for (size_t i = 0; i < conds.size(); ++i) t += (i ? " AND " : " WHERE ") + conds[i];
     return t + orderBy(dir) + " LIMIT ?" + std::to_string(kLimitParam);
   }
@@ -197,8 +213,12 @@ struct Table::Impl {
                                      : cache.byText(walkSql(dir, level, incl), file());
     if (!s) return false;
     StmtReset r{s};
-    for (size_t i = 0; i < wconds.size(); ++i)
-      sqlite3_bind_int64(s, kLimitParam + 1 + static_cast<int>(i), wconds[i].value);
+    for (size_t i = 0; i < wconds.size(); ++i) {
+      const int param = kLimitParam + 1 + static_cast<int>(i);
+      if (isSet(wconds[i].op))
+        sqlite3_bind_text(s, param, wsets[i].data(), static_cast<int>(wsets[i].size()), SQLITE_STATIC);
+      else sqlite3_bind_int64(s, param, wconds[i].value);
+    }
     if (level >= 0) {
       if (wkey < 0) {
         sqlite3_bind_int64(s, 1, apos);
@@ -542,6 +562,14 @@ bool Table::setWalkConditions(std::vector<WalkCondition> conditions) {
       return fail(Err::BadArgument, "champ texte", m.file());
   }
   m.dropBatch();
+  m.wsets.assign(conditions.size(), {});
+  for (size_t i = 0; i < conditions.size(); ++i) {
+    if (!isSet(conditions[i].op)) continue;
+    std::string& j = m.wsets[i];
+    j = "[";
+    for (long long v : conditions[i].values) j += (j.size() > 1 ? "," : "") + std::to_string(v);
+    j += "]";
+  }
   m.wconds = std::move(conditions);
   core::clearError();
   return true;

@@ -123,13 +123,21 @@ class Table {
   // Conditions the walks of this declaration (next, previous) test in the file itself, so that
   // the records failing one of them are passed over without being read: a field of a number
   // type (dates and times included; a DECIMAL as stored, scaled by its places) against a
-  // number. get(), getPosition() and the other declarations are not touched. False, with
-  // nothing changed, for a text or memo field or an unknown one. Cleared by an empty list.
+  // number, or in (not in) a set of numbers. get(), getPosition() and the other declarations
+  // are not touched. False, with nothing changed, for a text or memo field or an unknown one.
+  // Cleared by an empty list.
   struct WalkCondition {
-    enum class Op : uint8_t { Eq, Ne, Lt, Le, Gt, Ge };
+    enum class Op : uint8_t { Eq, Ne, Lt, Le, Gt, Ge, In, NotIn };
     int field;  // index in the layout's fields
     Op op;
-    long long value;
+    long long value;                  // Eq .. Ge
+    std::vector<long long> values{};  // In, NotIn: the set (an empty one: no record is in it)
+    static WalkCondition in(int field, std::vector<long long> set) {
+      return {field, Op::In, 0, std::move(set)};
+    }
+    static WalkCondition notIn(int field, std::vector<long long> set) {
+      return {field, Op::NotIn, 0, std::move(set)};
+    }
   };
   bool setWalkConditions(std::vector<WalkCondition> conditions);
 

@@ -52,6 +52,32 @@ TEST(ReservationTabs, ThePeriodMovesOnlyTheTabsThatTestIt) {
   EXPECT_EQ(numbers(rl::readTab(c.hotel.t(), 12, {0, 0, day(2026, 6, 15), 0})).front(), 14u);
 }
 
+// The professional flag is read again at each reading: a client turned professional (or back)
+// between two readings moves its stays at the next one; a flag other than 0 or 1 shows on
+// neither "Facturées" nor "Facturées PRO".
+TEST(ReservationTabs, AClientsFlagChangedBetweenTwoReadingsCountsAtTheNext) {
+  invoicing_test::CaseHotel c;
+  addListStays(c.hotel);
+  const rl::TabValues june{day(2026, 6, 1), day(2026, 6, 15), day(2026, 6, 15), 710};
+  auto read = [&](int tab) { return numbers(rl::readTab(c.hotel.t(), tab, june)); };
+  using V = std::vector<uint32_t>;
+  EXPECT_EQ(read(5), (V{3, 2}));
+  auto flag = [&](uint32_t client, uint8_t prof) {
+    auto& cli = c.hotel.t().CLIENTS;
+    cli.clearBuffer();
+    cli.rec.NUM_CLI = static_cast<int32_t>(client);
+    ASSERT_TRUE(cli.get(cli.KeyNUM_CLI));
+    cli.rec.PROF = prof;
+    ASSERT_TRUE(cli.put());
+  };
+  flag(500, 1);
+  flag(700, 0);
+  flag(501, 2);
+  EXPECT_EQ(read(2), (V{13, 12, 6, 1}));
+  EXPECT_EQ(read(4), (V{11, 3, 2}));
+  EXPECT_EQ(read(5), (V{1}));
+}
+
 TEST(ReservationTabs, ARowCarriesItsColumnsAndHiddenFields) {
   invoicing_test::CaseHotel c;
   addListStays(c.hotel);

@@ -83,6 +83,30 @@ TEST_F(WalkTest, ConditionsPassOverTheRecordsThatFailThem) {
   EXPECT_EQ(nums(kNum).size(), 40u);
 }
 
+// A field in (or not in) a set of numbers, beside the other conditions and across batches; an
+// empty set lets nothing in, and nothing out.
+TEST_F(WalkTest, ConditionsOnASetOfNumbers) {
+  fillNumbers(300);  // FLAG = NUM % 3
+  using C = Table::WalkCondition;
+  const int flag = t.layout().fieldIndex("FLAG"), num = t.layout().fieldIndex("NUM");
+  std::vector<long long> many;
+  for (long long n = 2; n <= 300; n += 2) many.push_back(n);
+  ASSERT_TRUE(t.setWalkConditions({C::in(num, many), {flag, C::Op::Eq, 0}}));
+  V sixes;
+  for (int n = 6; n <= 300; n += 6) sixes.push_back(n);
+  EXPECT_EQ(nums(kNum), sixes);
+  ASSERT_TRUE(t.setWalkConditions({C::notIn(num, many), {num, C::Op::Le, 9}}));
+  EXPECT_EQ(nums(kNum, Walk::Start, Walk::Backward), (V{9, 7, 5, 3, 1}));
+  t->NUM = 4;
+  EXPECT_EQ(nums(kNum, Walk::BufferValue), (V{5, 7, 9}));
+  ASSERT_TRUE(t.setWalkConditions({C::in(num, {})}));
+  EXPECT_TRUE(nums(kNum).empty());
+  ASSERT_TRUE(t.setWalkConditions({C::notIn(num, {}), {num, C::Op::Gt, 297}}));
+  EXPECT_EQ(nums(-1), (V{298, 299, 300}));
+  EXPECT_FALSE(t.setWalkConditions({C::in(t.layout().fieldIndex("NAME"), {1})}));
+  EXPECT_EQ(nums(-1), (V{298, 299, 300}));
+}
+
 TEST_F(WalkTest, SetPositionsAtOrAfterAndPreviousAtOrBefore) {
   fill({{10, "A", "", 5, 0}, {20, "B", "", 5, 0}, {30, "B", "", 5, 0}, {40, "C", "", 5, 0}});
   t->NUM = 20;
