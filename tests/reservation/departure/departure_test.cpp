@@ -129,6 +129,14 @@ class Departure : public StayFixture {
         rows.emplace_back(g.rec.MONTANT_RECU.value().toString(2), g.rec.EXTRA != 0);
     return rows;
   }
+  // A payment row in cash of the stay in RESA's buffer, built field by field.
+  bool cashPayment(const char* amount) {
+    reservation::billing::NewPayment p;
+    p.mode.number = 1;
+    p.mode.designation = "ESPECES";
+    p.amount = dec(amount);
+    return reservation::billing::AJOUTE_REGLEMENT(t, p);
+  }
   ScriptedCard host;
 };
 
@@ -196,7 +204,7 @@ TEST_F(Departure, ARoomLetByPeriodsKeepsItsDayOnAnEarlyDepartureButIsPreBilled) 
 }
 
 TEST_F(Departure, AZeroBalanceTakesNoPaymentAndTheRoomingGuestsCountOnlyOnTheInvoice) {
-  ASSERT_TRUE(reservation::billing::AJOUTE_REGLEMENT(t, {{1, "ESPECES"}, dec("240"), false}));
+  ASSERT_TRUE(cashPayment("240"));
   rooming({.room = 15, .type = "DBL", .adults = 3});
   refreshTotals(t, host);
   ASSERT_EQ(DEPART(t, host), DepartureEnd::Billed);
@@ -349,7 +357,7 @@ TEST_F(Departure, BillToMovesEverythingOntoTheOtherStay) {
   payer.rec.NUM_RESA = 2;
   payer.rec.NUM_CHAMBRE = 15;
   ASSERT_TRUE(payer.add());
-  ASSERT_TRUE(reservation::billing::AJOUTE_REGLEMENT(t, {{1, "ESPECES"}, dec("50"), false}));
+  ASSERT_TRUE(cashPayment("50"));
   refreshTotals(t, host);
   host.billTo = 2;
   ASSERT_EQ(FACTURER_A(t, host), DepartureEnd::Billed);
