@@ -90,4 +90,14 @@ class MedianReporter : public benchmark::ConsoleReporter {
   }
 };
 
+// benchmark::Initialize with the repetitions of every benchmark interleaved at random, so that a
+// change of the machine's load falls on both sides of a ratio alike (a later option overrides it).
+inline void initializeInterleaved(int argc, char** argv) {
+  std::vector<char*> args(argv, argv + argc);
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+}
+
 }  // namespace bench

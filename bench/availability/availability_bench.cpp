@@ -142,7 +142,7 @@ BENCHMARK(BM_RawReads_NextMonth)
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  bench::initializeInterleaved(argc, argv);
   std::printf("Bench hotel: %d rooms, %lld stays over %d years\n", bench::kRooms, benchHotel().stays,
               bench::kYears);
   bench::MedianReporter reporter;

@@ -257,13 +257,7 @@ void registerAll() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The repetitions of every benchmark are interleaved at random, so that a change of the
-  // machine's load falls on both sides of a ratio alike (a later option overrides it).
-  std::vector<char*> args(argv, argv + argc);
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
+  bench::initializeInterleaved(argc, argv);
   std::printf("Bench hotel: %d rooms, %lld reservations over %d years\n", bench::kRooms, benchHotel().stays,
               bench::kYears);
   if (!sameRows()) return 1;

@@ -162,17 +162,6 @@ std::vector<C> conditions(int tab, const TabValues& v) {
   return c;
 }
 
-// The walk's conditions, cleared when the reading ends.
-struct WalkConditions {
-  platform::tables::Table& t;
-  WalkConditions(platform::tables::Table& table, std::vector<C> c) : t(table) {
-    t.setWalkConditions(std::move(c));
-  }
-  ~WalkConditions() { t.setWalkConditions({}); }
-  WalkConditions(const WalkConditions&) = delete;
-  WalkConditions& operator=(const WalkConditions&) = delete;
-};
-
 int32_t leadingField(int key, const R& r) {
   switch (key) {
     case R::keyDATE: return r.DATE_DEBUT;
@@ -272,7 +261,9 @@ std::vector<ListedResa> readTab(data::Tables& t, int tab, const TabValues& v) {
   if (d.needsClient) {
     auto& cli = t.CLIENTS;
     {
-      const WalkConditions flagged(cli, {{data::ClientsRecord::layout().fieldIndex("PROF"), Op::Ne, 0}});
+      const platform::tables::ScopedWalkConditions flagged(cli,
+                                                           {{data::ClientsRecord::layout().fieldIndex("PROF"),
+                                                             Op::Ne, 0}});
       if (cli.setStart(-1))
         while (cli.next()) prof.emplace(static_cast<uint32_t>(cli.rec.NUM_CLI.v), cli.rec.PROF);
     }
@@ -289,7 +280,7 @@ std::vector<ListedResa> readTab(data::Tables& t, int tab, const TabValues& v) {
     auto it = prof.find(client);
     return it == prof.end() ? 0 : it->second;
   };
-  const WalkConditions walk(resa, std::move(walkConditions));
+  const platform::tables::ScopedWalkConditions walk(resa, std::move(walkConditions));
   bool positioned;
   if (n.ranged) {
     resa.clearBuffer();

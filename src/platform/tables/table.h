@@ -159,6 +159,20 @@ class Table {
   bool closeFile();
 };
 
+// Walk conditions set on a declaration for one reading, cleared when the scope ends.
+class ScopedWalkConditions {
+ public:
+  ScopedWalkConditions(Table& table, std::vector<Table::WalkCondition> conditions) : t_(table) {
+    t_.setWalkConditions(std::move(conditions));
+  }
+  ~ScopedWalkConditions() { t_.setWalkConditions({}); }
+  ScopedWalkConditions(const ScopedWalkConditions&) = delete;
+  ScopedWalkConditions& operator=(const ScopedWalkConditions&) = delete;
+
+ private:
+  Table& t_;
+};
+
 // A declaration with its typed buffer and its record's key identifiers:
 // `RESA.rec.NUM_RESA = 5; RESA.get(RESA.KeyNUM_RESA);`. A key of another record does not compile.
 template <class Rec>
