@@ -598,9 +598,15 @@ void Codec::bind(sqlite3_stmt* s, int first, const void* image) const {
   int p = first;
   for (const auto& f : layout->fields) {
     if (f.secret) {
+      // A blank secret is stored empty, so that reading the records without one (most of them)
+      // decrypts nothing; what a secret holds is always sealed.
       auto t = textOf(image, f);
-      std::string sealed = seal(*key, t, secretAd(*this, f));
-      sqlite3_bind_blob(s, p, sealed.data(), static_cast<int>(sealed.size()), SQLITE_TRANSIENT);
+      if (core::trimRight(t).empty()) {
+        sqlite3_bind_zeroblob(s, p, 0);
+      } else {
+        std::string sealed = seal(*key, t, secretAd(*this, f));
+        sqlite3_bind_blob(s, p, sealed.data(), static_cast<int>(sealed.size()), SQLITE_TRANSIENT);
+      }
     } else if (isText(f.type)) {
       auto t = core::trimRight(textOf(image, f));
       sqlite3_bind_text(s, p, t.data(), static_cast<int>(t.size()), SQLITE_STATIC);

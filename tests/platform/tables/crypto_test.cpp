@@ -127,6 +127,39 @@ TEST_F(CryptoTest, SecretFieldIsSealedInAClearTable) {
   EXPECT_EQ(err(), 49);
 }
 
+// A blank secret is stored empty (nothing to decrypt when reading it); a number typed later is
+// sealed, and taken away again reads back blank.
+TEST_F(CryptoTest, BlankSecretStoredEmptyAndANumberTypedLaterSealed) {
+  Card c(kCard, reg);
+  ASSERT_TRUE(c.open());
+  for (uint32_t n : {1u, 2u}) {
+    c->NUM = n;
+    c->HOLDER = "Martin";
+    c->CARD = n == 1 ? "" : "4970109876543210";
+    ASSERT_TRUE(c.add());
+  }
+  c->NUM = 1;
+  ASSERT_TRUE(c.get(0));
+  EXPECT_EQ(c->CARD.str(), "");
+  c->CARD = "4970101111222233";
+  ASSERT_TRUE(c.put());
+  c->NUM = 2;
+  ASSERT_TRUE(c.get(0));
+  EXPECT_EQ(c->CARD.str(), "4970109876543210");
+  c->CARD = "";
+  ASSERT_TRUE(c.put());
+  c.close();
+  const std::string bytes = allBytes("CARD");
+  EXPECT_EQ(bytes.find("4970101111222233"), std::string::npos);
+  EXPECT_EQ(bytes.find("49701011"), std::string::npos);
+  ASSERT_TRUE(c.open());
+  for (auto [n, card] : {std::pair{1u, "4970101111222233"}, {2u, ""}}) {
+    c->NUM = n;
+    ASSERT_TRUE(c.get(0));
+    EXPECT_EQ(c->CARD.str(), card);
+  }
+}
+
 TEST_F(CryptoTest, PasswordComesFromTheInstallationSetting) {
   FileRegistry r(testOptions(dir));
   unsetenv("HOTEL_OWNER_PASSWORD");
