@@ -295,7 +295,7 @@ BENCHMARK(BM_RawChangeNights)
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  bench::initializeInterleaved(argc, argv);
   std::printf("Bench hotel: %d rooms, %lld stays over %d years; the card's stay: %u\n", bench::kRooms,
               benchHotel().stays, bench::kYears, cardStay().number);
   bench::MedianReporter reporter;
