@@ -482,7 +482,7 @@ void putText(void* image, const FieldDesc& f, std::string_view s) {
   char* base = static_cast<char*>(image) + f.memberOffset;
   uint16_t len = static_cast<uint16_t>(s.size());
   std::memcpy(base, &len, sizeof len);
-  std::memcpy(base + 2, s.data(), s.size());
+  if (!s.empty()) std::memcpy(base + 2, s.data(), s.size());  // an empty view may hold no pointer
 }
 
 std::string_view textOf(const void* image, const FieldDesc& f) {
