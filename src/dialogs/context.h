@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/globals.h"
+#include "data/opened_tables.h"
 #include "platform/ui/procedure.h"
 #include "platform/ui/runtime.h"
 
@@ -85,6 +86,15 @@ class Procedure : public platform::ui::ProcedureWindow {
       : ProcedureWindow(c, std::move(name), desc), ctx(c), g(c.g) {}
 
  protected:
+  // Opens the procedure's tables into `opened`; each one that cannot be opened is told.
+  void openTables(data::OpenedTables& opened, data::TableManagers* managers,
+                  const std::vector<platform::tables::Table*>& tables) {
+    opened.open(managers, tables);
+    for (const auto& f : opened.failures)
+      ctx.message("Le fichier " + f.file + " ne peut pas être ouvert.|" + f.error, "Erreur",
+                  platform::ui::MessageIcon::Exclamation);
+  }
+
   Context& ctx;
   Globals& g;
 };

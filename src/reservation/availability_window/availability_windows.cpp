@@ -139,12 +139,7 @@ class RoomPicker : public hotel::Procedure {
   std::vector<platform::tables::Table*> tables() {
     return {&t_.CHAMBRES, &t_.CHAMBRES2, &t_.RESA2, &t_.TYPE_CHAMBRE};
   }
-  void openTables() {
-    opened_.open(managers_, tables());
-    for (const auto& f : opened_.failures)
-      ctx.message("Le fichier " + f.file + " ne peut pas être ouvert.|" + f.error, "Erreur",
-                  MessageIcon::Exclamation);
-  }
+  void openTables() { Procedure::openTables(opened_, managers_, tables()); }
   void closeTables() { opened_.close(); }
 
   data::TableManagers* managers_;

@@ -1146,10 +1146,7 @@ class Card : public hotel::Procedure, public DepartureHost {
     // So are the tables of the billing: the payment modes, the VAT rates, the article groups,
     // the copies of the lines a print sets aside and the print lines of the invoice.
     quiet_.open(nullptr, {&t_.MODEREGL, &t_.TVA, &t_.GRARTICLE, &t_.LG_GRART, &t_.COPY_PRE, &t_.IMP_FAC});
-    opened_.open(managers_, tables());
-    for (const auto& f : opened_.failures)
-      ctx.message("Le fichier " + f.file + " ne peut pas être ouvert.|" + f.error, "Erreur",
-                  MessageIcon::Exclamation);
+    Procedure::openTables(opened_, managers_, tables());
   }
   void closeTables() {
     opened_.close();

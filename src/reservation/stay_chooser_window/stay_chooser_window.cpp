@@ -108,10 +108,7 @@ class SelectionResa : public hotel::Procedure {
     // Closed in any other way than by its buttons, the chooser has chosen nothing.
     g.GLOBAL_RESA_CHOISIE = 0;
     callers_ = t_.RESA.saveState();
-    opened_.open(managers_, {&t_.RESA, &t_.RESA2, &t_.ROOMING});
-    for (const auto& f : opened_.failures)
-      ctx.message("Le fichier " + f.file + " ne peut pas être ouvert.|" + f.error, "Erreur",
-                  MessageIcon::Exclamation);
+    openTables(opened_, managers_, {&t_.RESA, &t_.RESA2, &t_.ROOMING});
     return Procedure::init();
   }
 
