@@ -28,7 +28,7 @@ bool showsOn(int tab, const data::ResaRecord& r, DayNumber today, DayNumber sinc
     case 2: return r.DATE_LIMITE_ARRHES < today && r.DATE_LIMITE_ARRHES != 0 && r.ARRHES_RECU == 0;
     case 3: return r.ARRHES_RECU == 1 && r.DATE_RESA >= since;
     case 4: return r.ARRHES_CONSERVE == 1;
-    default: return r.ARRHES_RECU == 0;
+    default: return r.ARRHES_RECU == 0 && r.ETAT != 4;  // a cancelled stay awaits no deposit
   }
 }
 

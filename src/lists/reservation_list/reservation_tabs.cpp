@@ -6,6 +6,8 @@
 namespace lists::reservation_list {
 
 using R = data::ResaRecord;
+template <class Rec>
+using TableOf = platform::tables::TableOf<Rec>;
 
 const std::array<ResaTab, kTabCount> kResaTabs = {{
     {1, "Générale", R::KeyDERNIER_NUM, PeriodTest::WholeStay, false,
@@ -248,18 +250,16 @@ void putListed(const ListedResa& l, R& r) {
   r.MT_SOLDE = l.balance;
 }
 
-std::vector<ListedResa> readTab(data::Tables& t, int tab, const TabValues& v) {
+bool walkTab(TableOf<R>& resa, TableOf<data::ClientsRecord>& cli, int tab, const TabValues& v,
+             const std::function<bool(const R&, long long)>& each) {
   const ResaTab& d = resaTab(tab);
   const Narrowing n = narrowing(d.number, v);
-  auto& resa = t.RESA;
-  std::vector<ListedResa> rows;
   // CLI:PROF of every client flagged at all, read afresh at each reading (a client left out
   // reads 0, as a missing one does). The billing client's test then goes into the walk as the
   // set of numbers it asks for, so the records of the other clients are not read.
   std::unordered_map<uint32_t, uint8_t> prof;
   std::vector<C> walkConditions = conditions(d.number, v);
   if (d.needsClient) {
-    auto& cli = t.CLIENTS;
     {
       const platform::tables::ScopedWalkConditions flagged(cli,
                                                            {{data::ClientsRecord::layout().fieldIndex("PROF"),
@@ -289,15 +289,25 @@ std::vector<ListedResa> readTab(data::Tables& t, int tab, const TabValues& v) {
   } else {
     positioned = resa.setStart(n.key);
   }
-  if (!positioned) return rows;
+  if (!positioned) return true;
   while (resa.next()) {
     const R& r = resa.rec;
     if (n.ranged && leadingField(n.key, r) > n.high) break;
     if (!showsOn(d.number, r, d.needsClient ? profOf(r.NUM_CLIENT_FACT) : 0, v)) continue;
-    rows.push_back(listed(r, resa.position()));
+    if (!each(r, resa.position())) return false;
   }
+  return true;
+}
+
+std::vector<ListedResa> readTab(data::Tables& t, int tab, const TabValues& v) {
+  const ResaTab& d = resaTab(tab);
+  std::vector<ListedResa> rows;
+  walkTab(t.RESA, t.CLIENTS, tab, v, [&](const R& r, long long position) {
+    rows.push_back(listed(r, position));
+    return true;
+  });
   // The tab's order: the newest number first, or the earliest arrival (then the stored order).
-  if (n.key != d.order) {
+  if (narrowing(d.number, v).key != d.order) {
     if (d.order == R::keyDATE)
       std::stable_sort(rows.begin(), rows.end(), [](const ListedResa& a, const ListedResa& b) {
         return a.arrival != b.arrival ? a.arrival < b.arrival : a.position < b.position;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -73,6 +74,12 @@ void putListed(const ListedResa& row, data::ResaRecord& r);
 // Reads the rows of the tab, in its order, through RESA (its buffer and position move) and
 // CLIENTS for the professional flag. Both tables open.
 std::vector<ListedResa> readTab(data::Tables& t, int tab, const TabValues& v);
+// The same reservations, in the order of the key the tab is read through, given one by one to
+// `each` (false stops the walk, and walkTab answers false). Through any RESA and CLIENTS
+// tables (aliases of a job that must not move the list's buffers), both open.
+bool walkTab(platform::tables::TableOf<data::ResaRecord>& resa,
+             platform::tables::TableOf<data::ClientsRecord>& clients, int tab, const TabValues& v,
+             const std::function<bool(const data::ResaRecord&, long long)>& each);
 
 // ---- The period (inclusive at both ends)
 struct Period {

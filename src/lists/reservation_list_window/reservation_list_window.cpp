@@ -193,6 +193,8 @@ class ListeDesResa : public ListProcedure {
         refreshForce();
         break;
       case kGroupDetail:
+        // Nothing to detail on an empty list (a number 0 would list every stay outside a group).
+        if (list_.count() == 0 || !list_.fetchSelected() || t_.RESA.rec.NUM_RESA == 0) break;
         g.GLOBAL_NUM_GROUPE = t_.RESA.rec.NUM_RESA;
         callOther("LISTE_DES_RESA_GROUPE");
         break;

@@ -59,7 +59,7 @@ TEST(DepositTabs, WhatEachTabShows) {
   addDeposits(c.hotel, kDeposits);
   const int32_t since = dp::openingSince(day(2026, 6, 15));
   EXPECT_EQ(since, day(2026, 5, 15));
-  EXPECT_EQ(tab(c, 1, since), (std::vector<uint32_t>{4, 3, 2}));
+  EXPECT_EQ(tab(c, 1, since), (std::vector<uint32_t>{3, 2}));  // a cancelled stay awaits no deposit
   EXPECT_EQ(tab(c, 2, since), (std::vector<uint32_t>{4}));  // a deadline of today shows from tomorrow
   EXPECT_EQ(tab(c, 3, since), (std::vector<uint32_t>{7, 5}));
   EXPECT_EQ(tab(c, 3, day(2026, 5, 1)), (std::vector<uint32_t>{7, 6, 5}));
@@ -76,7 +76,7 @@ TEST(DepositTabs, ReceivedAndTakenBack) {
   auto a = dp::receiveDeposit(t, 2, dec("100"), 0);
   EXPECT_TRUE(a.done);
   EXPECT_EQ(payments(), 0);
-  EXPECT_EQ(tab(c, 1, 0), (std::vector<uint32_t>{4, 3}));
+  EXPECT_EQ(tab(c, 1, 0), (std::vector<uint32_t>{3}));
   t.RESA.clearBuffer();
   t.RESA.rec.NUM_RESA = 2;
   ASSERT_TRUE(t.RESA.get(t.RESA.KeyNUM_RESA));
