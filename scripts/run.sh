@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Builds the application and starts it on a data folder of its own (created when missing).
+# Builds the application and its tools (hotel-tables, hotel-play) and starts it on a data folder of its own (created when missing).
 # Usage: scripts/run.sh [DATA_FOLDER]   (default: ./data-folder)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 data="${1:-$root/data-folder}"
 bash "$root/scripts/setup.sh"
-(cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release -j "$(nproc)" --target hotel)
+(cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release -j "$(nproc)" --target hotel hotel-tables hotel-play)
 mkdir -p "$data"
 cd "$data"
 # The owner password of the encrypted tables is the installation's: given in the environment,

@@ -1,7 +1,10 @@
 // The program's entry: the application on the Qt backend, in the folder it was started in.
 #include <QApplication>
 #include <QMessageBox>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
+#include <QTranslator>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +33,11 @@ std::filesystem::path picturesFolder() {
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   QApplication::setApplicationName("Hôtel");
+  // Qt's own dialogs (print, file, font, the preview) in French, from Debian's translations.
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+  QTranslator qtFrench;
+  if (qtFrench.load(QLocale(QLocale::French), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&qtFrench);
   platform::ui::qt::QtBackend backend;
   backend.pictures().addFolder(picturesFolder().string());
   // The pictures a user chose (room types, rooms) are named without a folder: they are looked

@@ -201,6 +201,81 @@ TEST(QtBackend, RepaintShowsChangedTextsAndColours) {
   r.run();
 }
 
+// A disabled control looks disabled: its text greyed and its own colour faded, for a button
+// and for a radio with its colour (the card's state radios); enabled, the radio shows its colour.
+TEST(QtBackend, DisabledControlsAreDrawnGreyed) {
+  QtFixture f;
+  WindowDesc d;
+  d.rect = {0, 0, 200, 120};
+  d.controls = {button(3, {5, 5, 80, 20}, "Arrivée").withColors(kDefaultColor, 0x0000FF),
+                button(4, {100, 5, 80, 20}, "Arrivée").withColors(kDefaultColor, 0x0000FF),
+                option(5, {5, 40, 190, 60}, "SITUATION", ""),
+                radio(6, 5, {10, 50, 80, 14}, "Réservée", "0").withColors(kDefaultColor, 0x8080FF),
+                radio(7, 5, {100, 50, 80, 14}, "Confirmée", "1").withColors(kDefaultColor, 0x8080FF)};
+  Recorder r(f.rt, "DISABLED", d);
+  f.steps.push_back([&](Window& w) {
+    w.setDisabled(4, 4, true);
+    w.setDisabled(7, 7, true);
+    QImage im = f.backend.widget(w)->grab().toImage();
+    auto at = [&](int n, QPoint offset) { return im.pixelColor(f.backend.top()->toPixels(w.at(n).rect).topLeft() + offset); };
+    const QColor on = at(3, QPoint(6, 6)), off = at(4, QPoint(6, 6));
+    EXPECT_GT(on.red(), on.blue() + 60) << "the enabled button shows its colour";
+    EXPECT_LT(off.red() - off.blue(), (on.red() - on.blue()) * 3 / 4) << "the disabled one is faded";
+    const QColor radioOn = at(6, QPoint(70, 4)), radioOff = at(7, QPoint(70, 4));
+    EXPECT_GT(radioOn.red(), radioOn.green() + 40) << "the radio shows its colour";
+    EXPECT_LT(radioOff.red() - radioOff.green(), radioOn.red() - radioOn.green()) << "faded while disabled";
+    // The disabled button's text is the desktop's greyed text, not the enabled one's.
+    auto darkest = [&](int n) {
+      QRect rc = f.backend.top()->toPixels(w.at(n).rect);
+      int v = 255;
+      for (int y = rc.top() + 3; y < rc.bottom() - 3; ++y)
+        for (int x = rc.left() + 3; x < rc.right() - 3; ++x) v = std::min(v, qGray(im.pixel(x, y)));
+      return v;
+    };
+    EXPECT_GT(darkest(4), darkest(3) + 40);
+    im.save(QString(HOTEL_BINARY_DIR) + "/test-output/disabled-controls.png");
+    w.input().closeBox();
+  });
+  r.run();
+}
+
+// Entering a field selects its text, so that what is typed replaces it ("101" then "104" gives
+// "104"), whether the field is entered by Tab or by a click.
+TEST(QtBackend, TypingReplacesTheTextOfAFieldEntered) {
+  QtFixture f;
+  WindowDesc d;
+  d.rect = {0, 0, 200, 80};
+  d.controls = {entry(2, {5, 5, 80, 12}, "", "s10"), entry(3, {5, 25, 80, 12}, "", "s10")};
+  d.controls[0].text = "101";
+  d.controls[1].text = "202";
+  Recorder r(f.rt, "TYPING", d);
+  std::string first, second;
+  f.steps.push_back([&](Window& w) {
+    QWidget* widget = f.backend.widget(w);
+    widget->activateWindow();
+    QApplication::setActiveWindow(widget->window());
+    auto edits = widget->findChildren<QLineEdit*>();
+    ASSERT_EQ(edits.size(), 2);
+    QLineEdit* a = edits[0]->text() == "101" ? edits[0] : edits[1];
+    QLineEdit* b = a == edits[0] ? edits[1] : edits[0];
+    // The window opens with the caret in the first field; a click enters the second, Tab the
+    // first again.
+    b->setFocus(Qt::MouseFocusReason);  // what the press does first, then the caret is placed
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, 5));
+    QApplication::processEvents();
+    QTest::keyClicks(b, "7");
+    second = b->text().toStdString();
+    a->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClicks(a, "104");
+    first = a->text().toStdString();
+    w.input().closeBox();
+  });
+  r.run();
+  EXPECT_EQ(first, "104");
+  EXPECT_EQ(second, "7");
+}
+
 namespace cards {
 
 struct Rec {

@@ -6,6 +6,9 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QDir>
+#include <QRegularExpression>
 
 #include "platform/ui/qt/qt_pictures.h"
 
@@ -85,10 +88,26 @@ bool writePdf(const Document& doc, const std::string& path) {
   return true;
 }
 
+namespace {
+
+// The document's name for the printer; without any printer installed, printing goes to a PDF
+// file, proposed in the folder the program works in (the data folder), never the user's home.
+void prepare(QPrinter& printer, const Document& doc) {
+  printer.setPageLayout(layoutOf(doc));
+  const QString name = QString::fromStdString(doc.title).simplified();
+  printer.setDocName(name);
+  if (QPrinterInfo::availablePrinters().isEmpty()) {
+    QString file = name.isEmpty() ? QStringLiteral("document") : name;
+    file.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
+    printer.setOutputFileName(QDir::current().filePath(file + ".pdf"));
+  }
+}
+
+}  // namespace
+
 bool QtPrinter::print(const Document& doc) {
   QPrinter printer(QPrinter::HighResolution);
-  printer.setPageLayout(layoutOf(doc));
-  printer.setDocName(QString::fromStdString(doc.title));
+  prepare(printer, doc);
   QPrintDialog dialog(&printer);
   if (dialog.exec() != QDialog::Accepted) return true;  // the user chose not to print
   paintAll(doc, printer);
@@ -97,8 +116,7 @@ bool QtPrinter::print(const Document& doc) {
 
 void QtPreviewViewer::show(ui::Runtime&, const Document& doc) {
   QPrinter printer(QPrinter::HighResolution);
-  printer.setPageLayout(layoutOf(doc));
-  printer.setDocName(QString::fromStdString(doc.title));
+  prepare(printer, doc);
   QPrintPreviewDialog preview(&printer);
   preview.setWindowTitle(QString::fromStdString(doc.title));
   QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,

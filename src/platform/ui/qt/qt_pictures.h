@@ -29,6 +29,11 @@ class Pictures {
   std::map<std::string, QIcon> icons_;
 };
 
+// The theme icon's file that draws an icon of the windows (by its name, without letter case or
+// the leading "~"), or empty when the table has none or the theme is not installed
+// (HOTEL_ICON_THEME names another folder of the theme's size).
+QString themeIconFile(const std::string& name);
+
 // Qt's font for a face of the windows and reports: the faces of the layouts are drawn with
 // metric-compatible fonts of this system.
 QString fontFamily(const std::string& face);

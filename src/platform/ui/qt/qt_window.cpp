@@ -16,6 +16,7 @@
 #include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -154,14 +155,26 @@ class Canvas : public QWidget {
   std::map<std::tuple<quint64, int, Color, Color>, QPalette> palettes_;
 };
 
+// A colour half-way to another: how a disabled control shows its own colour.
+QColor faded(const QColor& c, const QColor& towards) {
+  return QColor((c.red() + towards.red()) / 2, (c.green() + towards.green()) / 2, (c.blue() + towards.blue()) / 2);
+}
+
 const QPalette& Canvas::buttonPalette(const QPalette& base, Color background, Color text) {
   auto key = std::make_tuple(base.cacheKey(), static_cast<int>(base.currentColorGroup()), background, text);
   auto it = palettes_.find(key);
   if (it != palettes_.end()) return it->second;
   if (palettes_.size() > 256) palettes_.clear();
   QPalette pal = base;
-  if (background != kDefaultColor) pal.setColor(QPalette::Button, qcolor(background, base, QPalette::Button));
-  if (text != kDefaultColor) pal.setColor(QPalette::ButtonText, qcolor(text, pal, QPalette::ButtonText));
+  // The control's own colours while it can be used; disabled, its colour faded towards the
+  // desktop's disabled button and the desktop's greyed text, as every disabled control looks.
+  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+    if (background != kDefaultColor) pal.setColor(g, QPalette::Button, qcolor(background, base, QPalette::Button));
+    if (text != kDefaultColor) pal.setColor(g, QPalette::ButtonText, qcolor(text, base, QPalette::ButtonText));
+  }
+  if (background != kDefaultColor)
+    pal.setColor(QPalette::Disabled, QPalette::Button,
+                 faded(qcolor(background, base, QPalette::Button), base.color(QPalette::Disabled, QPalette::Button)));
   return palettes_.emplace(key, pal).first->second;
 }
 
@@ -287,7 +300,8 @@ void Canvas::paintButton(QPainter& p, Window& w, const Control& c, const QRect& 
     const QString& text = textOf(c);
     if (text.isEmpty()) return;
     p.setFont(win_.fontOf(c));
-    p.setPen(qcolor(fg, palette(), QPalette::ButtonText));
+    p.setPen(w.active(c) ? qcolor(fg, palette(), QPalette::ButtonText)
+                         : palette().color(QPalette::Disabled, QPalette::ButtonText));
     p.save();
     p.setClipRect(r);
     p.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
@@ -299,6 +313,9 @@ void Canvas::paintButton(QPainter& p, Window& w, const Control& c, const QRect& 
   opt.rect = r;
   opt.text = textOf(c);
   opt.icon = win_.backend().pictures().icon(c.icon);
+  // A button whose picture is missing and that has no text shows its tip instead of nothing.
+  if (opt.text.isEmpty() && opt.icon.isNull() && !c.icon.empty() && !c.tooltip.empty())
+    opt.text = QString::fromStdString(c.tooltip);
   opt.iconSize = QSize(side, side);
   QFont f = win_.fontOf(c);
   opt.fontMetrics = QFontMetrics(f);
@@ -317,6 +334,11 @@ void Canvas::paintButton(QPainter& p, Window& w, const Control& c, const QRect& 
   if (c.isDefault) opt.features |= QStyleOptionButton::DefaultButton;
   if (c.background != kDefaultColor || fg != kDefaultColor)
     opt.palette = buttonPalette(opt.palette, c.background, fg);
+  const bool enabled = w.active(c);
+  if (!enabled) opt.palette.setCurrentColorGroup(QPalette::Disabled);
+  // A radio or a box to tick shows its own colour behind it (faded while disabled).
+  if ((c.kind == Kind::Radio || (c.kind == Kind::Check && c.icon.empty())) && c.background != kDefaultColor)
+    p.fillRect(r, opt.palette.color(enabled ? QPalette::Active : QPalette::Disabled, QPalette::Button));
   if (c.kind == Kind::Check && c.icon.empty()) style()->drawControl(QStyle::CE_CheckBox, &opt, &p, this);
   else if (c.kind == Kind::Radio) style()->drawControl(QStyle::CE_RadioButton, &opt, &p, this);
   else {
@@ -726,7 +748,14 @@ bool QtWindow::eventFilter(QObject* o, QEvent* e) {
   QVariant prop = o->property("hotelControl");
   if (!prop.isValid()) return false;
   int n = prop.toInt();
-  if (e->type() == QEvent::FocusIn && !syncing_) {
+  if (e->type() == QEvent::FocusIn) {
+    // A field entered by Tab, by a click or by the program has its text selected, so that what
+    // is typed replaces it (after the press: a click would otherwise place the caret).
+    if (auto* line = qobject_cast<QLineEdit*>(o))
+      QTimer::singleShot(0, line, &QLineEdit::selectAll);
+    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(o))
+      QTimer::singleShot(0, spin, &QAbstractSpinBox::selectAll);
+    if (syncing_) return false;
     model_->input().focus(n);
     notify();
     return false;
