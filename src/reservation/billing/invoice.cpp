@@ -126,7 +126,7 @@ bool REFERENCE_FACTURE(Tables& t) {
   if (!change.started()) return false;
   if (!data::loadSettings(settings)) {
     change.rollback();
-    platform::core::setError(Err::RecordNotFound, "fiche de paramètres absente", settings.fileName());
+    platform::core::setError(Err::RecordNotFound, "fiche de paramètres absente", settings.shownName());
     return false;
   }
   long long counter = settings.rec.NUM_BASE;
@@ -288,7 +288,7 @@ bool writePrintLines(Tables& t, uint32_t resa, const std::vector<PrintLine>& pri
   imp.close();
   imp.open();
   if (!ok)
-    platform::core::setError(failure == Err::None ? Err::TransactionFailed : failure, {}, imp.fileName());
+    platform::core::setError(failure == Err::None ? Err::TransactionFailed : failure, {}, imp.shownName());
   return ok;
 }
 
