@@ -246,6 +246,79 @@ TEST_F(TablesTest, OptionDateKeyLeavesOutTheReservationsWithoutOption) {
   EXPECT_EQ(walk(T.RESA, "NUM_RESA", key), (std::vector<long long>{5}));
 }
 
+// The files written before the invoice references were kept whole: their reference fields held
+// 10 (RESA) and 15 (FACTURES) characters. They are converted on open, keeping every record, and
+// then hold a reference of any counter.
+template <class Rec>
+struct OlderLayout {
+  static inline std::vector<std::pair<std::string, uint16_t>> narrowed;
+  static const platform::tables::RecordLayout& layout() {
+    static const platform::tables::RecordLayout L = [] {
+      platform::tables::RecordLayout l = Rec::layout();
+      for (auto& f : l.fields)
+        for (const auto& [name, chars] : narrowed)
+          if (f.name == name) f.chars = f.bytes = chars;
+      return l;
+    }();
+    return L;
+  }
+};
+
+TEST_F(TablesTest, OlderFilesWithShortReferencesAreConvertedAndThenHoldThemWhole) {
+  auto& T = *tables;
+  const std::string whole = "FAH26-2147483647";
+  {
+    OlderLayout<data::ResaRecord>::narrowed = {{"REF_FACTURE", 10}};
+    TableDecl old = data::decl::RESA;
+    old.layout = &OlderLayout<data::ResaRecord>::layout;
+    old.layoutNumber = 16;
+    platform::tables::TableOf<data::ResaRecord> before(old, *files);
+    before.setFileName(T.RESA.fileName());
+    ASSERT_TRUE(before.open()) << platform::core::errorText();
+    before.clearBuffer();
+    before.rec.NUM_RESA = 7;
+    before.rec.REF_FACTURE = "FAH26-1234";
+    before.rec.NOM_CLIENT = "MARTIN";
+    ASSERT_TRUE(before.add());
+    before.close();
+  }
+  ASSERT_TRUE(T.RESA.open(platform::tables::Access::Shared, true)) << platform::core::errorText();
+  T.RESA.rec.NUM_RESA = 7;
+  ASSERT_TRUE(T.RESA.get(T.RESA.KeyNUM_RESA));
+  EXPECT_EQ(T.RESA.rec.REF_FACTURE.str(), "FAH26-1234");
+  EXPECT_EQ(T.RESA.rec.NOM_CLIENT.str(), "MARTIN");
+  T.RESA.rec.REF_FACTURE = whole;
+  ASSERT_TRUE(T.RESA.put());
+  ASSERT_TRUE(T.RESA.get(T.RESA.KeyNUM_RESA));
+  EXPECT_EQ(T.RESA.rec.REF_FACTURE.str(), whole);
+
+  {
+    OlderLayout<data::FacturesRecord>::narrowed = {{"REF_FAC", 15}, {"REF_SOURCE_AV", 15}};
+    TableDecl old = data::decl::FACTURES;
+    old.layout = &OlderLayout<data::FacturesRecord>::layout;
+    old.layoutNumber = 0;
+    platform::tables::TableOf<data::FacturesRecord> before(old, *files);
+    before.setFileName(T.FACTURES.fileName());
+    ASSERT_TRUE(before.open()) << platform::core::errorText();
+    before.clearBuffer();
+    before.rec.NUM_FAC = 3;
+    before.rec.REF_FAC = "FAH2026-1234";
+    ASSERT_TRUE(before.add());
+    before.close();
+  }
+  ASSERT_TRUE(T.FACTURES.open(platform::tables::Access::Shared, true)) << platform::core::errorText();
+  T.FACTURES.rec.NUM_FAC = 3;
+  ASSERT_TRUE(T.FACTURES.get(T.FACTURES.KeyNUM_FAC));
+  EXPECT_EQ(T.FACTURES.rec.REF_FAC.str(), "FAH2026-1234");
+  const std::string deposit = "FAH2026-2147483647-12";  // a deposit's reference, retried
+  T.FACTURES.rec.REF_FAC = deposit;
+  T.FACTURES.rec.REF_SOURCE_AV = deposit;
+  ASSERT_TRUE(T.FACTURES.put());
+  ASSERT_TRUE(T.FACTURES.get(T.FACTURES.KeyNUM_FAC));
+  EXPECT_EQ(T.FACTURES.rec.REF_FAC.str(), deposit);
+  EXPECT_EQ(T.FACTURES.rec.REF_SOURCE_AV.str(), deposit);
+}
+
 TEST_F(TablesTest, TransferKeyKeepsTheValueZero) {
   auto& T = *tables;
   ASSERT_TRUE(T.RESA.open());

@@ -1,6 +1,7 @@
 #include "reservation/billing/invoice.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <utility>
 
@@ -111,7 +112,7 @@ std::string invoiceReference(int year, long long counter) {
   ref += static_cast<char>('0' + yy / 10);
   ref += static_cast<char>('0' + yy % 10);
   ref += "-" + std::to_string(counter);
-  return ref.substr(0, 10);
+  return ref;
 }
 
 bool REFERENCE_FACTURE(Tables& t) {
@@ -131,6 +132,12 @@ bool REFERENCE_FACTURE(Tables& t) {
   }
   long long counter = settings.rec.NUM_BASE;
   if (counter <= 0) counter = 1;
+  if (counter >= std::numeric_limits<int32_t>::max()) {
+    // The next counter would not fit: starting again would give a reference twice.
+    change.rollback();
+    platform::core::setError(Err::BadArgument, "compteur de factures épuisé", settings.shownName());
+    return false;
+  }
   settings.rec.NUM_BASE = static_cast<int32_t>(counter + 1);
   if (!settings.put() || !change.commit()) return false;
   t.HOTEL.rec.NUM_BASE = static_cast<int32_t>(counter + 1);
