@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -264,24 +265,33 @@ struct OlderLayout {
   }
 };
 
+// Writes one record into a file of the older layout of `current`.
+template <class Rec>
+void writeOlder(platform::tables::FileRegistry& files, const TableDecl& current, int layoutNumber,
+                std::vector<std::pair<std::string, uint16_t>> narrowed, const std::string& fileName,
+                const std::function<void(Rec&)>& fill) {
+  OlderLayout<Rec>::narrowed = std::move(narrowed);
+  TableDecl old = current;
+  old.layout = &OlderLayout<Rec>::layout;
+  old.layoutNumber = layoutNumber;
+  platform::tables::TableOf<Rec> before(old, files);
+  before.setFileName(fileName);
+  ASSERT_TRUE(before.open()) << platform::core::errorText();
+  before.clearBuffer();
+  fill(before.rec);
+  ASSERT_TRUE(before.add());
+  before.close();
+}
+
 TEST_F(TablesTest, OlderFilesWithShortReferencesAreConvertedAndThenHoldThemWhole) {
   auto& T = *tables;
   const std::string whole = "FAH26-2147483647";
-  {
-    OlderLayout<data::ResaRecord>::narrowed = {{"REF_FACTURE", 10}};
-    TableDecl old = data::decl::RESA;
-    old.layout = &OlderLayout<data::ResaRecord>::layout;
-    old.layoutNumber = 16;
-    platform::tables::TableOf<data::ResaRecord> before(old, *files);
-    before.setFileName(T.RESA.fileName());
-    ASSERT_TRUE(before.open()) << platform::core::errorText();
-    before.clearBuffer();
-    before.rec.NUM_RESA = 7;
-    before.rec.REF_FACTURE = "FAH26-1234";
-    before.rec.NOM_CLIENT = "MARTIN";
-    ASSERT_TRUE(before.add());
-    before.close();
-  }
+  writeOlder<data::ResaRecord>(*files, data::decl::RESA, 16, {{"REF_FACTURE", 10}}, T.RESA.fileName(),
+                               [](data::ResaRecord& r) {
+                                 r.NUM_RESA = 7;
+                                 r.REF_FACTURE = "FAH26-1234";
+                                 r.NOM_CLIENT = "MARTIN";
+                               });
   ASSERT_TRUE(T.RESA.open(platform::tables::Access::Shared, true)) << platform::core::errorText();
   T.RESA.rec.NUM_RESA = 7;
   ASSERT_TRUE(T.RESA.get(T.RESA.KeyNUM_RESA));
@@ -292,20 +302,11 @@ TEST_F(TablesTest, OlderFilesWithShortReferencesAreConvertedAndThenHoldThemWhole
   ASSERT_TRUE(T.RESA.get(T.RESA.KeyNUM_RESA));
   EXPECT_EQ(T.RESA.rec.REF_FACTURE.str(), whole);
 
-  {
-    OlderLayout<data::FacturesRecord>::narrowed = {{"REF_FAC", 15}, {"REF_SOURCE_AV", 15}};
-    TableDecl old = data::decl::FACTURES;
-    old.layout = &OlderLayout<data::FacturesRecord>::layout;
-    old.layoutNumber = 0;
-    platform::tables::TableOf<data::FacturesRecord> before(old, *files);
-    before.setFileName(T.FACTURES.fileName());
-    ASSERT_TRUE(before.open()) << platform::core::errorText();
-    before.clearBuffer();
-    before.rec.NUM_FAC = 3;
-    before.rec.REF_FAC = "FAH2026-1234";
-    ASSERT_TRUE(before.add());
-    before.close();
-  }
+  writeOlder<data::FacturesRecord>(*files, data::decl::FACTURES, 0, {{"REF_FAC", 15}, {"REF_SOURCE_AV", 15}},
+                                   T.FACTURES.fileName(), [](data::FacturesRecord& f) {
+                                     f.NUM_FAC = 3;
+                                     f.REF_FAC = "FAH2026-1234";
+                                   });
   ASSERT_TRUE(T.FACTURES.open(platform::tables::Access::Shared, true)) << platform::core::errorText();
   T.FACTURES.rec.NUM_FAC = 3;
   ASSERT_TRUE(T.FACTURES.get(T.FACTURES.KeyNUM_FAC));
