@@ -10,7 +10,7 @@
 // FACTURES (FAC): invoices. DATE and ECHEANCE hold day numbers, HEURE a time value.
 #define HOTEL_FACTURES_FIELDS(F)           \
   F(NUM_FAC, HF_LONG)                      \
-  F(REF_FAC, HF_STRING(15))                \
+  F(REF_FAC, HF_STRING(24))                \
   F(REF_CLIENT, HF_STRING(80))             \
   F(TYPE_FAC, HF_STRING(10))               \
   F(FAC_DE_CAISSE, HF_BYTE)                \
@@ -79,7 +79,7 @@
   F(ECHEANCE, HF_LONG)                     \
   F(TOT_MARGE_F, HF_DECIMAL(9, 8))         \
   F(TOT_MARGE_PCENT, HF_DECIMAL(4, 2))     \
-  F(REF_SOURCE_AV, HF_STRING(15))          \
+  F(REF_SOURCE_AV, HF_STRING(24))          \
   F(R_STOCK_AV, HF_BYTE)                   \
   F(UTILISE_AV, HF_BYTE)                   \
   F(REMB_AV, HF_BYTE)                      \

@@ -37,7 +37,7 @@
   F(TYPE_CONFIRMATION, HF_BYTE)       \
   F(CODE_FORFAIT, HF_STRING(5))       \
   F(PREFACTURE, HF_BYTE)              \
-  F(REF_FACTURE, HF_STRING(10))       \
+  F(REF_FACTURE, HF_STRING(24))       \
   F(MT_DU, HF_DECIMAL(5, 2))          \
   F(MT_RECU, HF_DECIMAL(5, 2))        \
   F(MT_SOLDE, HF_DECIMAL(5, 2))       \

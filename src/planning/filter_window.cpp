@@ -46,7 +46,7 @@ class Filtre : public hotel::Procedure {
   Level init() override {
     openedHere_ = !t_.TYPE_CHAMBRE.isOpen();
     if (openedHere_ && !t_.TYPE_CHAMBRE.open())
-      ctx.message("Le fichier " + t_.TYPE_CHAMBRE.fileName() + " ne peut pas être ouvert.|" +
+      ctx.message("Le fichier " + t_.TYPE_CHAMBRE.shownName() + " ne peut pas être ouvert.|" +
                       platform::core::errorText(),
                   "Erreur", MessageIcon::Exclamation);
     return Procedure::init();

@@ -208,7 +208,7 @@ void PlanningWindow::openTables() {
   for (platform::tables::Table* table : all) {
     if (table->isOpen()) continue;
     if (!table->open())
-      ctx.message("Le fichier " + table->fileName() + " ne peut pas être ouvert.|" +
+      ctx.message("Le fichier " + table->shownName() + " ne peut pas être ouvert.|" +
                       platform::core::errorText(),
                   "Erreur", MessageIcon::Exclamation);
   }

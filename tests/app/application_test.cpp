@@ -124,3 +124,18 @@ TEST(Application, ReservationAndDepositsListsOpenFromThePlanning) {
   EXPECT_TRUE(r.backend.done());
   EXPECT_TRUE(r.backend.messages().empty());
 }
+
+// An emptied reservations file is told as damaged at the start, and left as it is: it is never
+// made again empty (every reservation would be gone without a word).
+TEST(Application, AnEmptiedReservationsFileIsToldAndNeverMadeAgain) {
+  AppRun r;
+  ASSERT_EQ(r.start(kQuit), 0);
+  fs::resize_file(r.dir / "RESA.tps", 0);
+  setenv("HOTEL_OWNER_PASSWORD", "proprio8", 1);  // the first start took it away
+  std::string refused;
+  for (int i = 0; i < 5; ++i)  // each table of the planning on that file says so
+    refused += "message OK \"RESA.tps could not be opened.  Error: Fichier invalide ou endommagé (fichier vide)\"\n";
+  EXPECT_EQ(r.start(refused + kQuit), 0);
+  EXPECT_TRUE(r.backend.done());
+  EXPECT_EQ(fs::file_size(r.dir / "RESA.tps"), 0u);
+}

@@ -225,7 +225,7 @@ TEST(Catalogue, TotalsOverFilesAndAliases) {
   EXPECT_EQ(fields, 955);
   EXPECT_EQ(keys, 157);
   EXPECT_EQ(memos, 7);
-  EXPECT_EQ(bytes, 18760u);
+  EXPECT_EQ(bytes, 18792u);
   EXPECT_EQ(allFields, 1250);
   EXPECT_EQ(allKeys, 204);
   EXPECT_EQ(allMemos, 12);

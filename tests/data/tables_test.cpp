@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -244,6 +245,79 @@ TEST_F(TablesTest, OptionDateKeyLeavesOutTheReservationsWithoutOption) {
   }
   EXPECT_EQ(cancelled, (std::vector<long long>{4, 2}));
   EXPECT_EQ(walk(T.RESA, "NUM_RESA", key), (std::vector<long long>{5}));
+}
+
+// The files written before the invoice references were kept whole: their reference fields held
+// 10 (RESA) and 15 (FACTURES) characters. They are converted on open, keeping every record, and
+// then hold a reference of any counter.
+template <class Rec>
+struct OlderLayout {
+  static inline std::vector<std::pair<std::string, uint16_t>> narrowed;
+  static const platform::tables::RecordLayout& layout() {
+    static const platform::tables::RecordLayout L = [] {
+      platform::tables::RecordLayout l = Rec::layout();
+      for (auto& f : l.fields)
+        for (const auto& [name, chars] : narrowed)
+          if (f.name == name) f.chars = f.bytes = chars;
+      return l;
+    }();
+    return L;
+  }
+};
+
+// Writes one record into a file of the older layout of `current`.
+template <class Rec>
+void writeOlder(platform::tables::FileRegistry& files, const TableDecl& current, int layoutNumber,
+                std::vector<std::pair<std::string, uint16_t>> narrowed, const std::string& fileName,
+                const std::function<void(Rec&)>& fill) {
+  OlderLayout<Rec>::narrowed = std::move(narrowed);
+  TableDecl old = current;
+  old.layout = &OlderLayout<Rec>::layout;
+  old.layoutNumber = layoutNumber;
+  platform::tables::TableOf<Rec> before(old, files);
+  before.setFileName(fileName);
+  ASSERT_TRUE(before.open()) << platform::core::errorText();
+  before.clearBuffer();
+  fill(before.rec);
+  ASSERT_TRUE(before.add());
+  before.close();
+}
+
+TEST_F(TablesTest, OlderFilesWithShortReferencesAreConvertedAndThenHoldThemWhole) {
+  auto& T = *tables;
+  const std::string whole = "FAH26-2147483647";
+  writeOlder<data::ResaRecord>(*files, data::decl::RESA, 16, {{"REF_FACTURE", 10}}, T.RESA.fileName(),
+                               [](data::ResaRecord& r) {
+                                 r.NUM_RESA = 7;
+                                 r.REF_FACTURE = "FAH26-1234";
+                                 r.NOM_CLIENT = "MARTIN";
+                               });
+  ASSERT_TRUE(T.RESA.open(platform::tables::Access::Shared, true)) << platform::core::errorText();
+  T.RESA.rec.NUM_RESA = 7;
+  ASSERT_TRUE(T.RESA.get(T.RESA.KeyNUM_RESA));
+  EXPECT_EQ(T.RESA.rec.REF_FACTURE.str(), "FAH26-1234");
+  EXPECT_EQ(T.RESA.rec.NOM_CLIENT.str(), "MARTIN");
+  T.RESA.rec.REF_FACTURE = whole;
+  ASSERT_TRUE(T.RESA.put());
+  ASSERT_TRUE(T.RESA.get(T.RESA.KeyNUM_RESA));
+  EXPECT_EQ(T.RESA.rec.REF_FACTURE.str(), whole);
+
+  writeOlder<data::FacturesRecord>(*files, data::decl::FACTURES, 0, {{"REF_FAC", 15}, {"REF_SOURCE_AV", 15}},
+                                   T.FACTURES.fileName(), [](data::FacturesRecord& f) {
+                                     f.NUM_FAC = 3;
+                                     f.REF_FAC = "FAH2026-1234";
+                                   });
+  ASSERT_TRUE(T.FACTURES.open(platform::tables::Access::Shared, true)) << platform::core::errorText();
+  T.FACTURES.rec.NUM_FAC = 3;
+  ASSERT_TRUE(T.FACTURES.get(T.FACTURES.KeyNUM_FAC));
+  EXPECT_EQ(T.FACTURES.rec.REF_FAC.str(), "FAH2026-1234");
+  const std::string deposit = "FAH2026-2147483647-12";  // a deposit's reference, retried
+  T.FACTURES.rec.REF_FAC = deposit;
+  T.FACTURES.rec.REF_SOURCE_AV = deposit;
+  ASSERT_TRUE(T.FACTURES.put());
+  ASSERT_TRUE(T.FACTURES.get(T.FACTURES.KeyNUM_FAC));
+  EXPECT_EQ(T.FACTURES.rec.REF_FAC.str(), deposit);
+  EXPECT_EQ(T.FACTURES.rec.REF_SOURCE_AV.str(), deposit);
 }
 
 TEST_F(TablesTest, TransferKeyKeepsTheValueZero) {

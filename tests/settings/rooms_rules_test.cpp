@@ -89,6 +89,7 @@ TEST_F(Rooms, RangesCreateTheirRoomsAndReportEachNumberTaken) {
   ASSERT_TRUE(t.CHAMBRES.get(t.CHAMBRES.key("KeyNUM_CHAMBRE")));
   EXPECT_EQ(t.CHAMBRES.rec.TYPE_CHAMBRE.str(), "EX");  // the room that was there
   t.CHAMBRES.rec.NUM_CHAMBRE = 7;
+  t.CHAMBRES.rec.POSTE = "105";  // the current room's extension is not copied
   createRooms(t.CHAMBRES, 7, 0, NewRoom{"DBL", 0, "nord.ico ", ""}, nullptr);
   t.CHAMBRES.rec.NUM_CHAMBRE = 7;
   ASSERT_TRUE(t.CHAMBRES.get(t.CHAMBRES.key("KeyNUM_CHAMBRE")));
@@ -96,6 +97,7 @@ TEST_F(Rooms, RangesCreateTheirRoomsAndReportEachNumberTaken) {
   EXPECT_EQ(t.CHAMBRES.rec.TYPE_CHAMBRE.str(), "DBL");
   EXPECT_EQ(t.CHAMBRES.rec.ICONE1.str(), "nord.ico");
   EXPECT_EQ(t.CHAMBRES.rec.DISPO_CHAMBRE.v, 0);
+  EXPECT_EQ(t.CHAMBRES.rec.POSTE.str(), "");
 }
 
 TEST_F(Rooms, OutOfServiceAndBackToClean) {

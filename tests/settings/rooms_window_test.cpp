@@ -47,11 +47,11 @@ TEST_F(RoomsWindow, RangeOutOfServiceIconsEditDeleteAndTheRebuildOnClosing) {
         "set NUM_AJOUT_DEB 5\nset NUM_AJOUT_FIN 8\npress \"Ajouter une ou plusieurs chambres\"\n"
         "message OK \"ERREUR LORS DE LA CREATION DE LA CHAMBRE n° 6\"\n"
         "window LISTE_CHAMBRE\nchoose #2 7\npress \"Hors Service\"\n"
-        "choose #21 SGL\npress #16\nfile /icones/est.ico\n"
         "window LISTE_CHAMBRE\nchoose #2 7\npress Modifier\n"
         "window MODIFICATION_CHAMBRE\nexpect CHA:NUM_CHAMBRE 7\nset CHA:AFF_CHAMBRE \"7 bis\"\nset CHA:POSTE "
-        "107\n"
+        "107\nset CHA:ETAGE 2\n"
         "press OK\n"
+        "window LISTE_CHAMBRE\nchoose #2 7\nchoose #21 SGL\npress #16\nfile /icones/est.ico\n"
         "window LISTE_CHAMBRE\nchoose #2 5\npress \"&Supprimer une chambre\"\n"
         "press #45\n");
   const auto r = rooms();
@@ -63,10 +63,12 @@ TEST_F(RoomsWindow, RangeOutOfServiceIconsEditDeleteAndTheRebuildOnClosing) {
   const auto& seven = r[1].rec;
   EXPECT_EQ(seven.DISPO_CHAMBRE.v, 1);
   EXPECT_EQ(seven.ICONE1.str(), "/icones/est.ico");
-  EXPECT_EQ(seven.TYPE_CHAMBRE.str(), "SGL");  // the type current when its icon was chosen
+  EXPECT_EQ(seven.TYPE_CHAMBRE.str(), "DBL");  // an icon changes the icon alone, not the type
+  EXPECT_EQ(seven.ETAGE.v, 2);
   EXPECT_EQ(seven.AFF_CHAMBRE.str(), "7 bis");
   EXPECT_EQ(seven.POSTE.str(), "107");
   EXPECT_EQ(r[2].rec.TYPE_CHAMBRE.str(), "DBL");
+  EXPECT_EQ(r[2].rec.POSTE.str(), "");
   EXPECT_EQ(r[2].rec.ICONE1.str(), "/icones/nord.ico");
   EXPECT_EQ(r[2].rec.ICONE2.str(), "Fantome.ico");
   EXPECT_EQ(r[0].rec.ICONE1.str(), "Fantome.ico");

@@ -111,6 +111,8 @@ std::string csvLine(const std::vector<std::string>& cells) {
 
 bool parseCsv(std::string_view text, std::vector<std::vector<std::string>>& rows, std::string& error) {
   rows.clear();
+  // The byte-order mark that spreadsheets put before UTF-8 text is no part of the first name.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   std::vector<std::string> row;
   std::string cell;
   bool quoted = false, any = false;

@@ -42,7 +42,8 @@ const tables::TableDecl* findTable(const std::string& label) {
 
 std::string unknownTableMessage(const std::string& label) { return "Table « " + label + " » inconnue."; }
 
-// A dump opens the file as it stands (never created, never converted); a load opens it as the
+// A dump opens the file as it stands, for reading only (never created, never converted, in a
+// folder it may not write to); a load opens it as the
 // application's managers do (converting an older layout), creating it when the declaration
 // says so or when asked to.
 bool openTable(tables::FileRegistry& files, const std::string& folder, const tables::TableDecl& d,
@@ -56,7 +57,7 @@ bool openTable(tables::FileRegistry& files, const std::string& folder, const tab
   t.table->setFileName(names.nameFor(d));
   t.table->clearBuffer();
   t.table->setCreateWhenMissing(forLoad && (create || d.createWhenMissing));
-  if (!t.table->open(tables::Access::Shared, forLoad)) {
+  if (!t.table->open(forLoad ? tables::Access::Shared : tables::Access::ReadOnly, forLoad)) {
     error = "Impossible d'ouvrir la table " + std::string(d.label) + " (" + t.table->fileName() +
             ") : " + errorText();
     return false;

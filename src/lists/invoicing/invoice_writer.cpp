@@ -1,6 +1,7 @@
 #include "lists/invoicing/invoice_writer.h"
 
 #include <array>
+#include <limits>
 #include <thread>
 
 #include "data/tables.h"
@@ -455,13 +456,19 @@ InvoiceWritten GENERE_FACTURE_GESTION(data::Tables& t, platform::tables::TableOf
     // stay has none yet; the deposit's from the number.
     fac.clearBuffer();
     int32_t number = 1;
-    if (fac.setStart(fac.KeyNUM_FAC) && fac.next()) number = fac.rec.NUM_FAC + 1;
+    if (fac.setStart(fac.KeyNUM_FAC) && fac.next()) {
+      if (fac.rec.NUM_FAC == std::numeric_limits<int32_t>::max())
+        return failed("Numéros de facture épuisés : un numéro serait donné deux fois");
+      number = fac.rec.NUM_FAC + 1;
+    }
     std::string base;
     if (kind != InvoiceKind::Deposit) {
       base = std::string(platform::core::trimRight(stay.rec.REF_FACTURE.view()));
       if (base.empty()) {
         auto& hot = t.HOTEL;
-        if (hot.rec.NUM_BASE == 0) hot.rec.NUM_BASE = 1;
+        if (hot.rec.NUM_BASE <= 0) hot.rec.NUM_BASE = 1;
+        if (hot.rec.NUM_BASE == std::numeric_limits<int32_t>::max())
+          return failed("Compteur de factures épuisé : la référence serait donnée deux fois");
         base = stayReference(today, hot.rec.NUM_BASE);
         hot.rec.NUM_BASE = hot.rec.NUM_BASE + 1;
         if (!hot.put()) return failed(failedWrite("Écriture du compteur de factures"));
@@ -480,7 +487,11 @@ InvoiceWritten GENERE_FACTURE_GESTION(data::Tables& t, platform::tables::TableOf
     for (;;) {
       fac.rec = d.header;
       fac.rec.NUM_FAC = number;
-      fac.rec.REF_FAC = referenceFor(retry, number);
+      const std::string reference = referenceFor(retry, number);
+      // A reference cut to the field would be taken again and again.
+      if (platform::core::charCount(reference) > fac.rec.REF_FAC.kBytes)
+        return failed("Référence de facture trop longue : " + reference);
+      fac.rec.REF_FAC = reference;
       if (fac.add()) break;
       if (errorCode() != Err::DuplicateKey) return failed(failedWrite("Ajout de la facture"));
       // A taken number moves to the next one; a taken reference is made again under the same
@@ -491,15 +502,20 @@ InvoiceWritten GENERE_FACTURE_GESTION(data::Tables& t, platform::tables::TableOf
       const bool numberTaken = fac.get(fac.KeyNUM_FAC);
       if (!numberTaken && errorCode() != Err::RecordNotFound)
         return failed(failedWrite("Lecture des factures"));
-      if (numberTaken || kind == InvoiceKind::Deposit) ++number;
-      else ++retry;
+      if (numberTaken || kind == InvoiceKind::Deposit) {
+        if (number == std::numeric_limits<int32_t>::max())
+          return failed("Numéros de facture épuisés : un numéro serait donné deux fois");
+        ++number;
+      } else {
+        ++retry;
+      }
     }
     w.number = number;
     w.reference = std::string(platform::core::trimRight(fac.rec.REF_FAC.view()));
   }
 
   // The stay: its reference and the invoice's VAT totals.
-  stay.rec.REF_FACTURE = platform::core::leftChars(w.reference, 10);
+  stay.rec.REF_FACTURE = w.reference;  // whole: the field holds every reference REF_FAC holds
   stay.rec.TOT_TVA1 = fac.rec.TOT_TVA1.value();
   stay.rec.TOT_TVA2 = fac.rec.TOT_TVA2.value();
   stay.rec.TOT_TVA3 = fac.rec.TOT_TVA3.value();

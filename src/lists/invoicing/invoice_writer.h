@@ -123,7 +123,7 @@ InvoiceWritten GENERE_FACTURE_GESTION(data::Tables& t, platform::tables::TableOf
                                       InvoiceKind kind, int32_t invoice = 0, Decimal deposit = {},
                                       bool extrasPaymentsHere = false);
 
-// "FAH" + the two last digits of the year + "-" + the counter, cut to 10 characters.
+// "FAH" + the two last digits of the year + "-" + the counter.
 std::string stayReference(DayNumber today, int32_t counter);
 
 }  // namespace lists::invoicing

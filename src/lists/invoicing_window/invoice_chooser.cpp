@@ -69,7 +69,7 @@ class SelectionCliPro : public hotel::Procedure {
     list_.addOrder(fac.KeyNUM_FAC);
     list_.setFilter("(FAC:REF_CLI = GLOBAL_NUM_CLI)");
     list_.addColumn("N° de Facture", Var::of(fac.rec.NUM_FAC), "n14", 60);
-    list_.addColumn("Référence", Var::of(fac.rec.REF_FAC), "s15", 70);
+    list_.addColumn("Référence", Var::of(fac.rec.REF_FAC), "s24", 70);
     list_.addColumn("Date de facture", Var::of(fac.rec.DATE), "d6", 50);
     list_.setLocator(0);
     return Procedure::init();

@@ -62,7 +62,7 @@ struct ListedResa {
   uint32_t overbooked = 0;
   DayNumber booked = 0, arrival = 0, end = 0, leaving = 0;
   platform::tables::StringField<40> name{}, billingName{};
-  platform::tables::StringField<10> invoice{};
+  platform::tables::StringField<24> invoice{};
   platform::tables::DecimalField<5, 2> due{}, received{}, balance{};
 };
 

@@ -86,7 +86,7 @@ ReservationsBrowse::ReservationsBrowse(ProcedureWindow& owner, int control, data
   addColumn("Mt Dû", Var::of(r.MT_DU), "n-13_.2", 50);
   addColumn("Mt Reçu", Var::of(r.MT_RECU), "n-13_.2", 50);
   addColumn("Solde", Var::of(r.MT_SOLDE), "n-13_.2", 50);
-  addColumn("Facture no", Var::of(r.REF_FACTURE), "s10", 40);
+  addColumn("Facture no", Var::of(r.REF_FACTURE), "s24", 40);
   setLocator(0);
 }
 

@@ -33,7 +33,7 @@ class OpenedTables {
       if (t->isOpen()) continue;
       if (t->open()) opened_.push_back(t);
       else
-        c.app.message("Le fichier " + t->fileName() + " ne peut pas être ouvert.|" +
+        c.app.message("Le fichier " + t->shownName() + " ne peut pas être ouvert.|" +
                           platform::core::errorText(),
                       "Erreur", MessageIcon::Exclamation);
     }

@@ -6,6 +6,8 @@ namespace platform::core {
 namespace {
 using namespace std::chrono;
 constexpr sys_days kDayZero = sys_days{year{1800} / December / 28};
+// The last day the calendar counts: 31 December of year 32767.
+constexpr DayNumber kLastDay = static_cast<DayNumber>((sys_days{year{kLastYear} / December / 31} - kDayZero).count());
 
 bool allDigits(std::string_view s) {
   if (s.empty()) return false;
@@ -32,14 +34,18 @@ DayNumber dayNumber(std::chrono::year_month_day ymd) {
 }
 
 DayNumber dayNumber(int y, int m, int d) {
-  if (m < 1 || m > 12 || d < 1 || d > 31) return 0;
+  // std::chrono::year holds a short: a year beyond it would wrap into another year.
+  if (y < 1 || y > kLastYear || m < 1 || m > 12 || d < 1 || d > 31) return 0;
   return dayNumber(year{y} / month{static_cast<unsigned>(m)} / day{static_cast<unsigned>(d)});
 }
 
-std::chrono::year_month_day toYmd(DayNumber d) { return year_month_day{kDayZero + days{d}}; }
+std::chrono::year_month_day toYmd(DayNumber d) {
+  if (d > kLastDay) return year_month_day{};  // not ok()
+  return year_month_day{kDayZero + days{d}};
+}
 
 CivilDate civil(DayNumber d) {
-  if (d <= 0) return {};
+  if (d <= 0 || d > kLastDay) return {};
   auto ymd = toYmd(d);
   return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
           static_cast<int>(static_cast<unsigned>(ymd.day()))};
@@ -52,7 +58,7 @@ int daysInMonth(int y, int m) {
 }
 
 std::string formatDay(DayNumber d) {
-  if (d <= 0) return {};
+  if (d <= 0 || d > kLastDay) return {};
   CivilDate c = civil(d);
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", c.day, c.month, c.year);
@@ -60,7 +66,7 @@ std::string formatDay(DayNumber d) {
 }
 
 std::string isoDay(DayNumber d) {
-  if (d <= 0) return {};
+  if (d <= 0 || d > kLastDay) return {};
   CivilDate c = civil(d);
   char buf[16];
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", c.year, c.month, c.day);

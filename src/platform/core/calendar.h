@@ -24,10 +24,15 @@ struct CivilDate {
   friend bool operator==(const CivilDate&, const CivilDate&) = default;
 };
 
-// 0 for an impossible date (31 February) or one before the first day of the count.
+// The last year of the count.
+inline constexpr int kLastYear = 32767;
+
+// 0 for an impossible date (31 February), one before the first day of the count or after the
+// last year (never another year's day).
 DayNumber dayNumber(int year, int month, int day);
 DayNumber dayNumber(std::chrono::year_month_day ymd);
-// The calendar date of a day number; {0,0,0} for 0 or a negative number.
+// The calendar date of a day number; {0,0,0} for 0, a negative number or a day after the last
+// year (toYmd: a date that is not ok()).
 CivilDate civil(DayNumber day);
 std::chrono::year_month_day toYmd(DayNumber day);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <limits>
 
 namespace platform::core {
 namespace {
@@ -33,24 +35,28 @@ u128 divRound(u128 m, int n) {
   return q;
 }
 
-// Reduce scale until the magnitude fits below 10^36; rounds half away from zero.
-void normalise(u128& mag, int& scale) {
+// Reduce scale until the magnitude fits below 10^36; rounds half away from zero. False when
+// even the whole part does not fit.
+bool normalise(u128& mag, int& scale) {
   while (mag >= kLimit && scale > 0) {
     mag = divRound(mag, 1);
     --scale;
   }
-  if (mag >= kLimit) mag = kLimit - 1;  // saturate: far beyond any amount of the system
+  if (mag >= kLimit) return false;
   if (scale > Decimal::kMaxScale) {
     mag = divRound(mag, scale - Decimal::kMaxScale);
     scale = Decimal::kMaxScale;
   }
+  return true;
 }
 
 Decimal make(bool negative, u128 mag, int scale) {
-  normalise(mag, scale);
+  if (!normalise(mag, scale)) return Decimal::overflow(negative);
   i128 m = static_cast<i128>(mag);
   return Decimal::fromScaled(negative ? -m : m, scale);
 }
+
+constexpr i128 kI128Max = static_cast<i128>(~static_cast<u128>(0) >> 1);
 
 // 128 x 128 -> 256 bits, as four 64-bit limbs (little end first).
 struct U256 {
@@ -88,17 +94,28 @@ uint64_t divSmall(U256& v, uint64_t d) {
 
 }  // namespace
 
+Decimal Decimal::overflow(bool negative) {
+  Decimal d;
+  d.m_ = negative ? -1 : 1;
+  d.over_ = true;
+  return d;
+}
+
 Decimal Decimal::fromScaled(Int128 mantissa, int scale) {
   Decimal d;
   if (scale < 0) {
-    u128 mag = uabs(mantissa) * pow10u(-scale);
+    u128 mag = uabs(mantissa);
+    for (int i = 0; i < -scale; ++i) {
+      if (mag >= kLimit / 10) return mag == 0 ? Decimal() : overflow(mantissa < 0);
+      mag *= 10;
+    }
     d.m_ = mantissa < 0 ? -static_cast<i128>(mag) : static_cast<i128>(mag);
     d.scale_ = 0;
     return d;
   }
   if (scale > kMaxScale || uabs(mantissa) >= kLimit) {
     u128 mag = uabs(mantissa);
-    normalise(mag, scale);
+    if (!normalise(mag, scale)) return overflow(mantissa < 0);
     d.m_ = mantissa < 0 ? -static_cast<i128>(mag) : static_cast<i128>(mag);
     d.scale_ = scale;
     return d;
@@ -146,7 +163,7 @@ std::optional<Decimal> Decimal::parse(std::string_view text) {
 }
 
 Decimal Decimal::rounded(int places) const {
-  if (places >= scale_) return *this;
+  if (over_ || places >= scale_) return *this;
   if (places < 0) places = 0;
   u128 mag = divRound(uabs(m_), scale_ - places);
   i128 m = static_cast<i128>(mag);
@@ -154,7 +171,7 @@ Decimal Decimal::rounded(int places) const {
 }
 
 Decimal Decimal::truncated(int places) const {
-  if (places >= scale_) return *this;
+  if (over_ || places >= scale_) return *this;
   if (places < 0) places = 0;
   u128 mag = uabs(m_) / pow10u(scale_ - places);
   i128 m = static_cast<i128>(mag);
@@ -162,21 +179,31 @@ Decimal Decimal::truncated(int places) const {
 }
 
 Int128 Decimal::scaledTo(int places) const {
+  const i128 held = m_ < 0 ? -kI128Max : kI128Max;
+  if (over_) return held;
   Decimal r = rounded(places);
   i128 m = r.m_;
-  for (int s = r.scale_; s < places; ++s) m *= 10;
+  for (int s = r.scale_; s < places; ++s) {
+    if (uabs(m) > static_cast<u128>(kI128Max / 10)) return held;
+    m *= 10;
+  }
   return m;
 }
 
 long long Decimal::toInteger() const {
-  u128 mag = uabs(m_) / pow10u(scale_);
-  long long v = static_cast<long long>(mag);
-  return m_ < 0 ? -v : v;
+  constexpr u128 kMax = static_cast<u128>(std::numeric_limits<long long>::max());
+  u128 mag = over_ ? kMax + 1 : uabs(m_) / pow10u(scale_);
+  if (m_ < 0) return mag > kMax ? std::numeric_limits<long long>::min() : -static_cast<long long>(mag);
+  return mag > kMax ? std::numeric_limits<long long>::max() : static_cast<long long>(mag);
 }
 
-double Decimal::toDouble() const { return static_cast<double>(m_) / static_cast<double>(pow10u(scale_)); }
+double Decimal::toDouble() const {
+  if (over_) return m_ < 0 ? -HUGE_VAL : HUGE_VAL;
+  return static_cast<double>(m_) / static_cast<double>(pow10u(scale_));
+}
 
 std::string Decimal::toString(int places) const {
+  if (over_) return "#";
   if (places < 0) places = 0;
   Decimal r = rounded(places);
   u128 mag = uabs(r.m_);
@@ -194,6 +221,7 @@ std::string Decimal::toString(int places) const {
 }
 
 std::string Decimal::toString() const {
+  if (over_) return "#";
   int places = scale_;
   u128 mag = uabs(m_);
   while (places > 0 && mag % 10 == 0) {
@@ -225,6 +253,7 @@ void align(const Decimal& a, const Decimal& b, i128& ma, i128& mb, int& scale) {
 }  // namespace
 
 Decimal operator+(const Decimal& a, const Decimal& b) {
+  if (a.isOverflow() || b.isOverflow()) return Decimal::overflow((a.isOverflow() ? a : b).sign() < 0);
   i128 ma, mb;
   int scale;
   align(a, b, ma, mb, scale);
@@ -236,6 +265,7 @@ Decimal operator-(const Decimal& a, const Decimal& b) { return a + (-b); }
 
 Decimal operator*(const Decimal& a, const Decimal& b) {
   bool negative = (a.m_ < 0) != (b.m_ < 0);
+  if (a.over_ || b.over_) return Decimal::overflow(negative);
   U256 p = mul(uabs(a.m_), uabs(b.m_));
   int scale = a.scale_ + b.scale_;
   // Drop places until the product fits below the mantissa limit. Only the last digit dropped
@@ -247,7 +277,7 @@ Decimal operator*(const Decimal& a, const Decimal& b) {
     dropped = true;
     --scale;
   }
-  if (!fits128(p)) return make(negative, kLimit - 1, 0);
+  if (!fits128(p)) return Decimal::overflow(negative);
   u128 mag = low128(p);
   if (dropped && last >= 5) ++mag;
   return make(negative, mag, scale);
@@ -256,6 +286,8 @@ Decimal operator*(const Decimal& a, const Decimal& b) {
 Decimal operator/(const Decimal& a, const Decimal& b) {
   if (b.m_ == 0) return Decimal();
   bool negative = (a.m_ < 0) != (b.m_ < 0);
+  if (a.over_) return Decimal::overflow(negative);
+  if (b.over_) return Decimal();
   u128 n = uabs(a.m_), d = uabs(b.m_);
   // value = (n / d) * 10^(sb - sa); generate digits until kMaxScale places after the point.
   int digitsAfter = Decimal::kMaxScale - a.scale_ + b.scale_;
@@ -272,10 +304,12 @@ Decimal operator/(const Decimal& a, const Decimal& b) {
   if (r >= d - r) ++q;  // half away from zero
   int resultScale = scale + a.scale_ - b.scale_;
   if (resultScale < 0) {
-    // More integer digits than the mantissa limit allows: saturate.
     u128 mag = q;
-    for (int i = resultScale; i < 0 && mag < kLimit; ++i) mag *= 10;
-    return make(negative, std::min(mag, kLimit - 1), 0);
+    for (int i = resultScale; i < 0; ++i) {
+      if (mag >= kLimit / 10) return mag == 0 ? Decimal() : Decimal::overflow(negative);
+      mag *= 10;
+    }
+    return make(negative, mag, 0);
   }
   return make(negative, q, resultScale);
 }
@@ -283,6 +317,9 @@ Decimal operator/(const Decimal& a, const Decimal& b) {
 bool operator==(const Decimal& a, const Decimal& b) { return (a <=> b) == 0; }
 
 std::strong_ordering operator<=>(const Decimal& a, const Decimal& b) {
+  // The overflow values lie beyond every number of their sign.
+  auto rank = [](const Decimal& d) { return d.isOverflow() ? d.sign() : 0; };
+  if (rank(a) != 0 || rank(b) != 0) return rank(a) <=> rank(b);
   i128 ma, mb;
   int scale;
   align(a, b, ma, mb, scale);

@@ -5,6 +5,11 @@
 // every place up to kMaxScale; quotients are carried to kMaxScale places. Storing a value into a
 // field with fewer places always goes through rounded() (half away from zero), the one store
 // rule of the system. A division by zero yields 0.
+//
+// A value that does not fit (more than 36 digits before the point) is never wrapped nor held at
+// a nearby number: it is the overflow value of its sign, which stays overflow through every
+// operation, compares beyond every number, prints as "#" and is refused by the fields of the
+// windows (a table field holds it at its largest value of that sign).
 
 #include <compare>
 #include <cstdint>
@@ -30,8 +35,11 @@ class Decimal {
 
   // mantissa * 10^-scale; a scale above kMaxScale is rounded down to it.
   static Decimal fromScaled(Int128 mantissa, int scale);
-  // "123", "-12.345", "+0,5", " 1 234.50 " (spaces and a comma as decimal point accepted).
+  // "123", "-12.345", "+0,5", " 1 234.50 " (spaces and a comma as decimal point accepted);
+  // nullopt beyond 36 digits.
   static std::optional<Decimal> parse(std::string_view text);
+  static Decimal overflow(bool negative);
+  bool isOverflow() const { return over_; }
 
   Int128 mantissa() const { return m_; }
   int scale() const { return scale_; }
@@ -40,9 +48,10 @@ class Decimal {
   Decimal rounded(int places) const;
   // Toward zero: 2.349 -> 2.34.
   Decimal truncated(int places) const;
-  // The value as a mantissa of exactly `places` places, rounded half away from zero.
+  // The value as a mantissa of exactly `places` places, rounded half away from zero; held at
+  // the largest 128-bit mantissa of its sign when it does not fit.
   Int128 scaledTo(int places) const;
-  // Whole part, toward zero.
+  // Whole part, toward zero; held at the range of long long when it does not fit.
   long long toInteger() const;
   double toDouble() const;
 
@@ -70,8 +79,9 @@ class Decimal {
   friend std::strong_ordering operator<=>(const Decimal& a, const Decimal& b);
 
  private:
-  Int128 m_ = 0;
+  Int128 m_ = 0;  // for the overflow value: its sign, 1 or -1
   int scale_ = 0;
+  bool over_ = false;
 };
 
 }  // namespace platform::core

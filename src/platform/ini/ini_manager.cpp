@@ -1,5 +1,7 @@
 #include "platform/ini/ini_manager.h"
 
+#include <limits>
+
 namespace platform::ini {
 
 void IniManager::initialize(const std::string& path) {
@@ -27,10 +29,19 @@ std::optional<WindowPlace> IniManager::fetchPlace(const std::string& procedure) 
   if (!file_.find(procedure, "XPos")) return std::nullopt;
   WindowPlace p;
   p.maximized = file_.get(procedure, "Maximize") == "Yes";
-  p.x = static_cast<int>(file_.getInt(procedure, "XPos"));
-  p.y = static_cast<int>(file_.getInt(procedure, "YPos"));
-  p.width = static_cast<int>(file_.getInt(procedure, "Width"));
-  p.height = static_cast<int>(file_.getInt(procedure, "Height"));
+  // A value that does not fit a coordinate (or a negative size) makes the place unusable: it
+  // is refused whole, never wrapped into another place.
+  bool fits = true;
+  auto value = [&](const char* key, int& out, long long lowest) {
+    const long long v = file_.getInt(procedure, key);
+    if (v < lowest || v > std::numeric_limits<int>::max()) fits = false;
+    else out = static_cast<int>(v);
+  };
+  value("XPos", p.x, std::numeric_limits<int>::min());
+  value("YPos", p.y, std::numeric_limits<int>::min());
+  value("Width", p.width, 0);
+  value("Height", p.height, 0);
+  if (!fits) return std::nullopt;
   return p;
 }
 

@@ -30,7 +30,7 @@ class IniManager {
   const IniFile& file() const { return file_; }
   const std::string& sectors() const { return sectors_; }
 
-  // A window's saved place, when its section has one.
+  // A window's saved place, when its section has one whose values all fit.
   std::optional<WindowPlace> fetchPlace(const std::string& procedure);
   // Saves a window's place (the size only when it can be resized) and writes the file.
   void updatePlace(const std::string& procedure, const WindowPlace& place, bool withSize);

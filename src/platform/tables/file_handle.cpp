@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -284,6 +285,9 @@ bool FileHandle::sameDeclaration(const TableDecl& decl) const {
 
 bool FileHandle::openFirst(const TableDecl& decl, Access access, bool convert, bool create, bool& creating) {
   creating = false;
+  const bool readOnly = access == Access::ReadOnly;
+  readOnly_ = readOnly;
+  if (readOnly) create = convert = false;
   create_ = create;
   if (!checkDeclaration(decl, path_)) return false;
   const RecordLayout& L = decl.layout();
@@ -300,12 +304,14 @@ bool FileHandle::openFirst(const TableDecl& decl, Access access, bool convert, b
       return fail(Err::PathNotFound, "dossier " + dir, path_);
     if (needKey && !reg_.hasOwnerPassword())
       return fail(Err::WrongPassword, "mot de passe du propriétaire non fourni", path_);
-  } else if (::access(path_.c_str(), R_OK | W_OK) != 0) {
+  } else if (::access(path_.c_str(), readOnly ? R_OK : R_OK | W_OK) != 0) {
     return fail(Err::AccessDenied, "droits du fichier", path_);
   }
 
-  if (!lock_.open(path_)) return fail(Err::AccessDenied, "fichier de verrou", path_);
-  if (!lock_.lockWait(SidecarLock::kSetup, true, reg_.options().setupTimeoutMs))
+  if (readOnly) lock_.openForReading(path_);
+  else if (!lock_.open(path_)) return fail(Err::AccessDenied, "fichier de verrou", path_);
+  // A reader waits for a creation or conversion in progress, and holds none back.
+  if (!lock_.lockWait(SidecarLock::kSetup, !readOnly, reg_.options().setupTimeoutMs))
     return lockFailed("fichier en préparation sur un autre poste", Err::Busy);
   struct SetupDone {
     SidecarLock& l;
@@ -320,36 +326,68 @@ bool FileHandle::openFirst(const TableDecl& decl, Access access, bool convert, b
   exists = ::stat(path_.c_str(), &st) == 0;
   if (!exists && !create_) return fail(Err::FileNotFound, {}, path_);
   creating = !exists;
-  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (exists ? 0 : SQLITE_OPEN_CREATE);
-  int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
-  if (rc != SQLITE_OK) return sqlFail(db_, rc, path_, "ouverture");
-  configureConnection(db_, busyMs(), reg_.options().cacheKiB);
-  own_ = std::make_unique<StmtCache>(db_);
   layoutFn_ = decl.layout;
   layoutNumber_ = decl.layoutNumber;
   codec_.layout = &L;
   codec_.encrypted = decl.encrypted;
   codec_.label = fileLabel(decl);
   codec_.hasSecrets = layoutNeedsKey(L);
+  // A new file is made whole beside its name and then put in place: a file at the real name is
+  // never a creation in progress, so an empty or schemaless one is a damaged file.
+  if (creating && !createAside(decl, needKey)) return false;
+  int rc = sqlite3_open_v2(path_.c_str(), &db_,
+                           (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) return sqlFail(db_, rc, path_, "ouverture");
+  configureConnection(db_, busyMs(), reg_.options().cacheKiB);
+  own_ = std::make_unique<StmtCache>(db_);
 
-  // A file without any table is one whose creation never completed: make it.
   sqlite3_stmt* s = nullptr;
   rc = sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_master", -1, &s, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_step(s);
   long long objects = rc == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
   sqlite3_finalize(s);
   if (objects < 0) return fail(Err::BadFile, "ce n'est pas un fichier de table", path_);
-  if (objects == 0) {
-    if (!create_) return fail(Err::BadFile, "fichier vide", path_);
-    creating = true;
-    if (!createSchema(decl, needKey)) return false;
-  } else {
-    creating = false;
-    if (!loadAndCheck(decl, access, convert)) return false;
-  }
+  if (objects == 0) return fail(Err::BadFile, "fichier vide", path_);
+  if (!loadAndCheck(decl, access, convert)) return false;
   if (excl) ++exclusiveUsers_;
   else ++sharedUsers_;
   return true;
+}
+
+bool FileHandle::createAside(const TableDecl& decl, bool needKey) {
+  // Under the setup lock: no other station creates this file meanwhile, so a file left at the
+  // temporary name is what a stopped creation left behind.
+  const std::string aside = path_ + ".creation";
+  ::unlink(aside.c_str());
+  ::unlink((aside + "-journal").c_str());
+  int rc = sqlite3_open_v2(aside.c_str(), &db_,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  bool ok = rc == SQLITE_OK ? true : sqlFail(db_, rc, path_, "création");
+  if (ok) {
+    configureConnection(db_, busyMs(), reg_.options().cacheKiB);
+    ok = createSchema(decl, needKey);
+  }
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+  meta_.clear();
+  metaLoaded_ = false;
+  // link() puts it in place and never replaces a file that another program put there; a file
+  // system without links gets a rename, the name having been found free under the setup lock.
+  if (ok && ::link(aside.c_str(), path_.c_str()) != 0 && errno != EEXIST) {
+    int e = errno;
+    if ((e == EPERM || e == ENOTSUP || e == EOPNOTSUPP) && ::rename(aside.c_str(), path_.c_str()) == 0) e = 0;
+    else if (e == EPERM || e == ENOTSUP || e == EOPNOTSUPP) e = errno;
+    if (e != 0) ok = fail(Err::AccessDenied, std::string("création : ") + std::strerror(e), path_);
+  }
+  ::unlink(aside.c_str());
+  if (ok) {
+    const int dir = ::open(parentFolder(path_).c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+      ::fsync(dir);
+      ::close(dir);
+    }
+  }
+  return ok;
 }
 
 bool FileHandle::createSchema(const TableDecl& decl, bool needKey) {
@@ -391,6 +429,15 @@ bool FileHandle::loadAndCheck(const TableDecl& decl, Access access, bool convert
   bool found = false;
   if (!metaGet("magic", v, found)) return false;
   if (!found || v != kMagic) return fail(Err::BadFile, "ce n'est pas un fichier de table", path_);
+  {
+    // The records' table itself: without it the file has lost its records.
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type='table' AND name='rec'", -1, &s,
+                                nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(s);
+    sqlite3_finalize(s);
+    if (rc != SQLITE_ROW) return fail(Err::BadFile, "table des enregistrements absente", path_);
+  }
   if (!metaGet("format", v, found)) return false;
   const bool oldFormat = found && v == kFormatReusingNumbers;
   if (!found || (v != kFormat && !oldFormat))
@@ -612,6 +659,8 @@ bool FileHandle::lockFailed(std::string_view contention, Err contentionError) {
 bool FileHandle::attach(const TableDecl& decl, Access access) {
   if (!sameDeclaration(decl))
     return fail(Err::BadArgument, "deux déclarations différentes pour un même fichier", path_);
+  if (readOnly_ && access != Access::ReadOnly)
+    return fail(Err::AccessDenied, "fichier ouvert en lecture seule dans ce programme", path_);
   if (access == Access::Exclusive) {
     if (exclusiveUsers_ == 0 && !lock_.tryLock(SidecarLock::kOpen, true))
       return lockFailed("fichier ouvert par un autre poste", Err::AccessDenied);

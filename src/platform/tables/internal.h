@@ -92,6 +92,9 @@ class SidecarLock {
   SidecarLock(const SidecarLock&) = delete;
   SidecarLock& operator=(const SidecarLock&) = delete;
   bool open(const std::string& tablePath);
+  // For reading only: the lock file opened for reading, or no lock at all when it cannot be
+  // (a read-only folder where no station ever made it: every lock call then succeeds).
+  void openForReading(const std::string& tablePath);
   bool tryLock(Byte b, bool write);
   bool lockWait(Byte b, bool write, int timeoutMs);
   void unlock(Byte b);
@@ -102,6 +105,7 @@ class SidecarLock {
 
  private:
   int fd_ = -1;
+  bool none_ = false;
   bool contended_ = false;
   int errno_ = 0;
 };
@@ -258,6 +262,7 @@ class FileHandle {
 
   // First open of the file in this process.
   bool openFirst(const TableDecl& decl, Access access, bool convert, bool create, bool& creating);
+  bool createAside(const TableDecl& decl, bool needKey);
   // A further declaration opening the same file.
   bool attach(const TableDecl& decl, Access access);
   void release(Access access);
@@ -361,6 +366,7 @@ class FileHandle {
   const RecordLayout& (*layoutFn_)() = nullptr;
   int layoutNumber_ = 0;
   int sharedUsers_ = 0;
+  bool readOnly_ = false;
   int exclusiveUsers_ = 0;
   int fileLocks_ = 0;
   int streamers_ = 0;

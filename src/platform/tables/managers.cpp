@@ -34,7 +34,7 @@ TableFileManager::TableFileManager(Table& table, ErrorSink* errors) : table_(tab
 
 std::string TableFileManager::name() const {
   if (!messageName_.empty()) return messageName_;
-  if (!table_.fileName().empty()) return table_.fileName();
+  if (!table_.fileName().empty()) return table_.shownName();
   const char* f = table_.decl().fileName;
   return f ? f : std::string(table_.label());
 }

@@ -210,7 +210,15 @@ int fcntlOfdLock(int fd, void* fl) { return fcntl(fd, F_OFD_SETLK, static_cast<s
 
 OfdLockCall ofdLockCall = fcntlOfdLock;
 
+void SidecarLock::openForReading(const std::string& tablePath) {
+  std::string p = tablePath + ".lck";
+  fd_ = ::open(p.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd_ < 0) fd_ = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  none_ = fd_ < 0;
+}
+
 bool SidecarLock::tryLock(Byte b, bool write) {
+  if (none_) return true;
   struct flock fl {};
   fl.l_type = static_cast<short>(write ? F_WRLCK : F_RDLCK);
   fl.l_whence = SEEK_SET;
@@ -240,6 +248,7 @@ bool SidecarLock::lockWait(Byte b, bool write, int timeoutMs) {
 }
 
 void SidecarLock::unlock(Byte b) {
+  if (none_) return;
   struct flock fl {};
   fl.l_type = F_UNLCK;
   fl.l_whence = SEEK_SET;

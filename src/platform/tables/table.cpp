@@ -37,6 +37,14 @@ struct TableState {
   long long apos = 0;
 };
 
+namespace {
+// A name with folders as the path it reaches on this machine; a bare name as it is.
+std::string shownPath(const FileRegistry& reg, const std::string& name) {
+  if (name.find_first_of("\\/") == std::string::npos) return name;
+  return reg.resolve(name);
+}
+}  // namespace
+
 struct Table::Impl {
   Impl(const TableDecl& d, void* b, FileRegistry& r)
       : decl(d), L(d.layout()), buf(b), reg(r), create(d.createWhenMissing) {}
@@ -82,7 +90,7 @@ struct Table::Impl {
 
   bool needOpen() const {
     if (h) return true;
-    return fail(Err::FileNotOpen, {}, fileName.empty() ? std::string(decl.label) : fileName);
+    return fail(Err::FileNotOpen, {}, fileName.empty() ? std::string(decl.label) : shownPath(reg, fileName));
   }
   bool validKey(int key) const {
     if (key >= -1 && key < static_cast<int>(L.keys.size())) return true;
@@ -378,6 +386,12 @@ std::string_view Table::prefix() const { return impl_->decl.prefix; }
 void Table::setFileName(std::string name) { impl_->fileName = std::move(name); }
 const std::string& Table::fileName() const { return impl_->fileName; }
 const std::string& Table::path() const { return impl_->path; }
+std::string Table::shownName() const {
+  const auto& m = *impl_;
+  if (!m.path.empty()) return m.path;
+  return shownPath(m.reg, m.fileName.empty() ? std::string(m.decl.fileName ? m.decl.fileName : m.decl.label)
+                                             : m.fileName);
+}
 FileRegistry& Table::files() const { return impl_->reg; }
 void* Table::buffer() { return impl_->buf; }
 const void* Table::buffer() const { return impl_->buf; }

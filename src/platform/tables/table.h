@@ -52,6 +52,7 @@ struct TableState;
 enum class Access : uint8_t {
   Shared,     // read and write, others may read and write (access code 66)
   Exclusive,  // read and write, no other process (access code 18)
+  ReadOnly,   // reading only, others may read and write; works in a folder this user cannot write
 };
 
 class Table {
@@ -72,6 +73,9 @@ class Table {
   const std::string& fileName() const;
   // The path on this machine of the open file (empty while closed).
   const std::string& path() const;
+  // The name for messages: a name with folders as the path it reaches on this machine (never
+  // "/data\RESA.tps"), a bare name as it is.
+  std::string shownName() const;
   FileRegistry& files() const;
 
   void* buffer();

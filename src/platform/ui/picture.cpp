@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <limits>
 
 #include "platform/core/calendar.h"
 #include "platform/core/text.h"
@@ -92,6 +93,7 @@ std::string Picture::format(const Value& v) const {
     case Kind::Number: {
       Decimal d = numberOf(v).rounded(places_);
       if (blankZero_ && d.isZero()) return {};
+      if (d.isOverflow()) return std::string(static_cast<size_t>(width_ > 0 ? width_ : 1), '#');
       std::string s = d.toString(places_);
       bool neg = !s.empty() && s[0] == '-';
       if (neg) s.erase(0, 1);
@@ -103,9 +105,10 @@ std::string Picture::format(const Value& v) const {
       return r;
     }
     case Kind::Date: {
-      auto day = static_cast<core::DayNumber>(numberOf(v).toInteger());
-      if (day <= 0) return {};
-      auto c = core::civil(day);
+      const long long n = numberOf(v).toInteger();
+      if (n <= 0 || n > std::numeric_limits<core::DayNumber>::max()) return {};
+      auto c = core::civil(static_cast<core::DayNumber>(n));
+      if (c.year == 0) return {};  // no date, or none the calendar counts
       char buf[16];
       if (style_ == 1) std::snprintf(buf, sizeof buf, "%d/%d/%d", c.day, c.month, c.year);
       else if (style_ == 5) std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", c.day, c.month, c.year % 100);
@@ -113,8 +116,9 @@ std::string Picture::format(const Value& v) const {
       return buf;
     }
     case Kind::Time: {
-      auto t = static_cast<core::TimeValue>(numberOf(v).toInteger());
-      if (t <= 0) return {};
+      const long long n = numberOf(v).toInteger();
+      if (n <= 0 || n > std::numeric_limits<core::TimeValue>::max()) return {};
+      auto t = static_cast<core::TimeValue>(n);
       auto c = core::clockTime(t);
       char buf[16];
       if (style_ == 1) std::snprintf(buf, sizeof buf, "%02d:%02d", c.hours, c.minutes);

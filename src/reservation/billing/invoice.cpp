@@ -1,6 +1,7 @@
 #include "reservation/billing/invoice.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <utility>
 
@@ -111,7 +112,7 @@ std::string invoiceReference(int year, long long counter) {
   ref += static_cast<char>('0' + yy / 10);
   ref += static_cast<char>('0' + yy % 10);
   ref += "-" + std::to_string(counter);
-  return ref.substr(0, 10);
+  return ref;
 }
 
 bool REFERENCE_FACTURE(Tables& t) {
@@ -126,11 +127,17 @@ bool REFERENCE_FACTURE(Tables& t) {
   if (!change.started()) return false;
   if (!data::loadSettings(settings)) {
     change.rollback();
-    platform::core::setError(Err::RecordNotFound, "fiche de paramètres absente", settings.fileName());
+    platform::core::setError(Err::RecordNotFound, "fiche de paramètres absente", settings.shownName());
     return false;
   }
   long long counter = settings.rec.NUM_BASE;
   if (counter <= 0) counter = 1;
+  if (counter >= std::numeric_limits<int32_t>::max()) {
+    // The next counter would not fit: starting again would give a reference twice.
+    change.rollback();
+    platform::core::setError(Err::BadArgument, "compteur de factures épuisé", settings.shownName());
+    return false;
+  }
   settings.rec.NUM_BASE = static_cast<int32_t>(counter + 1);
   if (!settings.put() || !change.commit()) return false;
   t.HOTEL.rec.NUM_BASE = static_cast<int32_t>(counter + 1);
@@ -288,7 +295,7 @@ bool writePrintLines(Tables& t, uint32_t resa, const std::vector<PrintLine>& pri
   imp.close();
   imp.open();
   if (!ok)
-    platform::core::setError(failure == Err::None ? Err::TransactionFailed : failure, {}, imp.fileName());
+    platform::core::setError(failure == Err::None ? Err::TransactionFailed : failure, {}, imp.shownName());
   return ok;
 }
 

@@ -33,8 +33,8 @@ using platform::core::Decimal;
 
 // ---- Reference
 
-// "FAH" + the two last digits of the year + "-" + the counter, cut to the 10 characters of
-// RES:REF_FACTURE (a counter above 9999 loses its last digits).
+// "FAH" + the two last digits of the year + "-" + the counter, whole (RES:REF_FACTURE holds
+// any counter of HOT:NUM_BASE, so two counters never give one reference).
 std::string invoiceReference(int year, long long counter);
 
 // Gives the reservation in RESA's buffer its reference when it has none: HOT:NUM_BASE is read
@@ -42,7 +42,8 @@ std::string invoiceReference(int year, long long counter);
 // counting as 1, and written back increased by one over the record as stored; HOTEL's buffer
 // gets the new counter too. Inside a larger change that holds HOTEL2 it is part of that change.
 // False, with the reservation and the counter unchanged and the table error set, when the
-// counter could not be taken (settings record missing, file held by another station too long).
+// counter could not be taken (settings record missing, file held by another station too long,
+// the counter at the largest LONG: going on would give its references again).
 bool REFERENCE_FACTURE(data::Tables& t);
 
 // ---- VAT

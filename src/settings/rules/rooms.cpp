@@ -26,6 +26,7 @@ int createRooms(data::Tables::T<data::ChambresRecord>& rooms, uint32_t from, uin
     r.TYPE_CHAMBRE = room.type;
     r.DISPO_CHAMBRE = 0;
     r.ETAGE = room.floor;
+    r.POSTE = "";  // an extension is one room's: calls are billed to the room that has it
     r.ICONE1 = platform::core::trimRight(room.icon1);
     r.ICONE2 = platform::core::trimRight(room.icon2);
     if (rooms.add()) ++created;

@@ -219,20 +219,28 @@ class ListeChambre : public SettingsProcedure {
     return types_.count() ? t_.TYPE_CHAMBRE.rec.CODE.str() : std::string();
   }
 
+  // The icon alone changes: the room's type (which decides its price) and its floor stay. The
+  // room is read again after the dialog, so that what another station wrote meanwhile is kept.
   void changeRoomIcon(bool first) {
     takeFields();
     if (!rooms_.fetchSelected()) return;
     auto& cha = t_.CHAMBRES.rec;
+    const uint32_t number = cha.NUM_CHAMBRE;
     auto chosen = chooseIcon(ctx, first ? "Sélection icône" : "Sélection icône 2", false);
-    (first ? cha.ICONE1 : cha.ICONE2) = chosen ? *chosen : std::string();
+    cha.NUM_CHAMBRE = number;
+    bool written = false;
+    if (t_.CHAMBRES.get(t_.CHAMBRES.KeyNUM_CHAMBRE)) {
+      (first ? cha.ICONE1 : cha.ICONE2) = chosen ? *chosen : std::string();
+      written = t_.CHAMBRES.put();
+    }
+    if (!written) {
+      const std::string reason = platform::core::errorText();
+      rooms_.refresh(true);
+      ctx.message("L'icône de la chambre n'a pas été enregistrée.|" + reason, "Liste des chambres",
+                  MessageIcon::Exclamation);
+    }
     display();
     showIconOf(first);
-    t_.CHAMBRES.put();
-    if (t_.CHAMBRES.get(t_.CHAMBRES.KeyNUM_CHAMBRE)) {
-      cha.TYPE_CHAMBRE = currentType();
-      cha.ETAGE = floor_;
-      t_.CHAMBRES.put();
-    }
     rooms_.refresh(true);
     display();
   }

@@ -242,7 +242,7 @@ TEST(InvoiceWriter, WorkedExamples) {
         "  L1 ARR ARRHES q1 110.00000000 100.00000000 ttc 110.00000000 ht 100.00000000 tva 10.00000000 achat "
         "0.00000000/0.00000000 code 3/0 2026-06-15 10:30:00.00",
         "  R1 cli 500 FAH2026-1234 2026-06-15 mode 1 ESPECES du 110.00000000 recu 110.00000000"},
-       {{6, "ref FAH2026-12 tva 0.00 0.00 10.00 0.00 0.00 transfert 0 etat 3 chambre 2"}},
+       {{6, "ref FAH2026-1234 tva 0.00 0.00 10.00 0.00 0.00 transfert 0 etat 3 chambre 2"}},
        12},
       {"a taken reference: the next number with the reference and -1",
        [](InvoicingHotel& h) {
@@ -282,16 +282,16 @@ TEST(InvoiceWriter, WorkedExamples) {
 }
 
 // The stay's reference made by the transfer from the settings' counter: 0 counts as 1, and the
-// reference keeps the ten characters of RES:REF_FACTURE.
+// reference is whole past 9999, so that 12345 and 1234 never give one reference.
 TEST(InvoiceWriter, TheStayReferenceFromTheCounter) {
   EXPECT_EQ(lists::invoicing::stayReference(day(2008, 3, 1), 12), "FAH08-12");
-  EXPECT_EQ(lists::invoicing::stayReference(day(2008, 3, 1), 12345), "FAH08-1234");
+  EXPECT_EQ(lists::invoicing::stayReference(day(2008, 3, 1), 12345), "FAH08-12345");
   struct Case {
     int32_t counter;
     const char* reference;
     int32_t after;
   };
-  const Case cases[] = {{0, "FAH26-1", 2}, {1, "FAH26-1", 2}, {12345, "FAH26-1234", 12346}};
+  const Case cases[] = {{0, "FAH26-1", 2}, {1, "FAH26-1", 2}, {12345, "FAH26-12345", 12346}};
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.counter);

@@ -81,3 +81,28 @@ TEST(IniManager, StopWritesItsListAndKeepsOthersWrites) {
   EXPECT_FALSE(again.fetchPlace("Planning1280"));
   std::filesystem::remove_all(dir);
 }
+
+TEST(IniManager, APlaceWhoseValuesDoNotFitIsRefusedNotWrapped) {
+  auto dir = std::filesystem::temp_directory_path() / ("inim_range_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::string path = (dir / "HOTEL.ini").string();
+  struct Case {
+    const char *key, *value;
+    bool kept;
+  } cases[] = {{"XPos", "4294967396", false}, {"YPos", "-2147483649", false}, {"Width", "-5", false},
+               {"Height", "9223372036854775807", false}, {"XPos", "-2147483648", true}, {"Width", "0", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+    IniFile f(path);
+    f.set("LISTE_DES_RESA", "XPos", "10");
+    f.set("LISTE_DES_RESA", "YPos", "20");
+    f.set("LISTE_DES_RESA", "Width", "300");
+    f.set("LISTE_DES_RESA", "Height", "200");
+    f.set("LISTE_DES_RESA", c.key, c.value);
+    ASSERT_TRUE(f.save());
+    platform::ini::IniManager m;
+    m.initialize(path);
+    EXPECT_EQ(m.fetchPlace("LISTE_DES_RESA").has_value(), c.kept);
+  }
+  std::filesystem::remove_all(dir);
+}

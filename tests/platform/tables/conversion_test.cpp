@@ -120,6 +120,27 @@ TEST_F(ConversionTest, CorruptOrForeignFilesGiveBadFileNeverACrash) {
   EXPECT_FALSE(t.open());
   EXPECT_EQ(err(), 46);
 
+  // An emptied file, a database without tables and one that lost its records' table are
+  // damaged files, never made again empty.
+  write("");
+  EXPECT_FALSE(t.open());
+  EXPECT_EQ(err(), 46);
+  EXPECT_EQ(bytesOf("ITEM.tps"), "");
+  sqliteFile("PRAGMA user_version = 1");
+  EXPECT_FALSE(t.open());
+  EXPECT_EQ(err(), 46);
+  std::filesystem::remove(file("ITEM.tps"));
+  ASSERT_TRUE(t.open());
+  t.close();
+  {
+    sqlite3* db = nullptr;
+    sqlite3_open(file("ITEM.tps").c_str(), &db);
+    sqlite3_exec(db, "DROP TABLE rec", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+  EXPECT_FALSE(t.open());
+  EXPECT_EQ(err(), 46);
+
   // The file of another table under this name.
   std::filesystem::remove(file("ITEM.tps"));
   {
@@ -159,11 +180,6 @@ TEST_F(ConversionTest, CorruptOrForeignFilesGiveBadFileNeverACrash) {
     EXPECT_EQ(err(), 46) << "open " << ok << ", " << walked << " read";
     t.close();
   }
-
-  // An empty file (a creation that never completed) is made again.
-  write("");
-  ASSERT_TRUE(t.open());
-  EXPECT_EQ(t.records(), 0);
 }
 
 }  // namespace

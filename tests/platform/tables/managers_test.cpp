@@ -142,6 +142,15 @@ TEST_F(ManagersTest, FetchInsertAndTheReportedErrors) {
   EXPECT_EQ(sink.reports[1].code, 2);
   EXPECT_EQ(sink.reports[2].msg, kMsgFileCreation);
   EXPECT_EQ(sink.reports[2].code, 3);
+
+  // A name built the Windows way is told as the path it reaches on this machine.
+  TableOf<ItemRecord> other(kItem, reg);
+  TableFileManager of(other, &sink);
+  other.setFileName(file("absent") + "\\ITEM.tps");
+  EXPECT_FALSE(of.open());
+  ASSERT_EQ(sink.reports.size(), 4u);
+  EXPECT_EQ(sink.reports[3].file, file("absent") + "/ITEM.tps");
+  EXPECT_EQ(sink.reports[3].file.find('\\'), std::string::npos);
 }
 
 TEST_F(ManagersTest, CascadeChangeAndDeleteReachEveryChild) {

@@ -105,6 +105,31 @@ TEST_F(ProcessTest, ExclusiveOpenIsRefusedWhileAnotherProcessHasTheFile) {
   EXPECT_TRUE(t.open(Access::Shared));
 }
 
+// A station stopped at any moment of a file's creation leaves no file, or a whole one, at the
+// file's name: an open never finds a creation in progress there (an empty file is damaged).
+TEST_F(ProcessTest, AStationStoppedWhileCreatingAFileLeavesNoneOrAWholeOne) {
+  Item t(kItem, reg);
+  int whole = 0;
+  for (int i = 0; i < 40; ++i) {
+    std::filesystem::remove(file("ITEM.tps"));
+    {
+      Station s({"hold", dir, "shared"});
+      std::this_thread::sleep_for(std::chrono::microseconds(500 * (i % 20)));
+      s.kill();
+    }
+    if (!std::filesystem::exists(file("ITEM.tps"))) continue;
+    ++whole;
+    ASSERT_TRUE(t.open(Access::Shared)) << "try " << i << ": " << platform::core::errorText();
+    EXPECT_EQ(t.records(), 0);
+    t.close();
+  }
+  EXPECT_GT(whole, 0);
+  // The next creation clears what a stopped one left aside.
+  std::filesystem::remove(file("ITEM.tps"));
+  ASSERT_TRUE(t.open(Access::Shared));
+  EXPECT_FALSE(std::filesystem::exists(file("ITEM.tps.creation")));
+}
+
 TEST_F(ProcessTest, LockWithWaitAnswers32WhileAnotherProcessHoldsIt) {
   Item t(kItem, reg);
   ASSERT_TRUE(t.open());

@@ -81,11 +81,12 @@ TEST(InvoiceVat, LinesByTheirOwnAmount) {
   }
 }
 
-TEST(InvoiceReference, TextKeepsTenCharacters) {
+TEST(InvoiceReference, TextIsWholeWhateverTheCounter) {
   EXPECT_EQ(invoiceReference(2008, 15), "FAH08-15");
   EXPECT_EQ(invoiceReference(2026, 1), "FAH26-1");
   EXPECT_EQ(invoiceReference(2026, 9999), "FAH26-9999");
-  EXPECT_EQ(invoiceReference(2026, 12345), "FAH26-1234");  // the field holds ten characters
+  EXPECT_EQ(invoiceReference(2026, 12345), "FAH26-12345");  // not FAH26-1234, counter 1234's
+  EXPECT_EQ(invoiceReference(2026, 2147483647), "FAH26-2147483647");
 }
 
 // ---- Over the tables
@@ -325,6 +326,28 @@ TEST_F(InvoiceCounter, FirstInvoiceEndsInOneAndAReferenceIsKept) {
   EXPECT_EQ(t.RESA.rec.REF_FACTURE.str(), "FAH26-1");
   EXPECT_EQ(storedCounter(), 2);
   EXPECT_EQ(t.HOTEL2.rec.SERVEUR.str(), "smtp.hotel.test");  // the other settings as they were
+}
+
+// Past 9999 the stays keep their whole references; at the largest counter none is given, so
+// that no reference comes round again.
+TEST_F(InvoiceCounter, ReferencesPast9999StayWholeAndTheLastCounterIsRefused) {
+  setToday(day(2026, 6, 13));
+  stay(day(2026, 6, 10), 3, 2);
+  t.HOTEL2.rec.NUM_BASE = 12345;
+  ASSERT_TRUE(t.HOTEL2.put());
+  ASSERT_TRUE(REFERENCE_FACTURE(t));
+  EXPECT_EQ(t.RESA.rec.REF_FACTURE.str(), "FAH26-12345");
+  t.RESA.rec.REF_FACTURE = "";
+  ASSERT_TRUE(REFERENCE_FACTURE(t));
+  EXPECT_EQ(t.RESA.rec.REF_FACTURE.str(), "FAH26-12346");
+
+  ASSERT_TRUE(data::loadSettings(t.HOTEL2));
+  t.HOTEL2.rec.NUM_BASE = 2147483647;
+  ASSERT_TRUE(t.HOTEL2.put());
+  t.RESA.rec.REF_FACTURE = "";
+  EXPECT_FALSE(REFERENCE_FACTURE(t));
+  EXPECT_EQ(t.RESA.rec.REF_FACTURE.str(), "");
+  EXPECT_EQ(storedCounter(), 2147483647);
 }
 
 TEST_F(InvoiceCounter, TwoWorkstationsNeverShareAReference) {

@@ -43,8 +43,9 @@ TEST_F(HotelTablesTool, LoadThenDumpGivesTheSameRows) {
   platform::ini::IniFile ini((dir / "HOTEL.ini").string());
   ini.set("REP_TRAVAIL", "REP_TRAVAIL", (dir / "TRAVAIL").string() + "\\");
   ASSERT_TRUE(ini.save());
+  // Saved by a spreadsheet: a byte-order mark before the first column's name.
   std::string csv =
-      "PAY:CODE,PAY:LIBELLE\n"
+      "\xEF\xBB\xBFPAY:CODE,PAY:LIBELLE\n"
       "FR,France\n"
       "DE,\"Allemagne, République fédérale\"\n";
   std::ostringstream out;
@@ -260,6 +261,40 @@ TEST_F(HotelTablesTool, ADumpChangesNothingOnDisk) {
   auto r = dumpTable(dir.string(), "PAYS", "", out);
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.message.find("Fichier introuvable"), std::string::npos) << r.message;
+  EXPECT_EQ(filesIn(dir), before);
+
+  // A folder this user may only read (a copy of the data, a backup): the dump reads it.
+  ASSERT_EQ(loadTable(dir.string(), "PAYS", write("pays.csv", "PAY:CODE,PAY:LIBELLE\nFR,France\n"), out).exitCode,
+            0);
+  fs::remove(dir / "travail" / "PAYS.tps.lck");
+  before = filesIn(dir);
+  for (const auto& p : {dir / "travail" / "PAYS.tps", dir / "HOTEL.ini"})
+    if (fs::exists(p)) fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  for (const auto& p : {dir / "travail", dir})
+    fs::permissions(p, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    // A superuser writes anywhere: the dump runs as an ordinary user.
+    if (geteuid() == 0 && setuid(65534) != 0) _exit(3);
+    std::ostringstream rows;
+    auto d = dumpTable(dir.string(), "PAYS", "", rows);
+    std::string answer = std::to_string(d.exitCode) + " " + d.message + "|" + rows.str();
+    (void)!::write(pipeFds[1], answer.data(), answer.size());
+    _exit(0);
+  }
+  close(pipeFds[1]);
+  std::string answer;
+  char buf[512];
+  for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;) answer.append(buf, static_cast<size_t>(n));
+  close(pipeFds[0]);
+  waitpid(child, nullptr, 0);
+  fs::permissions(dir, fs::perms::owner_all);
+  fs::permissions(dir / "travail", fs::perms::owner_all);
+  EXPECT_EQ(answer.rfind("0 |", 0), 0u) << answer;
+  EXPECT_NE(answer.find("FR,France"), std::string::npos) << answer;
   EXPECT_EQ(filesIn(dir), before);
 }
 
