@@ -82,7 +82,7 @@ struct Table::Impl {
 
   bool needOpen() const {
     if (h) return true;
-    return fail(Err::FileNotOpen, {}, fileName.empty() ? std::string(decl.label) : fileName);
+    return fail(Err::FileNotOpen, decl.label, fileName.empty() ? std::string(decl.label) : fileName);
   }
   bool validKey(int key) const {
     if (key >= -1 && key < static_cast<int>(L.keys.size())) return true;
