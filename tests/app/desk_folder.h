@@ -75,6 +75,7 @@ class DeskFolder {
     load("TITRE", "TIT:TITRE\nM.\nMME\n");
     load("PAYS", "PAY:CODE,PAY:LIBELLE\nFR,FRANCE\n");
     load("CLIENTS", "CLI:NUM_CLI,CLI:NOM_CLI,CLI:TITRE,CLI:TYPE_TARIF,CLI:CODE_PAYS\n500,MARTIN,M.,IND,FR\n");
+    load("OCXCMD", "OCD:FONCTION\n");  // the cash-register program's commands, none yet
     load("HOTEL", "HOT:NUM_BASE,HOT:CODE_ART_TEL,HOT:T_CAISSE,HOT:TYPE_DEFAUT\n1,401,1,IND\n");
   }
 

@@ -72,3 +72,189 @@ TEST(DeskRoads, DepartureFromThePlanningBillsTheStay) {
 }
 
 }  // namespace
+
+namespace {
+
+// The charge lines of the stays, as the card's tests give them: the room's two nights and two
+// breakfasts of stay 1 in room 12.
+const char* kChargesHeading =
+    "PRE:NUM_RESA,PRE:DATE,PRE:CODE_ARTICLE,PRE:DESI_ARTICLE,PRE:QT_ARTICLE,PRE:MONTANT_ARTICLE,"
+    "PRE:TYPE_PRESTA,PRE:NUM_CHAMBRE,PRE:EXTRA\n";
+
+// The planning two days back, then a click on the bar of MARTIN's two nights: the card.
+const char* kCardOfMartin =
+    "window Planning1280\n"
+    "press BUTTON4:9\n"
+    "press BUTTON4:9\n"
+    "press MART\n"
+    "window FICHE_RESA\n";
+
+void messagesNone(const DeskFolder& f) {
+  for (auto& m : f.backend.messages()) ADD_FAILURE() << "message: " << m.message.text;
+}
+
+}  // namespace
+
+// A stay in house billed to another stay in house, chosen among the stays in house: its lines
+// and its payment move to that stay, it is billed with a reference and nothing is printed; then,
+// on the payer's card, the situation print shows what the payer owes today without billing it.
+TEST(DeskRoads, BillToAnotherStayThenTheSituationOfThePayer) {
+  DeskFolder f("billto", dayNumber(2026, 6, 12));
+  f.hotel();
+  f.stays({{.number = 1, .room = 12, .arrival = "2026-06-10", .departure = "2026-06-12", .nights = 2, .state = 2},
+           {.number = 2, .room = 15, .arrival = "2026-06-10", .departure = "2026-06-14", .nights = 4, .state = 2,
+            .name = "DURAND"}});
+  f.load("PRESTATIONS", std::string(kChargesHeading) +
+                            "1,2026-06-10,101,CHAMBRE DOUBLE,2,160.00,N,12,0\n"
+                            "1,2026-06-11,201,PETIT DEJEUNER,2,16.00,,12,1\n"
+                            "2,2026-06-10,101,CHAMBRE DOUBLE,4,320.00,N,15,0\n");
+  f.load("PRE_REGL", "PRG:NUM_RESA,PRG:MONTANT_RECU,PRG:DESI_REG,PRG:EXTRA\n1,50.00,ESPECES,0\n");
+  const int code = f.run(std::string(kCardOfMartin) +
+                         "press Facturation\n"
+                         "press ?BUTTON19\n"
+                         "window CONFIRMER\n"
+                         "press Continuer\n"
+                         "window SELECTION_RESA\n"
+                         "choose ?List DURAND\n"
+                         "press ?Select\n"
+                         "window CONFIRMER\n"
+                         "press Continuer\n"
+                         "window FICHE_RESA\n"
+                         "expect TOTAL_DU 0.00\n"
+                         "close\n"
+                         // The payer's card, from its bar: what it owes today, printed.
+                         "window Planning1280\n"
+                         "press DURAND\n"
+                         "window FICHE_RESA\n"
+                         "press Facturation\n"
+                         "expect TOTAL_DU 496.00\n"
+                         "press ?BUTTON14:3\n"
+                         "window CONFIRMER\n"
+                         "press Continuer\n"
+                         "window FICHE_RESA\n"
+                         "close\n" +
+                         std::string(kQuit));
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(f.backend.done());
+  messagesNone(f);
+  auto one = f.find("RESA", "RES:NUM_RESA", "1");
+  EXPECT_EQ(one["RES:ETAT"], "3");
+  EXPECT_EQ(one["RES:REF_FACTURE"], "FAH26-1");
+  auto two = f.find("RESA", "RES:NUM_RESA", "2");
+  EXPECT_EQ(two["RES:ETAT"], "2");  // the situation bills nothing
+  EXPECT_EQ(two["RES:REF_FACTURE"], "");
+  int lines = 0;
+  platform::core::Decimal due;
+  for (auto& l : f.rows("PRESTATIONS")) {
+    EXPECT_EQ(l["PRE:NUM_RESA"], "2");
+    due += *platform::core::Decimal::parse(l["PRE:MONTANT_ARTICLE"]);
+    ++lines;
+  }
+  EXPECT_EQ(lines, 3);
+  EXPECT_EQ(due.toString(2), "496.00");
+  const auto paid = f.rows("PRE_REGL");
+  ASSERT_EQ(paid.size(), 1u);
+  EXPECT_EQ(paid[0].at("PRG:NUM_RESA"), "2");
+  // Only the situation was printed, as if the payer left today (its own two nights so far and
+  // the lines moved onto it, less the payment moved with them), then its extras (the breakfasts).
+  ASSERT_EQ(f.printer.printed().size(), 2u);
+  const std::string& base = f.printer.printed()[0];
+  EXPECT_TRUE(has(base, "SITUATION AU 12/06/2026")) << base;
+  EXPECT_TRUE(has(base, "Total reçu                     50,00")) << base;
+  EXPECT_TRUE(has(base, "Reste dû                      270,00")) << base;
+  EXPECT_TRUE(has(f.printer.printed()[1], "16,00")) << f.printer.printed()[1];
+  EXPECT_EQ(f.rows("OCXCMD").size(), 1u);
+}
+
+// A stay billed earlier: its invoice printed again for the guest who lost it, unchanged, and no
+// drawer opened; a payment taken on a stay in house.
+TEST(DeskRoads, ReprintOfABilledStayAndAPaymentOnAStayInHouse) {
+  DeskFolder f("reprint", dayNumber(2026, 6, 12));
+  f.hotel();
+  f.stays({{.number = 1, .room = 12, .arrival = "2026-06-10", .departure = "2026-06-12", .nights = 2, .state = 3,
+            .extra = ",FAH26-7,176.00,176.00,0.00,1"},
+           {.number = 2, .room = 15, .arrival = "2026-06-10", .departure = "2026-06-14", .nights = 4, .state = 2,
+            .name = "DURAND", .extra = ",,0.00,0.00,0.00,0"}},
+          ",RES:REF_FACTURE,RES:MT_DU,RES:MT_RECU,RES:MT_SOLDE,RES:PREFACTURE");
+  f.load("PRESTATIONS", std::string(kChargesHeading) +
+                            "1,2026-06-10,101,CHAMBRE DOUBLE,2,160.00,N,12,0\n"
+                            "1,2026-06-11,201,PETIT DEJEUNER,2,16.00,,12,0\n"
+                            "2,2026-06-10,101,CHAMBRE DOUBLE,4,320.00,N,15,0\n");
+  f.load("PRE_REGL", "PRG:NUM_RESA,PRG:MONTANT_RECU,PRG:DESI_REG,PRG:EXTRA\n1,176.00,ESPECES,0\n");
+  const int code = f.run(std::string(kCardOfMartin) +
+                         "press Facturation\n"
+                         "press ?BUTTON14:4\n"
+                         "window CONFIRMER\n"
+                         "press Continuer\n"
+                         "window FICHE_RESA\n"
+                         "close\n"
+                         "window Planning1280\n"
+                         "press DURAND\n"
+                         "window FICHE_RESA\n"
+                         "press Facturation\n"
+                         "press ?BUTTON14:2\n"
+                         "window SELECTION_REGLEMENT\n"
+                         "expect GLOBAL_MONTANT_REGL 320.00\n"
+                         "set GLOBAL_MONTANT_REGL 120,50\n"
+                         "press ?R2\n"
+                         "window FICHE_RESA\n"
+                         "expect TOTAL_RECU 120.50\n"
+                         "expect SOLDE 199.50\n"
+                         "close\n" +
+                         std::string(kQuit));
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(f.backend.done());
+  messagesNone(f);
+  ASSERT_EQ(f.printer.printed().size(), 1u);
+  EXPECT_TRUE(has(f.printer.printed()[0], "FAH26-7")) << f.printer.printed()[0];
+  EXPECT_TRUE(has(f.printer.printed()[0], "176,00")) << f.printer.printed()[0];
+  EXPECT_TRUE(f.rows("OCXCMD").empty());
+  auto one = f.find("RESA", "RES:NUM_RESA", "1");
+  EXPECT_EQ(one["RES:ETAT"], "3");
+  EXPECT_EQ(one["RES:REF_FACTURE"], "FAH26-7");
+  EXPECT_EQ(f.rows("HOTEL")[0]["HOT:NUM_BASE"], "1");
+  auto paid = f.find("PRE_REGL", "PRG:NUM_RESA", "2");
+  EXPECT_EQ(paid["PRG:MONTANT_RECU"], "120.50000000");
+  EXPECT_EQ(paid["PRG:DESI_REG"], "CARTE BANCAIRE");
+}
+
+// The arrival of a confirmed stay: the card makes it in house, generates the room's nights and
+// turns the room's telephone calls of the stay into charges (a call before the arrival day is
+// the previous guest's and stays where it is).
+TEST(DeskRoads, ArrivalWithTheTelephoneCalls) {
+  DeskFolder f("arrival", dayNumber(2026, 6, 10));
+  f.hotel();
+  f.stays({{.number = 1, .room = 12, .arrival = "2026-06-10", .departure = "2026-06-13", .nights = 3, .state = 1}});
+  f.load("STANDARD",
+         "STA:POSTE,STA:DATE,STA:HEURE,STA:TEMP,STA:TARIF\n"
+         "112,2026-06-10,083005,0:02:15,1.20\n"
+         "112,2026-06-10,093000,0:02:15,2.40\n"
+         "112,2026-06-09,090000,0:02:15,5.00\n");
+  const int code = f.run(
+      "window Planning1280\n"
+      "press MARTIN\n"
+      "window FICHE_RESA\n"
+      "press ?BUTTON13:4\n"
+      "window CONFIRMER\n"
+      "press Continuer\n"
+      "window FICHE_RESA\n"
+      "press Facturation\n"
+      "expect TOTAL_DU 243.60\n"
+      "press ?BUTTON1\n" +
+      std::string(kQuit));
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(f.backend.done());
+  messagesNone(f);
+  EXPECT_EQ(f.find("RESA", "RES:NUM_RESA", "1")["RES:ETAT"], "2");
+  platform::core::Decimal due;
+  int calls = 0;
+  for (auto& l : f.rows("PRESTATIONS")) {
+    due += *platform::core::Decimal::parse(l["PRE:MONTANT_ARTICLE"]);
+    if (l["PRE:CODE_ARTICLE"] == "401") ++calls;
+  }
+  EXPECT_EQ(due.toString(2), "243.60");  // three nights at 80.00 and the two calls
+  EXPECT_EQ(calls, 2);
+  const auto left = f.rows("STANDARD");
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].at("STA:TARIF"), "5.00");
+}
