@@ -25,6 +25,18 @@ namespace desk_test {
 namespace fs = std::filesystem;
 using namespace platform::core;
 
+// Keeps each document the print preview is given, without a window.
+class KeptDocuments : public platform::report::Viewer {
+ public:
+  void show(platform::ui::Runtime&, const platform::report::Document& doc) override { shown.push_back(doc); }
+  std::vector<std::string> titles() const {
+    std::vector<std::string> out;
+    for (const auto& d : shown) out.push_back(d.title);
+    return out;
+  }
+  std::vector<platform::report::Document> shown;
+};
+
 class DeskFolder {
  public:
   explicit DeskFolder(const std::string& name, DayNumber today)
@@ -75,8 +87,12 @@ class DeskFolder {
     load("TITRE", "TIT:TITRE\nM.\nMME\n");
     load("PAYS", "PAY:CODE,PAY:LIBELLE\nFR,FRANCE\n");
     load("CLIENTS", "CLI:NUM_CLI,CLI:NOM_CLI,CLI:TITRE,CLI:TYPE_TARIF,CLI:CODE_PAYS\n500,MARTIN,M.,IND,FR\n");
+    load("MAGASIN", "MAG:ENSEIGNE,MAG:VILLE,MAG:TELEPHONE\nHOTEL DE LA PLAGE,76790 ETRETAT,02 35 00 00 00\n");
     load("OCXCMD", "OCD:FONCTION\n");  // the cash-register program's commands, none yet
-    load("HOTEL", "HOT:NUM_BASE,HOT:CODE_ART_TEL,HOT:T_CAISSE,HOT:TYPE_DEFAUT\n1,401,1,IND\n");
+    load("HOTEL",
+         "HOT:NUM_BASE,HOT:CODE_ART_TEL,HOT:T_CAISSE,HOT:TYPE_DEFAUT,HOT:MEMO_RESA\n"
+         "1,401,1,IND,\"Le **DATE** **TCLI** **NCLI**, votre réservation **NRESA** du **DATEDU** au **DATEAU** "
+         "est confirmée.\"\n");
   }
 
   // Stay `number` of client 500 in `room`, from `arrival` for `nights`, in `state`.
@@ -111,6 +127,7 @@ class DeskFolder {
     o.clock = &clock;
     o.kdfCost = 0;
     o.printer = &printer;
+    o.viewer = &viewer;
     o.startProgram = [](const std::string&, const std::string&) {};
     app::Application a(o);
     backend.script(script);
@@ -152,7 +169,8 @@ class DeskFolder {
   FixedClock clock;
   platform::ui::headless::HeadlessBackend backend{&clock};
   platform::system::FixedDesktop desktop{1280, 1024, true};
-  platform::report::TextPrinter printer;
+  platform::report::TextPrinter printer;     // the invoices
+  KeptDocuments viewer;                      // the letters and fax forms
 };
 
 // The planning's quit button, confirmed.

@@ -258,3 +258,90 @@ TEST(DeskRoads, ArrivalWithTheTelephoneCalls) {
   ASSERT_EQ(left.size(), 1u);
   EXPECT_EQ(left[0].at("STA:TARIF"), "5.00");
 }
+
+// A reservation booked from a room's label: the card creates it for today and tomorrow in that
+// room, the client is typed, the nights changed, and the validation writes it and its client.
+TEST(DeskRoads, BookingFromARoomLabel) {
+  DeskFolder f("booking", dayNumber(2026, 6, 12));
+  f.hotel();
+  const int code = f.run(
+      "window Planning1280\n"
+      "press 15\n"
+      "window FICHE_RESA\n"
+      "expect RES:NUM_CHAMBRE 15\n"
+      "expect RES:DATE_DEBUT 12/06/2026\n"
+      "expect RES:DATE_FIN 13/06/2026\n"
+      "set RES:NOMBRE_NUIT 3\n"
+      "expect RES:DATE_FIN 15/06/2026\n"
+      "set RES:NOM_CLIENT LEROY\n"
+      "set TITRE_CLIENT MME\n"
+      "press ?BUTTON1\n" +
+      std::string(kQuit));
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(f.backend.done());
+  messagesNone(f);
+  auto r = f.find("RESA", "RES:NUM_RESA", "1");
+  EXPECT_EQ(r["RES:NUM_CHAMBRE"], "15");
+  EXPECT_EQ(r["RES:DATE_DEBUT"], "2026-06-12");
+  EXPECT_EQ(r["RES:DATE_FIN"], "2026-06-15");
+  EXPECT_EQ(r["RES:NOM_CLIENT"], "LEROY");
+  EXPECT_EQ(r["RES:ETAT"], "0");
+  auto c = f.find("CLIENTS", "CLI:NOM_CLI", "LEROY");
+  EXPECT_EQ(c["CLI:NUM_CLI"], r["RES:NUM_CLIENT"]);
+  EXPECT_EQ(c["CLI:TITRE"], "MME");
+}
+
+// Each confirmation type chosen on a reserved reservation opened from its bar: the type and its
+// time recorded, the reservation confirmed by the validation, the filled text kept in the
+// settings record; the fax and the letter printed, the e-mail without a server put on the
+// clipboard, the telephone only recorded.
+TEST(DeskRoads, EachConfirmationType) {
+  struct Case {
+    const char* what;
+    int type;
+    std::vector<std::string> printed;
+    bool clipboard;
+  };
+  const Case cases[] = {
+      {"telephone", 1, {}, false},
+      {"fax", 2, {"IMPRIME_CONFIRMATION_FAX"}, false},
+      {"e-mail", 3, {}, true},
+      {"letter", 4, {"IMPRIME_CONFIRMATION"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeskFolder f(std::string("confirm") + std::to_string(c.type), dayNumber(2026, 6, 12));
+    f.hotel();
+    f.stays({{.number = 1, .room = 12, .arrival = "2026-06-20", .departure = "2026-06-23", .nights = 3, .state = 0}});
+    const int code = f.run(
+        "window Planning1280\n"
+        "press MARTIN\n"
+        "window FICHE_RESA\n"
+        "press Confirmation\n"
+        "press ?RES:TYPE_CONFIRMATION:" +
+        std::to_string(c.type) +
+        "\n"
+        "window CONFIRMER\n"
+        "press Continuer\n"
+        "window FICHE_RESA\n"
+        "expect RES:DATE_CONFIRM 12/06/2026\n"
+        "press ?BUTTON1\n" +
+        std::string(kQuit));
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(f.backend.done());
+    messagesNone(f);
+    auto r = f.find("RESA", "RES:NUM_RESA", "1");
+    EXPECT_EQ(r["RES:TYPE_CONFIRMATION"], std::to_string(c.type));
+    EXPECT_EQ(r["RES:DATE_CONFIRM"], "2026-06-12");
+    EXPECT_EQ(r["RES:ETAT"], "1");
+    EXPECT_TRUE(f.rows("PRESTATIONS").empty());  // the lines made for the text are gone again
+    const std::string filled = f.rows("HOTEL")[0]["HOT:MEMO_RESA_RESULT"];
+    EXPECT_TRUE(has(filled, "Le 12/06/2026  MARTIN")) << filled;
+    EXPECT_TRUE(has(filled, "1 du 20/06/2026 au 23/06/2026 est confirmée.")) << filled;
+    EXPECT_EQ(f.viewer.titles(), c.printed);
+    for (const auto& doc : f.viewer.shown)
+      EXPECT_TRUE(has(platform::report::toText(doc), "MARTIN")) << platform::report::toText(doc);
+    if (c.clipboard) EXPECT_TRUE(has(f.backend.clipboard(), filled)) << f.backend.clipboard();
+    else EXPECT_EQ(f.backend.clipboard(), "");
+  }
+}
