@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "app/desk_folder.h"
+#include "planning/planning_geometry.h"
+#include "planning/planning_layout.h"
 
 namespace {
 
 using desk_test::DeskFolder;
 using desk_test::kQuit;
+using platform::core::DayNumber;
 using platform::core::dayNumber;
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -344,4 +347,37 @@ TEST(DeskRoads, EachConfirmationType) {
     if (c.clipboard) EXPECT_TRUE(has(f.backend.clipboard(), filled)) << f.backend.clipboard();
     else EXPECT_EQ(f.backend.clipboard(), "");
   }
+}
+
+// A confirmed stay moved on the planning to another room of its type: the move button, a click
+// on its bar picks it up, the pointer carries it down to room 15's row and a click drops it
+// there; a click on a stay in house on the way is refused with a beep and changes nothing.
+TEST(DeskRoads, StayMovedToAnotherRoom) {
+  const DayNumber today = dayNumber(2026, 6, 12);
+  DeskFolder f("move", today);
+  f.hotel();
+  f.stays({{.number = 1, .room = 12, .arrival = "2026-06-15", .departure = "2026-06-18", .nights = 3, .state = 1},
+           {.number = 2, .room = 14, .arrival = "2026-06-10", .departure = "2026-06-20", .nights = 10, .state = 2,
+            .name = "DURAND"}});
+  const auto& k = planning::layoutConstants(planning::PlanningLayout::Planning1280);
+  const planning::PlanningGeometry grid(k, today);
+  // A point of day 4 in a row, near the row's top (where the carried copy's top goes).
+  auto at = [&](int row) {
+    return std::to_string(grid.dayLeft(today + 4) + 4) + " " + std::to_string(grid.rowTop(row) + 1);
+  };
+  const int code = f.run(
+      "window Planning1280\n"
+      "press MT_DESC\n"
+      "press MARTIN\n"
+      "click " + at(2) + "\n"  // DURAND, in house in room 14: a beep
+      "mouse move " + at(3) + "\n"
+      "click " + at(3) + "\n"
+      "expect MT_DESC 0\n" +
+      std::string(kQuit));
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(f.backend.done());
+  messagesNone(f);
+  EXPECT_EQ(f.backend.beeps(), 1);
+  EXPECT_EQ(f.find("RESA", "RES:NUM_RESA", "1")["RES:NUM_CHAMBRE"], "15");
+  EXPECT_EQ(f.find("RESA", "RES:NUM_RESA", "2")["RES:NUM_CHAMBRE"], "14");
 }
