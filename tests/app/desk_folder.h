@@ -62,8 +62,9 @@ class DeskFolder {
   }
 
   // The hotel of the roads: rooms 12 and 15 ("DBL", 80.00 a night in season 1) and 14 ("SGL",
-  // 60.00), the breakfast, the tourist tax, the telephone, two payment modes, the VAT code 1 at
-  // 10 %, client 500 MARTIN, the settings record (invoice counter at 1, the drawer command on).
+  // 60.00), the breakfast, the telephone, the deposit's article, every article at the VAT code 1
+  // of 10 %, two payment modes, client 500 MARTIN, the establishment, the settings record
+  // (invoice counter at 1, the drawer command on, a confirmation template).
   void hotel() {
     load("TYPE_CHAMBRE",
          "TCH:CODE,TCH:ARTICLE_FACTURATION,TCH:NB_LIT_2_PLACE\n"
@@ -75,11 +76,12 @@ class DeskFolder {
          "14,SGL,14,114\n"
          "15,DBL,15,115\n");
     load("ARTICLES",
-         "ART:CODE,ART:DESI,ART:P_VENTE_TTC,ART:TARIF1_TTC,ART:C_TVA\n"
-         "101,CHAMBRE DOUBLE,70.00,80.00,1\n"
-         "102,CHAMBRE SIMPLE,50.00,60.00,1\n"
-         "201,PETIT DEJEUNER,8.00,8.00,1\n"
-         "401,TELEPHONE,0.00,0.00,1\n");
+         "ART:CODE,ART:DESI,ART:P_VENTE_TTC,ART:TARIF1_TTC,ART:C_TVA,ART:TAUX_TVA\n"
+         "101,CHAMBRE DOUBLE,70.00,80.00,1,10.00\n"
+         "102,CHAMBRE SIMPLE,50.00,60.00,1,10.00\n"
+         "201,PETIT DEJEUNER,8.00,8.00,1,10.00\n"
+         "401,TELEPHONE,0.00,0.00,1,10.00\n"
+         "501,ARRHES,0.00,0.00,1,10.00\n");
     load("TVA", "TVA:C_TVA,TVA:TAUX\n1,10.00\n");
     load("MODEREGL", "MOD:NUM_MODE,MOD:DESIGNATION\n1,ESPECES\n2,CARTE BANCAIRE\n");
     load("PERIODE", "PER:DATE_PERIODE,PER:CODE_TARIF,PER:DESI_PERIODE\n2026-01-01,1,PERIODE\n");
@@ -90,8 +92,8 @@ class DeskFolder {
     load("MAGASIN", "MAG:ENSEIGNE,MAG:VILLE,MAG:TELEPHONE\nHOTEL DE LA PLAGE,76790 ETRETAT,02 35 00 00 00\n");
     load("OCXCMD", "OCD:FONCTION\n");  // the cash-register program's commands, none yet
     load("HOTEL",
-         "HOT:NUM_BASE,HOT:CODE_ART_TEL,HOT:T_CAISSE,HOT:TYPE_DEFAUT,HOT:MEMO_RESA\n"
-         "1,401,1,IND,\"Le **DATE** **TCLI** **NCLI**, votre réservation **NRESA** du **DATEDU** au **DATEAU** "
+         "HOT:NUM_BASE,HOT:CODE_ART_TEL,HOT:CODE_ARRHES,HOT:T_CAISSE,HOT:TYPE_DEFAUT,HOT:MEMO_RESA\n"
+         "1,401,501,1,IND,\"Le **DATE** **TCLI** **NCLI**, votre réservation **NRESA** du **DATEDU** au **DATEAU** "
          "est confirmée.\"\n");
   }
 

@@ -92,8 +92,11 @@ const char* kCardOfMartin =
     "press MART\n"
     "window FICHE_RESA\n";
 
-void messagesNone(const DeskFolder& f) {
-  for (auto& m : f.backend.messages()) ADD_FAILURE() << "message: " << m.message.text;
+// The road showed no message but the ones given (their texts in order).
+void messagesNone(const DeskFolder& f, const std::vector<std::string>& expected = {}) {
+  std::vector<std::string> shown;
+  for (auto& m : f.backend.messages()) shown.push_back(m.message.text);
+  EXPECT_EQ(shown, expected);
 }
 
 }  // namespace
@@ -380,4 +383,61 @@ TEST(DeskRoads, StayMovedToAnotherRoom) {
   EXPECT_EQ(f.backend.beeps(), 1);
   EXPECT_EQ(f.find("RESA", "RES:NUM_RESA", "1")["RES:NUM_CHAMBRE"], "15");
   EXPECT_EQ(f.find("RESA", "RES:NUM_RESA", "2")["RES:NUM_CHAMBRE"], "14");
+}
+
+// A billed stay transferred from the reservation list's "Facturées" tab: one invoice in the
+// commercial-management files with its lines and its payment, to the cent, and the stay marked
+// transferred.
+TEST(DeskRoads, TransferOfABilledStayFromTheList) {
+  DeskFolder f("transfer", dayNumber(2026, 6, 12));
+  f.hotel();
+  f.stays({{.number = 1, .room = 12, .arrival = "2026-06-10", .departure = "2026-06-12", .nights = 2, .state = 3,
+            .extra = ",FAH26-7,176.00,176.00,0.00,1"}},
+          ",RES:REF_FACTURE,RES:MT_DU,RES:MT_RECU,RES:MT_SOLDE,RES:PREFACTURE");
+  f.load("PRESTATIONS", std::string(kChargesHeading) +
+                            "1,2026-06-10,101,CHAMBRE DOUBLE,2,160.00,N,12,0\n"
+                            "1,2026-06-11,201,PETIT DEJEUNER,2,16.00,,12,0\n");
+  f.load("PRE_REGL",
+         "PRG:NUM_RESA,PRG:MONTANT_RECU,PRG:DESI_REG,PRG:MODE_REG,PRG:DATE\n1,176.00,ESPECES,1,2026-06-12\n");
+  f.load("FACTURES", "FAC:NUM_FAC\n");
+  f.load("LG_FACT", "LGF:NUM_FAC\n");
+  f.load("REGLEMENTS", "REG:NUM_FAC\n");
+  const int code = f.run(
+      "window Planning1280\n"
+      "press BUTTON14:6\n"
+      "window LISTE_DES_RESA\n"
+      "tab TAB4\n"
+      "press BUTTON28\n"
+      "window CONFIRMER\n"
+      "press Continuer\n"
+      "message OK\n"
+      "window LISTE_DES_RESA\n"
+      "press BUTTON1\n" +
+      std::string(kQuit));
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(f.backend.done());
+  messagesNone(f, {"TRANSFERT EN GESTION TERMINE !"});
+  EXPECT_EQ(f.find("RESA", "RES:NUM_RESA", "1")["RES:TRANSFERT"], "1");
+  const auto invoices = f.rows("FACTURES");
+  ASSERT_EQ(invoices.size(), 1u);
+  auto invoice = invoices[0];
+  EXPECT_EQ(invoice["FAC:REF_FAC"], "FAH26-7");
+  EXPECT_EQ(invoice["FAC:REF_CLI"], "500");
+  EXPECT_EQ(invoice["FAC:TOT_TTC"], "176.00000000");
+  EXPECT_EQ(invoice["FAC:TOT_HT"], "160.00000000");
+  EXPECT_EQ(invoice["FAC:TOT_TVA"], "16.00000000");
+  EXPECT_EQ(invoice["FAC:NET_PAYER"], "176.00000000");
+  EXPECT_EQ(invoice["FAC:RESTANT"], "0.00000000");
+  auto lines = f.rows("LG_FACT");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["LGF:DESI_ART"], "CHAMBRE DOUBLE");
+  EXPECT_EQ(lines[0]["LGF:TOT_TTC"], "160.00000000");
+  EXPECT_EQ(lines[0]["LGF:TOT_HT"], "145.45454546");
+  EXPECT_EQ(lines[1]["LGF:DESI_ART"], "PETIT DEJEUNER");
+  EXPECT_EQ(lines[1]["LGF:TOT_TTC"], "16.00000000");
+  auto payments = f.rows("REGLEMENTS");
+  ASSERT_EQ(payments.size(), 1u);
+  EXPECT_EQ(payments[0]["REG:MONTANT_RECU"], "176.00000000");
+  EXPECT_EQ(payments[0]["REG:LABEL_FAC"], "FAH26-7");
+  EXPECT_EQ(f.find("CHAMBRES", "CHA:NUM_CHAMBRE", "12")["CHA:DISPO_CHAMBRE"], "2");
 }
