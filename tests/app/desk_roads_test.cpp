@@ -441,3 +441,56 @@ TEST(DeskRoads, TransferOfABilledStayFromTheList) {
   EXPECT_EQ(payments[0]["REG:LABEL_FAC"], "FAH26-7");
   EXPECT_EQ(f.find("CHAMBRES", "CHA:NUM_CHAMBRE", "12")["CHA:DISPO_CHAMBRE"], "2");
 }
+
+// A deposit past its deadline invoiced from the deposits list: the stay becomes billed with its
+// deposit received, and the commercial-management files get the deposit's invoice, its line at
+// the deposit article's VAT and its payment, to the cent.
+TEST(DeskRoads, DepositInvoicedFromTheDepositsList) {
+  DeskFolder f("deposit", dayNumber(2026, 6, 12));
+  f.hotel();
+  f.stays({{.number = 1, .room = 12, .arrival = "2026-06-20", .departure = "2026-06-23", .nights = 3, .state = 0,
+            .extra = ",90.00,2026-06-05,2026-06-01"}},
+          ",RES:MONTANT_ARRHES,RES:DATE_LIMITE_ARRHES,RES:DATE_RESA");
+  f.load("FACTURES", "FAC:NUM_FAC\n");
+  f.load("LG_FACT", "LGF:NUM_FAC\n");
+  f.load("REGLEMENTS", "REG:NUM_FAC\n");
+  const int code = f.run(
+      "window Planning1280\n"
+      "press BUTTON14:5\n"
+      "window LISTE_DES_ARRHES\n"
+      "tab TAB2\n"
+      "choose LIST 1\n"
+      "press BUTTON2:2\n"
+      "window CONFIRMER\n"
+      "press Continuer\n"
+      "window SELECTION_REGLEMENT\n"
+      "set GLOBAL_MONTANT_REGL 90,00\n"
+      "press ?R2\n"
+      "message OK\n"
+      "window LISTE_DES_ARRHES\n"
+      "press BUTTON4\n" +
+      std::string(kQuit));
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(f.backend.done());
+  messagesNone(f, {"TRANSFERT EN GESTION TERMINE !"});
+  auto r = f.find("RESA", "RES:NUM_RESA", "1");
+  EXPECT_EQ(r["RES:ETAT"], "3");
+  EXPECT_EQ(r["RES:ARRHES_RECU"], "1");
+  EXPECT_EQ(r["RES:MONTANT_ARRHES"], "90.00");
+  EXPECT_EQ(r["RES:MODE_REGL"], "CARTE BANCAIRE");
+  const auto invoices = f.rows("FACTURES");
+  ASSERT_EQ(invoices.size(), 1u);
+  auto invoice = invoices[0];
+  EXPECT_EQ(invoice["FAC:REF_FAC"], "FAH2026-1");
+  EXPECT_EQ(invoice["FAC:TOT_TTC"], "90.00000000");
+  EXPECT_EQ(invoice["FAC:TOT_HT"], "81.81818182");
+  EXPECT_EQ(invoice["FAC:TOT_TVA"], "8.18181818");
+  auto lines = f.rows("LG_FACT");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["LGF:DESI_ART"], "ARRHES");
+  EXPECT_EQ(lines[0]["LGF:TOT_TTC"], "90.00000000");
+  auto payments = f.rows("REGLEMENTS");
+  ASSERT_EQ(payments.size(), 1u);
+  EXPECT_EQ(payments[0]["REG:MONTANT_RECU"], "90.00000000");
+  EXPECT_EQ(payments[0]["REG:DESI_REG"], "CARTE BANCAIRE");
+}
