@@ -494,3 +494,46 @@ TEST(DeskRoads, DepositInvoicedFromTheDepositsList) {
   EXPECT_EQ(payments[0]["REG:MONTANT_RECU"], "90.00000000");
   EXPECT_EQ(payments[0]["REG:DESI_REG"], "CARTE BANCAIRE");
 }
+
+// A group made on the card of its principal: two rooms ticked in the direct assignment give two
+// rooming lines and their member reservations, and the validation keeps the members in step with
+// the principal's dates.
+TEST(DeskRoads, GroupMadeAndValidated) {
+  DeskFolder f("group", dayNumber(2026, 6, 12));
+  f.hotel();
+  f.stays({{.number = 1, .room = 12, .arrival = "2026-06-20", .departure = "2026-06-23", .nights = 3, .state = 1}});
+  const int code = f.run(
+      "window Planning1280\n"
+      "press MARTIN\n"
+      "window FICHE_RESA\n"
+      "press Groupe\n"
+      "press ?BUTTON33:2\n"
+      "window AFFECTATION_DIRECTE\n"
+      "choose ?Chambres 14\n"
+      "dblclick ?Chambres\n"
+      "choose ?Chambres 15\n"
+      "dblclick ?Chambres\n"
+      "press ?Creer\n"
+      "window FICHE_RESA\n"
+      "press Réservation\n"
+      "set RES:NOMBRE_NUIT 4\n"
+      "press ?BUTTON1\n" +
+      std::string(kQuit));
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(f.backend.done());
+  messagesNone(f);
+  std::map<std::string, DeskFolder::Row> stays;
+  for (auto& r : f.rows("RESA")) stays[r["RES:NUM_CHAMBRE"]] = r;
+  ASSERT_EQ(stays.size(), 3u);
+  for (const char* room : {"14", "15"}) {
+    SCOPED_TRACE(room);
+    EXPECT_EQ(stays[room]["RES:NUM_RESA_PRINCIPALE"], "1");
+    EXPECT_EQ(stays[room]["RES:DATE_DEBUT"], "2026-06-20");
+    EXPECT_EQ(stays[room]["RES:DATE_FIN"], "2026-06-24");  // the principal's new departure
+    EXPECT_EQ(stays[room]["RES:ETAT"], "1");
+  }
+  EXPECT_EQ(stays["12"]["RES:DATE_FIN"], "2026-06-24");
+  std::vector<std::string> rooming;
+  for (auto& l : f.rows("ROOMING")) rooming.push_back(l["ROO:NUM_RESA"] + ":" + l["ROO:NUM_CHAMBRE"]);
+  EXPECT_EQ(rooming, (std::vector<std::string>{"1:14", "1:15"}));
+}
