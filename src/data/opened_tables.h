@@ -2,8 +2,10 @@
 // The tables a procedure uses, open from its start to its end: through their file managers when
 // the application has them initialised (so that the open counts are shared and a failure is
 // reported by the manager), else opened directly, and then only those not open already are
-// closed again. A direct open that fails is kept with its text for the procedure to show.
+// closed again. A direct open that fails is kept with its text for the procedure to show. A table
+// named twice (by the procedure and by a rule it calls) is opened once.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,8 @@ class OpenedTables {
   void open(TableManagers* managers, const std::vector<platform::tables::Table*>& tables) {
     managers_ = managers;
     for (platform::tables::Table* table : tables) {
+      if (std::find(named_.begin(), named_.end(), table) != named_.end()) continue;
+      named_.push_back(table);
       if (managers_ && managers_->initialized()) {
         if (auto* f = managers_->files(*table); f && f->open()) managed_.push_back(table);
         continue;
@@ -39,6 +43,7 @@ class OpenedTables {
     for (platform::tables::Table* table : direct_) table->close();
     managed_.clear();
     direct_.clear();
+    named_.clear();
   }
   ~OpenedTables() { close(); }
 
@@ -46,7 +51,7 @@ class OpenedTables {
 
  private:
   TableManagers* managers_ = nullptr;
-  std::vector<platform::tables::Table*> managed_, direct_;
+  std::vector<platform::tables::Table*> managed_, direct_, named_;
 };
 
 }  // namespace data

@@ -688,8 +688,13 @@ void PlanningWindow::pickUp(const Control& bar) {
   const PickUp p = canPickUp(t_, static_cast<uint32_t>(bar.userValue));
   if (p == PickUp::Missing) return;
   if (p == PickUp::Settled) {
-    // A press on a stay that has arrived ends any carrying, as after a move.
-    if (carry_ == 2) endCarrying();
+    // A stay that has arrived cannot move: while another bar is carried the press (and its
+    // release) is ignored with a beep, and the bar stays carried.
+    if (carry_ == 2) {
+      ignoredPress_ = true;
+      ctx.beep();
+      return;
+    }
     hideFeedback();
     carry_ = 1;
     return;
@@ -738,6 +743,7 @@ void PlanningWindow::endCarrying() {
   if (Control* bar = window_.find(carriedBar_); bar && bar->icon == kCarriedIcon) bar->icon.clear();
   carriedBar_ = 0;
   pickupHeld_ = false;
+  ignoredPress_ = false;
   window_.setDisabled(ctl::MOVEBOX, ctl::MOVEBOX, true);
   hideFeedback();
 }
@@ -771,8 +777,9 @@ Level PlanningWindow::onFieldEvent(const Event& e) {
   } else if (e.kind == EventKind::MouseUp && e.key == key::MouseLeft) {
     // The release of the press that picked the bar up, without a move, keeps it carried: the
     // next click drops it.
-    if (pickupHeld_) {
+    if (pickupHeld_ || ignoredPress_) {
       pickupHeld_ = false;
+      ignoredPress_ = false;
       return standard;
     }
     dropCarried();

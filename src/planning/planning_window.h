@@ -187,6 +187,8 @@ class PlanningWindow : public hotel::Procedure {
   int rowLabel_ = 0;         // the row (from 1) of the label under the press; 0 for none
   bool pickupHeld_ = false;  // the press that picked a bar up is still held, the pointer still
   int carriedBar_ = 0;       // the bar button picked up
+  // A press on a bar that cannot move while another is carried: ignored, and so is its release.
+  bool ignoredPress_ = false;
 
   PlanningContext& pc_;
   data::Tables& t_;

@@ -285,18 +285,20 @@ TEST(PlanningMouse, AGroupMemberMovedTakesItsLinesAndTheCarriedCopyFollowsThePoi
     EXPECT_EQ(w.at(ctl::BOX2).rect.x, 93);
   });
   p.backend.script("mouse move " + at(x, grid.rowTop(4)) + "\nmouse up " + at(x, grid.rowTop(4)) + "\n");
-  // A press on a stay in house while another is carried ends the carrying.
+  // A click on a stay in house while another is carried is ignored with a beep: the bar stays
+  // carried where it was, nothing moves and move mode stays on.
   p.backend.script("press MT_DESC\nclick " + at(dayX(d + 2), rowY(1)) + "\n");
   p.backend.then([&](Window& w) { EXPECT_NE(w.find(ctl::CARRIED_COPY), nullptr); });
   p.backend.script("click " + at(dayX(d), rowY(3)) + "\n");
   p.backend.then([&](Window& w) {
-    EXPECT_EQ(w.find(ctl::CARRIED_COPY), nullptr);
-    EXPECT_TRUE(w.at(ctl::MOVEBOX).disabled);
+    EXPECT_EQ(p.backend.beeps(), 1);
+    ASSERT_NE(w.find(ctl::CARRIED_COPY), nullptr);
+    EXPECT_EQ(w.at(ctl::CARRIED_COPY).rect.y, grid.rowTop(1));
+    EXPECT_FALSE(w.at(ctl::MOVEBOX).disabled);
     EXPECT_EQ(w.at(ctl::MT_DESC).value, 1);
   });
   // The move button taking the focus drops the carried bar and leaves move mode on.
-  p.backend.script("click " + at(dayX(d + 2), rowY(1)) + "\nmouse move " + at(x, grid.rowTop(5)) +
-                   "\nfocus MT_DESC\n");
+  p.backend.script("mouse move " + at(x, grid.rowTop(5)) + "\nfocus MT_DESC\n");
   p.backend.then([&](Window& w) {
     EXPECT_NE(w.find(ctl::CARRIED_COPY), nullptr);  // no room took it: still carried
     EXPECT_EQ(w.at(ctl::MT_DESC).value, 1);

@@ -97,7 +97,7 @@ bool TableFileManager::ensureOpen() {
 
 bool TableFileManager::useCheck() {
   if (table_.isOpen()) return true;
-  fail(Err::FileNotOpen, {}, name());
+  fail(Err::FileNotOpen, table_.label(), name());
   report(kMsgFileUsage);
   return false;
 }

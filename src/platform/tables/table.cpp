@@ -90,7 +90,7 @@ struct Table::Impl {
 
   bool needOpen() const {
     if (h) return true;
-    return fail(Err::FileNotOpen, {}, fileName.empty() ? std::string(decl.label) : shownPath(reg, fileName));
+    return fail(Err::FileNotOpen, decl.label, fileName.empty() ? std::string(decl.label) : shownPath(reg, fileName));
   }
   bool validKey(int key) const {
     if (key >= -1 && key < static_cast<int>(L.keys.size())) return true;

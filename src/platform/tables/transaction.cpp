@@ -74,7 +74,8 @@ void Transaction::begin(const std::vector<Table*>& tables, int waitSeconds) {
     if (!t) continue;
     FileHandle* h = t->fileHandle();
     if (!h) {
-      fail(Err::FileNotOpen, {}, t->fileName().empty() ? std::string(t->label()) : t->fileName());
+      // The declaration's label names the table, an alias apart from its primary.
+      fail(Err::FileNotOpen, t->label(), t->fileName().empty() ? std::string(t->label()) : t->fileName());
       return;
     }
     bool seen = std::any_of(handles.begin(), handles.end(), [&](const auto& x) { return x.get() == h; });

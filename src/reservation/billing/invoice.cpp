@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "data/hotel_ini.h"
+#include "data/opened_tables.h"
 #include "data/tables.h"
 #include "platform/core/clock.h"
 #include "platform/core/errors.h"
@@ -119,7 +120,10 @@ bool REFERENCE_FACTURE(Tables& t) {
   auto& res = t.RESA.rec;
   if (!res.REF_FACTURE.empty()) return true;
   auto& settings = t.HOTEL2;
-  if (!settings.isOpen() && !settings.open()) return false;
+  // Opened here when its caller has not, and closed again.
+  data::OpenedTables own;
+  own.open(nullptr, {&settings});
+  if (!settings.isOpen()) return false;
   // The counter is read and written inside one change of the settings file, which holds the
   // file's write lock from its start: two workstations take it one after the other, and inside
   // the billing's own change it is written with the billing or not at all.

@@ -1133,12 +1133,16 @@ class Card : public hotel::Procedure, public DepartureHost {
   }
 
   // ---- Tables
+  // The card's own tables and those of the rules its buttons call.
   std::vector<platform::tables::Table*> tables() {
-    return {&t_.ARTCOMP,   &t_.ARTICLES, &t_.CHAMBRES,    &t_.CHAMBRES2,    &t_.CHFORFAIT,
-            &t_.CLIENTS,   &t_.FERME,    &t_.FORFAIT,     &t_.LG_FORFAIT,   &t_.LG_TYPE_CLIENT,
-            &t_.PAYS,      &t_.PERIODE,  &t_.PRESTATIONS, &t_.PRESTATIONS2, &t_.PRE_REGL,
-            &t_.PRE_REGL2, &t_.RESA,     &t_.RESA2,       &t_.RESA3,        &t_.ROOMING,
-            &t_.ROOMING2,  &t_.STANDARD, &t_.TITRE,       &t_.TYPE_CHAMBRE, &t_.TYPE_CLIENT};
+    std::vector<platform::tables::Table*> all = {
+        &t_.ARTCOMP,   &t_.ARTICLES, &t_.CHAMBRES,    &t_.CHAMBRES2,    &t_.CHFORFAIT,
+        &t_.CLIENTS,   &t_.FERME,    &t_.FORFAIT,     &t_.LG_FORFAIT,   &t_.LG_TYPE_CLIENT,
+        &t_.PAYS,      &t_.PERIODE,  &t_.PRESTATIONS, &t_.PRESTATIONS2, &t_.PRE_REGL,
+        &t_.PRE_REGL2, &t_.RESA,     &t_.RESA2,       &t_.RESA3,        &t_.ROOMING,
+        &t_.ROOMING2,  &t_.STANDARD, &t_.TITRE,       &t_.TYPE_CHAMBRE, &t_.TYPE_CLIENT};
+    for (platform::tables::Table* table : departureTables(t_)) all.push_back(table);
+    return all;
   }
   void openTables() {
     // The settings and the establishment are read when they can be; a missing file is no fault.

@@ -226,6 +226,11 @@ void ENCAISSEMENT_DEPART(Tables& t, DepartureHost& host) {
   refreshTotals(t, host);
 }
 
+std::vector<platform::tables::Table*> departureTables(Tables& t) {
+  return {&t.RESA,     &t.RESA2,     &t.HOTEL,     &t.HOTEL2,   &t.PRESTATIONS, &t.PRESTATIONS2,
+          &t.PRE_REGL, &t.PRE_REGL2, &t.ROOMING,   &t.ROOMING2, &t.CLIENTS,     &t.TYPE_CHAMBRE};
+}
+
 DepartureEnd DEPART(Tables& t, DepartureHost& host) {
   auto& res = t.RESA.rec;
   const bool prof = professionalBillingClient(t);

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "reservation/billing/invoice_sheet.h"
 #include "reservation/card/card_state.h"
@@ -19,8 +20,16 @@ namespace data {
 struct Tables;
 struct ResaRecord;
 }  // namespace data
+namespace platform::tables {
+class Table;
+}
 
 namespace reservation {
+
+// The tables the departure, the bill-to, the situation print and the reprint read and write,
+// for the window that calls them to open for its life: among them the settings record as stored
+// (the alias HOTEL2), whose invoice counter the billing's change takes.
+std::vector<platform::tables::Table*> departureTables(data::Tables& t);
 
 // What the departure and the bill-to ask of the card's window.
 class DepartureHost : public CardHost {

@@ -1,8 +1,10 @@
 // Record operations, their error codes, buffered writing and aliases.
 
 #include <filesystem>
+#include <functional>
 
 #include "platform/tables/buffers.h"
+#include "platform/tables/transaction.h"
 #include "test_support.h"
 
 using namespace platform::tables;
@@ -217,6 +219,29 @@ TEST_F(TableTest, AliasClosesWithoutClosingItsPrimary) {
   alias.close();
   t->NUM = 1;
   EXPECT_TRUE(t.get(kNum));
+}
+
+// A write or a framed change over a declaration that is not open names that declaration, so
+// that an alias its procedure forgot to open (while its primary is open) is told by its name.
+TEST_F(TableTest, NotOpenNamesTheDeclarationInItsError) {
+  Item t(kItem, reg);
+  TableOf<ItemRecord> alias(kItem2, reg);
+  ASSERT_TRUE(t.open());
+  addItem(t, 1, "A");
+  const std::vector<std::function<bool()>> changes = {
+      [&] { return alias.add(); },
+      [&] { return alias.put(); },
+      [&] {
+        Transaction tx({&t, &alias});
+        return tx.started();
+      },
+  };
+  for (const auto& change : changes) {
+    EXPECT_FALSE(change());
+    EXPECT_EQ(platform::core::errorCode(), Err::FileNotOpen);
+    EXPECT_EQ(platform::core::errorText(), "Fichier non ouvert (ITEM2)");
+  }
+  EXPECT_EQ(t.records(), 1);
 }
 
 TEST_F(TableTest, ChangeSeenAndBufferCopiedByName) {
