@@ -782,7 +782,9 @@ class Card : public hotel::Procedure, public DepartureHost {
         break;
       case c::kValidate:
         pullFields();
-        rules::VALIDATION(t_, g, state_, *this, overbooking_, group_);
+        if (rules::VALIDATION(t_, g, state_, *this, overbooking_, group_).outcome ==
+            rules::Validation::ChangedElsewhere)
+          shownAsStored();
         break;
       case c::kStepBack: stepBack(); break;
       case c::kDeparture: billed(DEPART(t_, *this)); break;
@@ -881,12 +883,13 @@ class Card : public hotel::Procedure, public DepartureHost {
     Card& card_;
   };
 
-  // After a payment was deleted: the deposit is no longer received once the stay holds no payment.
+  // After a payment was deleted: the totals drawn again; the deposit is no longer received once
+  // the stay holds no payment.
   void paymentDeleted() {
     auto& res = t_.RESA.rec;
     pullFields();
-    if (res.MONTANT_ARRHES.isZero()) return;
     forcedRefresh();
+    if (res.MONTANT_ARRHES.isZero()) return;
     if (state_.TOTAL_RECU.isZero() && res.ARRHES_RECU != 0) {
       res.ARRHES_RECU = 0;
       if (!t_.RESA.put()) message(platform::core::errorText());
@@ -1053,10 +1056,14 @@ class Card : public hotel::Procedure, public DepartureHost {
 
   // After a departure or a bill-to: the controls of the stay's new state, the lists and totals.
   void billed(DepartureEnd end) {
+    if (end == DepartureEnd::ChangedElsewhere) return shownAsStored();
     if (end == DepartureEnd::Billed) applyControls(rules::ControlPass::AfterStep);
     forcedRefresh();
   }
-  void printed(DepartureEnd) { forcedRefresh(); }
+  void printed(DepartureEnd end) {
+    if (end == DepartureEnd::ChangedElsewhere) return shownAsStored();
+    forcedRefresh();
+  }
   // After a change of the charge lines: the lists and totals as they now stand.
   void edited(EditEnd) { forcedRefresh(); }
   void grouped(group::GroupEnd) { forcedRefresh(); }
@@ -1104,6 +1111,16 @@ class Card : public hotel::Procedure, public DepartureHost {
     if (!mode) return;
     if (!billing::AJOUTE_REGLEMENT(t_, {*mode, choice.amount, extra}))
       message("Le règlement n'a pas pu être enregistré : " + platform::core::errorText());
+    forcedRefresh();
+  }
+
+  // The reservation read again as another workstation left it: the title, the controls of its
+  // state and its lists.
+  void shownAsStored() {
+    rules::loadClients(t_, state_);
+    window().caption = rules::cardTitle(t_, rules::TitleRoom::Number);
+    applyControls(rules::ControlPass::AfterStep);
+    roomShown_ = t_.RESA.rec.NUM_CHAMBRE;
     forcedRefresh();
   }
 

@@ -59,9 +59,10 @@ DepositEnd arrhesRecues(Tables& t, DepositHost& host) {
   if (ok && mode)
     ok = billing::AJOUTE_REGLEMENT(t, {*mode, res.MONTANT_ARRHES.value(), /*extra=*/false, /*deposit=*/true});
   if (!ok || !change.commit()) {
+    const std::string reason = platform::core::errorText();
     change.rollback();
     res = before;
-    host.message(kDepositNotWritten);
+    host.message(std::string(kDepositNotWritten) + reason + ". La réservation est restée telle qu'elle était.");
     host.refresh();
     return DepositEnd::NotWritten;
   }

@@ -44,8 +44,8 @@ class DepositHost : public CardHost {
 };
 
 inline constexpr std::string_view kDepositAlreadyReceived = "AHRRES DEJA RECU !";
-inline constexpr std::string_view kDepositNotWritten =
-    "Les arrhes n'ont pas pu être enregistrées : la réservation est restée telle qu'elle était.";
+// Followed by the table's reason.
+inline constexpr std::string_view kDepositNotWritten = "Les arrhes n'ont pas pu être enregistrées : ";
 // RES:MODE_REGL of a deposit taken without a known payment mode.
 inline constexpr std::string_view kDebtorMode = "Client Débiteur";
 

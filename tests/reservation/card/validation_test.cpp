@@ -269,7 +269,9 @@ TEST_F(SteppingBack, ByState) {
   }
 }
 
-TEST_F(SteppingBack, FromInHouseRemovesOnlyTheGeneratedLines) {
+// The deposit's payment row stays, and with it the deposit received: asked again, it would be
+// recorded twice.
+TEST_F(SteppingBack, FromInHouseRemovesOnlyTheGeneratedLinesAndKeepsTheDeposit) {
   resa().ARRHES_RECU = 1;
   resa().ARRHES_CONSERVE = 1;
   ASSERT_TRUE(t.RESA.put());
@@ -282,13 +284,15 @@ TEST_F(SteppingBack, FromInHouseRemovesOnlyTheGeneratedLines) {
   chargeLine(401, 1, "1.20");   // a telephone call
   chargeLine(201, 2, "16.00");  // an article added by hand
   payment("100.00");
+  t.PRE_REGL.rec.ARRHES = 1;
+  ASSERT_TRUE(t.PRE_REGL.put());
   EXPECT_EQ(RETOUR_ETAT(t, host), StepBack::Stepped);
   EXPECT_EQ(types(), (std::vector<std::string>{":401", ":201"}));
   EXPECT_EQ(payments(), 1);
   data::ResaRecord r{};
   ASSERT_TRUE(stored(1, &r));
   EXPECT_EQ(r.ETAT, 1);
-  EXPECT_EQ(r.ARRHES_RECU, 0);
+  EXPECT_EQ(r.ARRHES_RECU, 1);
   EXPECT_EQ(r.ARRHES_CONSERVE, 0);
   EXPECT_EQ(host.tabs, (std::vector<int>{5, 1}));
 }

@@ -338,6 +338,30 @@ TEST_F(CardWindow, ExtrasToggleAndAPaymentDeleteBehindTheManagerPassword) {
   EXPECT_EQ(r.ARRHES_RECU, 0);
 }
 
+// A stay without a deposit: the payment deleted leaves "Total reçu" at once.
+TEST_F(CardWindow, ThePaymentTotalsAreDrawnAgainAfterADelete) {
+  stay(day(2026, 6, 1), 2, 2);
+  storeResa();
+  chargeLine(201, 2, "16.00");
+  payment("10.00");
+  ctx.define("Update_pre_regl", [&] {
+    auto& g = t.PRE_REGL2;
+    g.rec.NUM_RESA = 1;
+    if (g.set(g.KeyNUM_RESA) && g.next() && g.rec.NUM_RESA == 1) g.remove();
+  });
+  ctx.g.GLOBAL_NUM_RESA = 1;
+  ui.script(
+      "window FICHE_RESA\n"
+      "press Facturation\n"
+      "expect TOTAL_RECU 10.00\n"
+      "press ?DELETE:3\n"
+      "expect TOTAL_RECU 0.00\n"
+      "expect SOLDE 16.00\n"
+      "close\n");
+  run();
+  EXPECT_TRUE(ui.done());
+}
+
 TEST_F(CardWindow, ConfirmedByTelephone) {
   // The settings record the confirmation text is kept in.
   ASSERT_TRUE(t.HOTEL.open());

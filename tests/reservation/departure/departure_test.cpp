@@ -339,7 +339,9 @@ TEST_F(Departure, BilledWholeOrNotAtAll) {
   ASSERT_EQ(read(ready[0], &c, 1), 1);
   host.payments = {{0, {}}};
   EXPECT_EQ(DEPART(t, host), DepartureEnd::NotWritten);
-  EXPECT_EQ(host.said.back(), kBillingNotWritten);
+  // The table's reason is told, and that nothing of the stay was written.
+  EXPECT_EQ(host.said.back().rfind("La facturation n'a pas pu être enregistrée : ", 0), 0u) << host.said.back();
+  EXPECT_NE(host.said.back().find(" Le séjour n'est pas facturé."), std::string::npos) << host.said.back();
   EXPECT_EQ(t.RESA.rec.ETAT, 2);
   EXPECT_TRUE(t.RESA.rec.REF_FACTURE.empty());
   int status = 0;

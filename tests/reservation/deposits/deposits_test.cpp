@@ -210,7 +210,10 @@ TEST_F(Deposit, AReceiptThatCannotBeWrittenChangesNothing) {
   EXPECT_EQ(stored().ETAT, 0);
   EXPECT_EQ(resa().ARRHES_RECU, 0);
   EXPECT_TRUE(payments().empty());
-  EXPECT_EQ(host.said, std::vector<std::string>{std::string(kDepositNotWritten)});
+  ASSERT_EQ(host.said.size(), 1u);
+  // The table's own reason follows.
+  EXPECT_EQ(host.said[0].rfind(std::string(kDepositNotWritten), 0), 0u) << host.said[0];
+  EXPECT_GT(host.said[0].size(), kDepositNotWritten.size() + 40) << host.said[0];
 }
 
 TEST(CardNumber, SixteenDigitsPassingTheLuhnCheckTurnGreenAnythingElseRed) {

@@ -1,0 +1,29 @@
+#include "reservation/card/stored_record.h"
+
+#include <string>
+
+#include "data/tables.h"
+#include "platform/tables/table.h"
+#include "reservation/card/card_rules.h"
+
+namespace reservation::card {
+
+bool storedUnchanged(data::Tables& t) { return !t.RESA.changedSinceRead(); }
+
+bool showStoredReservation(data::Tables& t, CardHost& host, std::string_view outcome) {
+  const uint32_t number = t.RESA.rec.NUM_RESA;
+  if (!openReservation(t, number)) {
+    host.message(std::string(kDeletedElsewhere) + " " + std::string(outcome));
+    host.close();
+    return false;
+  }
+  host.refresh();
+  host.message(std::string(kChangedElsewhere) + " " + std::string(outcome));
+  return true;
+}
+
+KeptReservation::KeptReservation(data::Tables& t) : t_(t), state_(t.RESA.saveState()) {}
+KeptReservation::~KeptReservation() = default;
+void KeptReservation::putBack() { t_.RESA.restoreState(*state_); }
+
+}  // namespace reservation::card
