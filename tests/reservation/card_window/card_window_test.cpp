@@ -362,6 +362,43 @@ TEST_F(CardWindow, ThePaymentTotalsAreDrawnAgainAfterADelete) {
   EXPECT_TRUE(ui.done());
 }
 
+// Another workstation bills the stay while the card shows it in house: "OK" writes nothing,
+// says so, and the card shows the stay billed, with the controls of a billed stay.
+TEST_F(CardWindow, AStayBilledElsewhereIsShownAsStoredAndNotWrittenOver) {
+  setToday(day(2026, 6, 2));
+  stay(day(2026, 6, 1), 2, 2);
+  storeResa();
+  chargeLine(201, 2, "16.00");
+  ctx.g.GLOBAL_NUM_RESA = 1;
+  ui.script("window FICHE_RESA\n");
+  ui.then([&](Window& w) {
+    EXPECT_FALSE(w.at(w.number("?RES:ETAT:2")).disabled);
+    // The other station's billing, written through a declaration of its own.
+    auto& other = t.RESA3;
+    other.rec.NUM_RESA = 1;
+    ASSERT_TRUE(other.get(other.KeyNUM_RESA));
+    other.rec.ETAT = 3;
+    other.rec.REF_FACTURE = "FAH26-9";
+    other.rec.MT_DU = dec("16.00");
+    ASSERT_TRUE(other.put());
+  });
+  ui.script(
+      "press OK\n"
+      "message OK Cette réservation a été modifiée sur un autre poste\n");
+  ui.then([&](Window& w) {
+    EXPECT_EQ(t.RESA.rec.ETAT, 3);
+    EXPECT_EQ(t.RESA.rec.REF_FACTURE.str(), "FAH26-9");
+    EXPECT_TRUE(w.at(w.number("?RES:ETAT:2")).disabled);
+  });
+  ui.script("close\n");
+  run();
+  EXPECT_TRUE(ui.done());
+  data::ResaRecord r{};
+  ASSERT_TRUE(stored(1, &r));
+  EXPECT_EQ(r.ETAT, 3);
+  EXPECT_EQ(r.REF_FACTURE.str(), "FAH26-9");
+}
+
 TEST_F(CardWindow, ConfirmedByTelephone) {
   // The settings record the confirmation text is kept in.
   ASSERT_TRUE(t.HOTEL.open());
