@@ -21,6 +21,7 @@
 #include "reservation/card/overbooking.h"
 #include "reservation/card/stay_details.h"
 #include "reservation/card/stay_totals.h"
+#include "reservation/card/stored_record.h"
 #include "reservation/card/validation.h"
 #include "reservation/card_clients/card_clients.h"
 #include "reservation/charge_editing/charge_editing.h"
@@ -770,8 +771,8 @@ class Card : public hotel::Procedure, public DepartureHost {
       case c::kCarte: at(c::kCarte).background = cardNumberColour(res.NUM_CARTE_BLEUE.view()); break;
       case c::kDepositReceived:
         pullFields();
-        arrhesRecues(t_, depositAnswers_);
-        forcedRefresh();
+        if (arrhesRecues(t_, depositAnswers_) == DepositEnd::ChangedElsewhere) shownAsStored();
+        else forcedRefresh();
         break;
       case c::kTypeConfirmation:
         confirmation::chooseConfirmationType(t_, confirmation_, confirmationFields(), res.TYPE_CONFIRMATION);
@@ -1043,7 +1044,12 @@ class Card : public hotel::Procedure, public DepartureHost {
     }
     if (!confirm()) return Level::Stop;
     if (!arrival::ARRIVEE(t_, *this)) {
-      message("L'arrivée n'a pas pu être enregistrée : " + platform::core::errorText());
+      if (platform::core::errorCode() == platform::core::Err::RecordChanged) {
+        rules::showStoredReservation(t_, *this);
+        shownAsStored();
+      } else {
+        message("L'arrivée n'a pas pu être enregistrée : " + platform::core::errorText());
+      }
       return Level::Stop;
     }
     applyControls(rules::ControlPass::AfterStep);

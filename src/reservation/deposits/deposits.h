@@ -60,6 +60,8 @@ enum class DepositEnd : uint8_t {
   Refused,     // a beep, the message, nothing to receive or a refusal
   Received,    // received (with its payment row when the mode is known)
   NotWritten,  // nothing written, the host was told
+  ChangedElsewhere,  // another station changed the reservation since the card read it: nothing
+                     // written, the card shows it as stored (card/stored_record.h)
 };
 
 // " Arrhes R." on the reservation in RESA's buffer (the card's values taken).
