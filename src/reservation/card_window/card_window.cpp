@@ -154,6 +154,7 @@ enum : int {
 }  // namespace c
 
 constexpr uint8_t kViewRequest = 6;
+constexpr std::string_view kActionNotTaken = "Votre dernière action n'a pas été prise en compte.";
 constexpr Color kStateColours[5] = {0x8080FF, 0xFF8080, 0xB7C596, 0x8CC6FF, 0xC0C0C0};
 constexpr const char* kStateCaptions[5] = {" Réservée", " Confirmée", " Occupée", " Facturée", " Annulée"};
 // The tab of each ?CHOIX value.
@@ -680,6 +681,13 @@ class Card : public hotel::Procedure, public DepartureHost {
   }
 
   Level onAccepted(const Event& e) override {
+    // What the user does on a stay another workstation changed since the card read it starts
+    // from the stay as stored; the rules' changes ask again inside their own change.
+    if (!rules::storedUnchanged(t_)) {
+      rules::showStoredReservation(t_, *this, kActionNotTaken);
+      shownAsStored();
+      return Level::Stop;
+    }
     if (e.control == c::kPaymentDelete && !confirmManagerPassword()) return Level::Stop;
     const Level l = Procedure::onAccepted(e);
     if (l != Level::Continue) return l;

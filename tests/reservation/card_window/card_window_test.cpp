@@ -399,6 +399,38 @@ TEST_F(CardWindow, AStayBilledElsewhereIsShownAsStoredAndNotWrittenOver) {
   EXPECT_EQ(r.REF_FACTURE.str(), "FAH26-9");
 }
 
+// A field typed on a confirmed stay another station let in and billed meanwhile is not written
+// over it either: the card shows the stay as stored first.
+TEST_F(CardWindow, AFieldTypedOverAStayBilledElsewhereIsNotWritten) {
+  setToday(day(2026, 6, 2));
+  stay(day(2026, 6, 1), 2, 1);
+  storeResa();
+  ctx.g.GLOBAL_NUM_RESA = 1;
+  ui.script("window FICHE_RESA\n");
+  ui.then([&](Window&) {
+    auto& other = t.RESA3;
+    other.rec.NUM_RESA = 1;
+    ASSERT_TRUE(other.get(other.KeyNUM_RESA));
+    other.rec.ETAT = 3;
+    other.rec.NOM_CLIENT = "DURAND";
+    ASSERT_TRUE(other.put());
+  });
+  ui.script(
+      "set RES:NOM_CLIENT MARTINEZ\n"
+      "message OK Votre dernière action n'a pas été prise en compte.\n");
+  ui.then([&](Window& w) {
+    EXPECT_EQ(t.RESA.rec.ETAT, 3);
+    EXPECT_NE(shown(w, "RES:NOM_CLIENT"), "MARTINEZ");
+  });
+  ui.script("close\n");
+  run();
+  EXPECT_TRUE(ui.done());
+  data::ResaRecord r{};
+  ASSERT_TRUE(stored(1, &r));
+  EXPECT_EQ(r.ETAT, 3);
+  EXPECT_EQ(r.NOM_CLIENT.str(), "DURAND");
+}
+
 TEST_F(CardWindow, ConfirmedByTelephone) {
   // The settings record the confirmation text is kept in.
   ASSERT_TRUE(t.HOTEL.open());
