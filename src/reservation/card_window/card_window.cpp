@@ -901,7 +901,8 @@ class Card : public hotel::Procedure, public DepartureHost {
     if (res.MONTANT_ARRHES.isZero()) return;
     if (state_.TOTAL_RECU.isZero() && res.ARRHES_RECU != 0) {
       res.ARRHES_RECU = 0;
-      if (!t_.RESA.put()) message(platform::core::errorText());
+      if (!t_.RESA.put())
+        message("Les arrhes n'ont pas pu être marquées comme non reçues : " + platform::core::errorText());
     }
   }
 

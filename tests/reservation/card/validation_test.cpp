@@ -225,6 +225,20 @@ TEST_F(Validating, AMemberWritesItsRoomingLineAndARoomlessPrincipalTakesTheRoomi
   EXPECT_EQ(t.ROOMING2.rec.NB_ADULTE, 1);
 }
 
+// A billed stay validated after the room's price changed keeps its billed line, and its amount
+// due agrees with its lines.
+TEST_F(Validating, ABilledStayIsNotRepricedByTheValidation) {
+  stay(day(2026, 6, 1), 3, 3);
+  storeResa();
+  chargeLine(101, 3, "180.00", "N");  // 3 x 60.00; the room is 80.00 since
+  g.GLOBAL_NUM_RESA = 1;
+  EXPECT_EQ(validate().outcome, Validation::Closed);
+  EXPECT_EQ(lines(), (std::vector<Line>{{"N", 101, 3, "180.00"}}));
+  data::ResaRecord r{};
+  ASSERT_TRUE(stored(1, &r));
+  EXPECT_EQ(r.MT_DU.value(), dec("180.00"));
+}
+
 class SteppingBack : public Validating {
  protected:
   SteppingBack() {
