@@ -47,6 +47,8 @@ std::string errorText() {
   return t;
 }
 
+std::string withErrorText(std::string_view message) { return std::string(message) + "|" + errorText(); }
+
 void setError(Err e, std::string_view detail, std::string_view file) {
   tError.code = e;
   tError.detail.assign(detail);

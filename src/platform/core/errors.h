@@ -42,6 +42,10 @@ const std::string& errorFile();
 // The detail of the last failure alone (what errorText() adds in brackets), empty when none.
 const std::string& errorDetail();
 
+// `message` (a change that could not be written) followed, on a line of its own, by errorText():
+// the user reads why.
+std::string withErrorText(std::string_view message);
+
 void setError(Err e, std::string_view detail = {}, std::string_view file = {});
 inline void clearError() { setError(Err::None); }
 

@@ -9,6 +9,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/tables/transaction.h"
+#include "reservation/card/stored_record.h"
 #include "reservation/pricing/charge_line.h"
 #include "reservation/pricing/charges.h"
 #include "reservation/pricing/deferred_warnings.h"
@@ -59,12 +60,15 @@ ArrivalVerdict checkArrival(const data::ResaRecord& res, const CardClientFields&
 }
 
 bool ARRIVEE(Tables& t, PricingHost& host) {
-  const data::ResaRecord before = t.RESA.rec;
+  card::KeptReservation before(t);
   DeferredWarnings card(host);
   Transaction change({&t.RESA, &t.PRESTATIONS});
   if (!change.started()) return false;
+  // Another station may have let the guests in, billed or deleted the stay since the card read it.
+  const bool unchanged = card::storedUnchanged(t);
+  if (!unchanged) platform::core::setError(platform::core::Err::RecordChanged);
   t.RESA.rec.ETAT = 2;
-  bool ok = t.RESA.put();
+  bool ok = unchanged && t.RESA.put();
   if (ok && !hasGeneratedLines(t)) GENERE_PRESTATIONS_SEJOUR(t, card, /*evenWithLines=*/true);
   if (ok) {
     card.refresh();
@@ -77,10 +81,10 @@ bool ARRIVEE(Tables& t, PricingHost& host) {
   if (!ok || !change.commit()) {
     const auto failure = platform::core::errorCode();
     change.rollback();
-    t.RESA.rec = before;
+    before.putBack();
     platform::core::setError(failure == platform::core::Err::None ? platform::core::Err::TransactionFailed
                                                                   : failure);
-    host.refresh();
+    if (failure != platform::core::Err::RecordChanged) host.refresh();
     return false;
   }
   card.replay();

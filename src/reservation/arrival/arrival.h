@@ -60,7 +60,9 @@ std::string firstMissingField(const data::ResaRecord& res, const CardClientField
 // it holds; the card refreshed and its totals copied into RES:MT_DU, MT_RECU and MT_SOLDE. All
 // of it is one change over RESA and PRESTATIONS: false, with the tables and RESA's buffer as they
 // were and the table error set, when it could not be written. The warnings of the generation are
-// shown once the change is written.
+// shown once the change is written. A stay another workstation changed since the card read it
+// (card/stored_record.h) is not written: false with RecordChanged (89), the card then shows the
+// stay as stored.
 bool ARRIVEE(data::Tables& t, PricingHost& host);
 
 // "Téléphone à 14:30:05 , durée : 0:02:15" from the call's time text (hhmmss) and duration.

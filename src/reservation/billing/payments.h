@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/decimal.h"
@@ -20,6 +21,12 @@ struct PaymentMode {
   int32_t number = 0;       // MOD:NUM_MODE
   std::string designation;  // MOD:DESIGNATION
 };
+
+// A payment mode the payment dialogs can answer: GLOBAL_MODE_REGL holds one byte, and 0 there
+// is the debtor account.
+inline bool answerableMode(long long number) { return number > 0 && number <= 255; }
+inline constexpr std::string_view kModeOutOfRange =
+    "Ce mode de règlement est numéroté au-delà de 255 : il ne peut pas être choisi.";
 
 // The first `count` payment modes of MODEREGL in stored order (the dialogs' five buttons).
 std::vector<PaymentMode> firstPaymentModes(data::Tables& t, int count = 5);

@@ -115,17 +115,6 @@ void applyPackageMessage(Tables& t) {
 
 // ------------------------------------------------------------------------------- Opening
 
-bool openReservation(Tables& t, uint32_t number) {
-  auto& res = t.RESA;
-  res.clearBuffer();
-  res.rec.NUM_RESA = number;
-  if (!res.get(res.KeyNUM_RESA)) return false;
-  if (res.rec.NUM_CHAMBRE != 0 && roomExists(t, res.rec.NUM_CHAMBRE) && res.rec.TYPE_CHAMBRE.empty() &&
-      roomTypeExists(t, t.CHAMBRES.rec.TYPE_CHAMBRE))
-    res.rec.TYPE_CHAMBRE = t.TYPE_CHAMBRE.rec.CODE;
-  return true;
-}
-
 void loadClients(Tables& t, CardState& card) {
   auto& res = t.RESA.rec;
   if (res.NUM_CLIENT != 0 && clientExists(t, res.NUM_CLIENT)) {

@@ -12,6 +12,7 @@
 #include "reservation/arrival/arrival.h"
 #include "reservation/card/lookups.h"
 #include "reservation/card/stay_details.h"
+#include "reservation/card/stored_record.h"
 #include "reservation/pricing/charges.h"
 #include "reservation/pricing/deferred_warnings.h"
 
@@ -28,9 +29,9 @@ bool blank(std::string_view s) { return trim(s).empty(); }
 
 // A change given up: the reservation's buffer as it was before it, the card refreshed, and the
 // failure in French with the table's own text.
-void reportFailure(Tables& t, const data::ResaRecord& before, CardHost& host, std::string_view what) {
+void reportFailure(KeptReservation& before, CardHost& host, std::string_view what) {
   const std::string text = std::string(what) + " : " + platform::core::errorText();
-  t.RESA.rec = before;
+  before.putBack();
   host.refresh();
   host.message(text);
 }
@@ -200,6 +201,10 @@ struct Steps {
 
   bool run() {
     auto& res = t.RESA.rec;
+    if (!storedUnchanged(t)) {
+      answer.outcome = Validation::ChangedElsewhere;
+      return false;
+    }
     if (!storeAmounts(t)) return false;
     if (res.NUM_CHAMBRE == 0) {
       if (card.LOC_ADULTES > 0) res.NB_ADULTES = static_cast<uint8_t>(card.LOC_ADULTES.v);
@@ -307,7 +312,7 @@ Opening openCard(Tables& t, data::Globals& g, CardState& card, CardHost& host, G
 ValidationAnswer VALIDATION(Tables& t, const data::Globals& g, CardState& card, CardHost& host,
                             OverbookingRule& overbooking, GroupRules& group) {
   if (CONTROLE_FERMETURE(t, host)) return {Validation::ClosedDays, {}};
-  const data::ResaRecord before = t.RESA.rec;
+  KeptReservation before(t);
   DeferredWarnings deferred(host);
   Steps steps{t, g, card, deferred, overbooking, group, {}, {}};
   bool ok = false;
@@ -318,8 +323,13 @@ ValidationAnswer VALIDATION(Tables& t, const data::Globals& g, CardState& card, 
     ok = change.started() && steps.run() && change.commit();
     if (!ok) change.rollback();
   }
+  if (!ok && steps.answer.outcome == Validation::ChangedElsewhere) {
+    before.putBack();
+    showStoredReservation(t, host);
+    return steps.answer;
+  }
   if (!ok) {
-    reportFailure(t, before, host, "La validation n'a pas pu être enregistrée");
+    reportFailure(before, host, "La validation n'a pas pu être enregistrée");
     return {Validation::Failed, {}};
   }
   deferred.replay();
@@ -372,13 +382,14 @@ StepBack RETOUR_ETAT(Tables& t, CardHost& host) {
     return StepBack::Refused;
   }
 
-  const data::ResaRecord before = t.RESA.rec;
+  KeptReservation before(t);
   const auto& hot = t.HOTEL.rec;
   if (state == 2) host.showTab(5);
-  bool ok = false;
+  bool ok = false, changedElsewhere = false;
   {
     Transaction change({&t.RESA, &t.PRESTATIONS, &t.ROOMING});
     ok = change.started();
+    if (ok && !storedUnchanged(t)) ok = false, changedElsewhere = true;
     switch (state) {
       case 0: ok = ok && deleteReservation(t); break;
       case 1:
@@ -387,8 +398,8 @@ StepBack RETOUR_ETAT(Tables& t, CardHost& host) {
         ok = ok && t.RESA.put();
         break;
       case 2:
+        // The payments stay, the deposit's among them: the deposit stays received.
         res.ETAT = 1;
-        res.ARRHES_RECU = 0;
         res.ARRHES_CONSERVE = 0;
         ok = ok && removeLinesWhere(t, [&](const auto& line) { return isGeneratedLine(line, hot); }) &&
              t.RESA.put();
@@ -409,8 +420,13 @@ StepBack RETOUR_ETAT(Tables& t, CardHost& host) {
     ok = ok && change.commit();
     if (!ok) change.rollback();
   }
+  if (changedElsewhere) {
+    before.putBack();
+    showStoredReservation(t, host);
+    return StepBack::ChangedElsewhere;
+  }
   if (!ok) {
-    reportFailure(t, before, host, "Le retour à l'état précédent n'a pas pu être enregistré");
+    reportFailure(before, host, "Le retour à l'état précédent n'a pas pu être enregistré");
     return StepBack::Failed;
   }
   if (state == 0) {

@@ -84,6 +84,8 @@ enum class Validation : uint8_t {
   Overbooked,    // the overbooking rule refused the room
   KeptPayments,  // a reservation without dates (or a member of it) holds payments: nothing deleted
   Failed,        // the change could not be written: nothing of it stays
+  ChangedElsewhere,  // another workstation changed the reservation since the card read it:
+                     // nothing written, the card shows it as stored (stored_record.h)
 };
 struct ValidationAnswer {
   Validation outcome = Validation::Closed;
@@ -112,6 +114,8 @@ enum class StepBack : uint8_t {
   Transferred,   // a billed stay already transferred: nothing to do
   KeptPayments,  // a reserved reservation (or a member of it) holding payments: nothing deleted
   Failed,        // the change could not be written: nothing of it stays
+  ChangedElsewhere,  // another workstation changed the reservation since the card read it:
+                     // nothing written, the card shows it as stored (stored_record.h)
 };
 
 // The step back of the reservation in RESA's buffer. The card then sets its title (room

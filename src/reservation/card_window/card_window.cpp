@@ -21,6 +21,7 @@
 #include "reservation/card/overbooking.h"
 #include "reservation/card/stay_details.h"
 #include "reservation/card/stay_totals.h"
+#include "reservation/card/stored_record.h"
 #include "reservation/card/validation.h"
 #include "reservation/card_clients/card_clients.h"
 #include "reservation/charge_editing/charge_editing.h"
@@ -153,6 +154,7 @@ enum : int {
 }  // namespace c
 
 constexpr uint8_t kViewRequest = 6;
+constexpr std::string_view kActionNotTaken = "Votre dernière action n'a pas été prise en compte.";
 constexpr Color kStateColours[5] = {0x8080FF, 0xFF8080, 0xB7C596, 0x8CC6FF, 0xC0C0C0};
 constexpr const char* kStateCaptions[5] = {" Réservée", " Confirmée", " Occupée", " Facturée", " Annulée"};
 // The tab of each ?CHOIX value.
@@ -679,6 +681,13 @@ class Card : public hotel::Procedure, public DepartureHost {
   }
 
   Level onAccepted(const Event& e) override {
+    // What the user does on a stay another workstation changed since the card read it starts
+    // from the stay as stored; the rules' changes ask again inside their own change.
+    if (!rules::storedUnchanged(t_)) {
+      rules::showStoredReservation(t_, *this, kActionNotTaken);
+      shownAsStored();
+      return Level::Stop;
+    }
     if (e.control == c::kPaymentDelete && !confirmManagerPassword()) return Level::Stop;
     const Level l = Procedure::onAccepted(e);
     if (l != Level::Continue) return l;
@@ -770,8 +779,8 @@ class Card : public hotel::Procedure, public DepartureHost {
       case c::kCarte: at(c::kCarte).background = cardNumberColour(res.NUM_CARTE_BLEUE.view()); break;
       case c::kDepositReceived:
         pullFields();
-        arrhesRecues(t_, depositAnswers_);
-        forcedRefresh();
+        if (arrhesRecues(t_, depositAnswers_) == DepositEnd::ChangedElsewhere) shownAsStored();
+        else forcedRefresh();
         break;
       case c::kTypeConfirmation:
         confirmation::chooseConfirmationType(t_, confirmation_, confirmationFields(), res.TYPE_CONFIRMATION);
@@ -782,7 +791,9 @@ class Card : public hotel::Procedure, public DepartureHost {
         break;
       case c::kValidate:
         pullFields();
-        rules::VALIDATION(t_, g, state_, *this, overbooking_, group_);
+        if (rules::VALIDATION(t_, g, state_, *this, overbooking_, group_).outcome ==
+            rules::Validation::ChangedElsewhere)
+          shownAsStored();
         break;
       case c::kStepBack: stepBack(); break;
       case c::kDeparture: billed(DEPART(t_, *this)); break;
@@ -881,15 +892,17 @@ class Card : public hotel::Procedure, public DepartureHost {
     Card& card_;
   };
 
-  // After a payment was deleted: the deposit is no longer received once the stay holds no payment.
+  // After a payment was deleted: the totals drawn again; the deposit is no longer received once
+  // the stay holds no payment.
   void paymentDeleted() {
     auto& res = t_.RESA.rec;
     pullFields();
-    if (res.MONTANT_ARRHES.isZero()) return;
     forcedRefresh();
+    if (res.MONTANT_ARRHES.isZero()) return;
     if (state_.TOTAL_RECU.isZero() && res.ARRHES_RECU != 0) {
       res.ARRHES_RECU = 0;
-      if (!t_.RESA.put()) message(platform::core::errorText());
+      if (!t_.RESA.put())
+        message("Les arrhes n'ont pas pu être marquées comme non reçues : " + platform::core::errorText());
     }
   }
 
@@ -1040,7 +1053,12 @@ class Card : public hotel::Procedure, public DepartureHost {
     }
     if (!confirm()) return Level::Stop;
     if (!arrival::ARRIVEE(t_, *this)) {
-      message("L'arrivée n'a pas pu être enregistrée : " + platform::core::errorText());
+      if (platform::core::errorCode() == platform::core::Err::RecordChanged) {
+        rules::showStoredReservation(t_, *this);
+        shownAsStored();
+      } else {
+        message("L'arrivée n'a pas pu être enregistrée : " + platform::core::errorText());
+      }
       return Level::Stop;
     }
     applyControls(rules::ControlPass::AfterStep);
@@ -1053,10 +1071,14 @@ class Card : public hotel::Procedure, public DepartureHost {
 
   // After a departure or a bill-to: the controls of the stay's new state, the lists and totals.
   void billed(DepartureEnd end) {
+    if (end == DepartureEnd::ChangedElsewhere) return shownAsStored();
     if (end == DepartureEnd::Billed) applyControls(rules::ControlPass::AfterStep);
     forcedRefresh();
   }
-  void printed(DepartureEnd) { forcedRefresh(); }
+  void printed(DepartureEnd end) {
+    if (end == DepartureEnd::ChangedElsewhere) return shownAsStored();
+    forcedRefresh();
+  }
   // After a change of the charge lines: the lists and totals as they now stand.
   void edited(EditEnd) { forcedRefresh(); }
   void grouped(group::GroupEnd) { forcedRefresh(); }
@@ -1104,6 +1126,16 @@ class Card : public hotel::Procedure, public DepartureHost {
     if (!mode) return;
     if (!billing::AJOUTE_REGLEMENT(t_, {*mode, choice.amount, extra}))
       message("Le règlement n'a pas pu être enregistré : " + platform::core::errorText());
+    forcedRefresh();
+  }
+
+  // The reservation read again as another workstation left it: the title, the controls of its
+  // state and its lists.
+  void shownAsStored() {
+    rules::loadClients(t_, state_);
+    window().caption = rules::cardTitle(t_, rules::TitleRoom::Number);
+    applyControls(rules::ControlPass::AfterStep);
+    roomShown_ = t_.RESA.rec.NUM_CHAMBRE;
     forcedRefresh();
   }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/tables.h"
+#include "platform/core/errors.h"
 #include "platform/core/clock.h"
 #include "platform/core/text.h"
 #include "platform/tables/transaction.h"
@@ -33,7 +34,7 @@ bool lineOfTheCard(Tables& t, ChargeEditingHost& host) {
 EditEnd writeLine(Tables& t, ChargeEditingHost& host, const data::PrestationsRecord& before) {
   if (!t.PRESTATIONS.put()) {
     t.PRESTATIONS.rec = before;
-    host.message(kLineNotWritten);
+    host.message(platform::core::withErrorText(kLineNotWritten));
     host.refresh();
     return EditEnd::NotWritten;
   }
@@ -114,7 +115,7 @@ EditEnd ajouterArticle(Tables& t, ChargeEditingHost& host) {
   host.refresh();
   if (!picked) return EditEnd::Refused;
   const bool ok = addMarkedArticles(t, host.ticketsDated());
-  if (!ok) host.message(kArticlesNotWritten);
+  if (!ok) host.message(platform::core::withErrorText(kArticlesNotWritten));
   host.refresh();
   host.scrollChargesToEnd();
   return ok ? EditEnd::Done : EditEnd::NotWritten;
@@ -130,7 +131,7 @@ EditEnd supprimerArticle(Tables& t, ChargeEditingHost& host) {
   if (!host.confirm()) return EditEnd::Refused;
   if (pre.NUM_RESA != t.RESA.rec.NUM_RESA || !pre.CODE_FORFAIT.empty()) return EditEnd::Refused;
   if (!t.PRESTATIONS.remove()) {
-    host.message(kLineNotWritten);
+    host.message(platform::core::withErrorText(kLineNotWritten));
     host.refresh();
     return EditEnd::NotWritten;
   }

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "reservation/billing/invoice_sheet.h"
@@ -64,9 +66,11 @@ class DepartureHost : public CardHost {
 
 // How a departure or a bill-to ended.
 enum class DepartureEnd : uint8_t {
-  Refused,     // a beep, a refusal or a stop: the stay is not billed
-  Billed,      // billed (and printed, when the printer worked)
-  NotWritten,  // the billing could not be written: the stay is as before, the host was told
+  Refused,           // a beep, a refusal or a stop: the stay is not billed
+  Billed,            // billed (and printed, when the printer worked)
+  NotWritten,        // a write failed: the stay is not billed, the host was told what stays
+  ChangedElsewhere,  // another workstation changed the stay since the card read it: not
+                     // billed, the card shows it as stored (card/stored_record.h)
 };
 
 // The billing client of the reservation in RESA's buffer is professional (found in CLIENTS with
@@ -80,22 +84,29 @@ bool letByPeriods(data::Tables& t);
 // The nights of a stay: departure - arrival, 0 when negative.
 uint32_t stayNights(const data::ResaRecord& res);
 
-// Early departure, once "OUI" was answered: a principal whose room type is not let by periods
-// leaves today, with its members, and its package lines are repriced; in every case the stay is
-// pre-billed. False when it could not be written (nothing changed).
-bool earlyDeparture(data::Tables& t, DepartureHost& host);
-
 // The card's totals read again for the reservation in RESA's buffer, and the window refreshed.
 void refreshTotals(data::Tables& t, DepartureHost& host);
 
 // ENCAISSEMENT_DEPART: the payments taken part by part until the balance is paid or given over
-// to the debtor account.
-void ENCAISSEMENT_DEPART(data::Tables& t, DepartureHost& host);
+// to the debtor account. A payment row that cannot be written stops the loop: `failure` says
+// so with the table's reason, and the departure stops with it.
+struct PaymentsEnd {
+  bool recorded = false;  // at least one payment row was written
+  std::string failure;    // empty unless a payment could not be written
+};
+PaymentsEnd ENCAISSEMENT_DEPART(data::Tables& t, DepartureHost& host);
 
+// The departure (control 179). An early departure answered "OUI" is written at once, as the
+// payments are taken on the shortened stay; when the departure then cannot bill (a payment or
+// the billing that cannot be written), the stay's dates, its members and its charge lines are
+// put back as they were before it, and the message says what stays (the payments taken).
+// Every write first asks that the stay is stored as the card read it.
 DepartureEnd DEPART(data::Tables& t, DepartureHost& host);
+// The bill-to (control 167): from the early departure to the lines moved onto the other stay,
+// one change.
 DepartureEnd FACTURER_A(data::Tables& t, DepartureHost& host);
 
-inline constexpr std::string_view kBillingNotWritten =
-    "La facturation n'a pas pu être enregistrée : le séjour est resté tel qu'il était.";
+// "<what> : <the table's reason>."
+std::string notWritten(std::string_view what, std::string_view reason);
 
 }  // namespace reservation

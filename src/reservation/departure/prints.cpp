@@ -1,12 +1,15 @@
 #include "reservation/departure/prints.h"
 
+#include <string>
 #include <vector>
 
 #include "data/tables.h"
 #include "platform/core/clock.h"
+#include "platform/core/errors.h"
 #include "platform/tables/transaction.h"
 #include "reservation/billing/invoice.h"
 #include "reservation/card/stay_totals.h"
+#include "reservation/card/stored_record.h"
 #include "reservation/pricing/deferred_warnings.h"
 
 namespace reservation {
@@ -65,6 +68,33 @@ bool keepLastPart(Tables& t, const data::ResaRecord& last, const billing::PrintO
   return t.RESA.put();
 }
 
+// keepLastPart in a change of its own, over the reservation as the card read it: Billed when
+// written; otherwise the buffer is put back and the card told (the stay shown as stored when
+// another workstation changed it meanwhile).
+DepartureEnd keep(Tables& t, DepartureHost& host, card::KeptReservation& before, const data::ResaRecord& last,
+                  const billing::PrintOptions& print, bool prebill) {
+  bool changed = false;
+  std::string reason;
+  {
+    Transaction change({&t.RESA});
+    bool ok = change.started();
+    if (ok && !card::storedUnchanged(t)) changed = true, ok = false;
+    ok = ok && keepLastPart(t, last, print, prebill) && change.commit();
+    if (ok) return DepartureEnd::Billed;
+    reason = platform::core::errorText();
+    change.rollback();
+  }
+  before.putBack();
+  if (changed) {
+    card::showStoredReservation(t, host, "Rien n'a été imprimé ni enregistré.");
+    refreshTotals(t, host);
+    return DepartureEnd::ChangedElsewhere;
+  }
+  refreshTotals(t, host);
+  host.message(notWritten("L'impression n'a pas pu être enregistrée", reason) + " Rien n'a été imprimé.");
+  return DepartureEnd::NotWritten;
+}
+
 // Prints every sheet; true when each one printed (or was shown in the preview).
 bool printAll(Tables& t, DepartureHost& host, const PrintRun& run) {
   billing::writePrintLines(t, t.RESA.rec.NUM_RESA, run.lastLines);
@@ -92,13 +122,13 @@ DepartureEnd IMPRIME_SITUATION(Tables& t, DepartureHost& host) {
   print.detailTickets = billing::ticketsDetailed(t);
 
   // The stay as if it ended today, computed inside a change that is then given up.
-  const data::ResaRecord before = res;
+  card::KeptReservation before(t);
   DeferredWarnings deferred(host);
   PrintRun run;
   {
     Transaction aside({&t.RESA, &t.PRESTATIONS});
     if (!aside.started()) {
-      host.message(kBillingNotWritten);
+      host.message(notWritten("La situation n'a pas pu être calculée", platform::core::errorText()));
       return DepartureEnd::NotWritten;
     }
     if (platform::core::today() < res.DATE_FIN && res.NUM_RESA_PRINCIPALE == 0 &&
@@ -117,15 +147,10 @@ DepartureEnd IMPRIME_SITUATION(Tables& t, DepartureHost& host) {
     run = computeRun(t, host, print, /*withRooming=*/true, /*situation=*/true);
     aside.rollback();
   }
-  res = before;
-  Transaction keep({&t.RESA});
-  if (!keep.started() || !keepLastPart(t, run.last, print, /*prebill=*/true) || !keep.commit()) {
-    keep.rollback();
-    res = before;
-    refreshTotals(t, host);
-    host.message(kBillingNotWritten);
-    return DepartureEnd::NotWritten;
-  }
+  before.putBack();
+  if (const DepartureEnd kept = keep(t, host, before, run.last, print, /*prebill=*/true);
+      kept != DepartureEnd::Billed)
+    return kept;
   host.enableBilling(true);
   refreshTotals(t, host);
   deferred.replay();
@@ -140,18 +165,14 @@ DepartureEnd REIMPRIME_FACTURE(Tables& t, DepartureHost& host) {
     return DepartureEnd::Refused;
   }
   if (!host.confirm()) return DepartureEnd::Refused;
-  const data::ResaRecord before = res;
+  card::KeptReservation before(t);
   billing::PrintOptions print;  // the title stays as the departure left it
   print.detailTickets = billing::ticketsDetailed(t);
   const PrintRun run = computeRun(t, host, print, /*withRooming=*/false, /*situation=*/false);
-  res = before;
-  Transaction keep({&t.RESA});
-  if (!keep.started() || !keepLastPart(t, run.last, print, /*prebill=*/false) || !keep.commit()) {
-    keep.rollback();
-    res = before;
-    host.message(kBillingNotWritten);
-    return DepartureEnd::NotWritten;
-  }
+  before.putBack();
+  if (const DepartureEnd kept = keep(t, host, before, run.last, print, /*prebill=*/false);
+      kept != DepartureEnd::Billed)
+    return kept;
   printAll(t, host, run);  // a reprint sends no drawer command
   refreshTotals(t, host);
   return DepartureEnd::Billed;

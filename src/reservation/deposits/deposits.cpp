@@ -7,6 +7,7 @@
 #include "platform/core/text.h"
 #include "platform/tables/transaction.h"
 #include "reservation/billing/payments.h"
+#include "reservation/card/stored_record.h"
 
 namespace reservation {
 
@@ -42,10 +43,18 @@ DepositEnd arrhesRecues(Tables& t, DepositHost& host) {
   const DepositHost::PaymentChoice choice = host.selectPayment(res.MONTANT_ARRHES.value());
   const std::optional<billing::PaymentMode> mode = billing::findPaymentMode(t, choice.mode);
 
-  // The deposit received, the booking confirmed and the payment row: all of it or nothing.
-  const data::ResaRecord before = res;
+  // The deposit received, the booking confirmed and the payment row: all of it or nothing, and
+  // nothing over a reservation another station changed since the card read it.
+  card::KeptReservation before(t);
   Transaction change({&t.RESA, &t.PRE_REGL});
   bool ok = change.started();
+  const bool changedElsewhere = ok && !card::storedUnchanged(t);
+  if (changedElsewhere) {
+    change.rollback();
+    before.putBack();
+    card::showStoredReservation(t, host);
+    return DepositEnd::ChangedElsewhere;
+  }
   if (ok) {
     res.ARRHES_CONSERVE = 0;
     res.ARRHES_RECU = 1;
@@ -59,9 +68,10 @@ DepositEnd arrhesRecues(Tables& t, DepositHost& host) {
   if (ok && mode)
     ok = billing::AJOUTE_REGLEMENT(t, {*mode, res.MONTANT_ARRHES.value(), /*extra=*/false, /*deposit=*/true});
   if (!ok || !change.commit()) {
+    const std::string reason = platform::core::errorText();
     change.rollback();
-    res = before;
-    host.message(kDepositNotWritten);
+    before.putBack();
+    host.message(std::string(kDepositNotWritten) + reason + ". La réservation est restée telle qu'elle était.");
     host.refresh();
     return DepositEnd::NotWritten;
   }

@@ -44,8 +44,8 @@ class DepositHost : public CardHost {
 };
 
 inline constexpr std::string_view kDepositAlreadyReceived = "AHRRES DEJA RECU !";
-inline constexpr std::string_view kDepositNotWritten =
-    "Les arrhes n'ont pas pu être enregistrées : la réservation est restée telle qu'elle était.";
+// Followed by the table's reason.
+inline constexpr std::string_view kDepositNotWritten = "Les arrhes n'ont pas pu être enregistrées : ";
 // RES:MODE_REGL of a deposit taken without a known payment mode.
 inline constexpr std::string_view kDebtorMode = "Client Débiteur";
 
@@ -60,6 +60,8 @@ enum class DepositEnd : uint8_t {
   Refused,     // a beep, the message, nothing to receive or a refusal
   Received,    // received (with its payment row when the mode is known)
   NotWritten,  // nothing written, the host was told
+  ChangedElsewhere,  // another station changed the reservation since the card read it: nothing
+                     // written, the card shows it as stored (card/stored_record.h)
 };
 
 // " Arrhes R." on the reservation in RESA's buffer (the card's values taken).

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "data/tables.h"
+#include "platform/core/errors.h"
 #include "platform/core/clock.h"
 #include "platform/core/text.h"
 #include "platform/tables/transaction.h"
@@ -128,7 +129,7 @@ GroupEnd toggleLine(Tables& t, GroupHost& host, Field field) {
   field(t.ROOMING.rec) = field(t.ROOMING.rec) != 0 ? 0 : 1;
   if (!t.ROOMING.put()) {
     t.ROOMING.rec = before;
-    host.message(kGroupNotWritten);
+    host.message(platform::core::withErrorText(kGroupNotWritten));
     host.refresh();
     return GroupEnd::NotWritten;
   }
@@ -137,7 +138,7 @@ GroupEnd toggleLine(Tables& t, GroupHost& host, Field field) {
 }
 
 GroupEnd written(GroupHost& host, bool ok) {
-  if (!ok) host.message(kGroupNotWritten);
+  if (!ok) host.message(platform::core::withErrorText(kGroupNotWritten));
   host.refresh();
   return ok ? GroupEnd::Done : GroupEnd::NotWritten;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/tables.h"
+#include "platform/core/errors.h"
 #include "platform/tables/fields.h"
 #include "platform/ui/browse.h"
 #include "platform/ui/table_rows.h"
@@ -162,7 +163,7 @@ class Affectation : public Assignment {
     if (lines_.count() == 0 || rooms_.count() == 0) return;
     if (!lines_.fetchSelected() || !rooms_.fetchSelected()) return;
     if (assignRoom(t_, g_, t_.CHAMBRES.rec.NUM_CHAMBRE) == GroupEnd::NotWritten)
-      ctx.message(std::string(kGroupNotWritten));
+      ctx.message(platform::core::withErrorText(kGroupNotWritten));
     remark();
   }
 
@@ -224,7 +225,7 @@ class AffectationDirecte : public Assignment {
     }
     const Level l = Procedure::onAccepted(e);
     if (l == Level::Continue && e.control == kCreate) {
-      if (createRooms(t_, g_, ticked_) == GroupEnd::NotWritten) ctx.message(std::string(kGroupNotWritten));
+      if (createRooms(t_, g_, ticked_) == GroupEnd::NotWritten) ctx.message(platform::core::withErrorText(kGroupNotWritten));
       close();
     }
     return l;

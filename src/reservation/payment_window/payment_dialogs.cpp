@@ -54,7 +54,10 @@ class PaymentDialog : public hotel::Procedure {
         if (i < modes.size()) {
           b->text = modes[i].designation;
           b->userValue = modes[i].number;
-          b->disabled = false;
+          // The answer holds one byte: a mode numbered above 255 cannot be given, and must
+          // never come back as the debtor account.
+          b->disabled = !billing::answerableMode(modes[i].number);
+          b->tooltip = b->disabled ? std::string(billing::kModeOutOfRange) : std::string();
         } else {
           b->text.clear();
           b->disabled = true;
@@ -77,9 +80,11 @@ class PaymentDialog : public hotel::Procedure {
       if (e.control == n) {
         if (!takeFields()) return Level::Continue;
         const Control* b = window().find(n);
-        // Mode numbers above 255 do not fit the one-byte answer: they answer no mode.
-        g.GLOBAL_MODE_REGL =
-            b != nullptr && b->userValue > 0 && b->userValue <= 255 ? static_cast<uint8_t>(b->userValue) : 0;
+        if (b == nullptr || !billing::answerableMode(b->userValue)) {
+          beep();
+          return Level::Stop;
+        }
+        g.GLOBAL_MODE_REGL = static_cast<uint8_t>(b->userValue);
         close();
       }
     return Level::Continue;

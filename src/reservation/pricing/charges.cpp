@@ -810,6 +810,11 @@ void EFFACE_PRESTATIONS_RESA(Tables& t) {
 }
 
 void RECALCUL_FORFAIT(Tables& t, PricingHost& cardHost, Card card) {
+  // A billed, cancelled or transferred stay keeps the amounts it was billed with.
+  if (t.RESA.rec.ETAT >= 3) {
+    cardHost.refresh();
+    return;
+  }
   RoutineScope scope;
   HeldWarnings host(cardHost);
   t.PRESTATIONS.stream();

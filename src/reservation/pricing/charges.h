@@ -100,7 +100,8 @@ void storeStayBalances(data::Tables& t, PricingHost& host);
 void EFFACE_PRESTATIONS_RESA(data::Tables& t);
 
 // Reprices the generated lines of the reservation in place; a package line whose package has no
-// line for the billing article is reported once per line and left. Refreshes the card.
+// line for the billing article is reported once per line and left. A stay billed, cancelled or
+// transferred (state 3 and above) keeps its lines as they are. Refreshes the card.
 void RECALCUL_FORFAIT(data::Tables& t, PricingHost& host, Card card = Card::Reservation);
 
 // Replaces the season-change adjustment line of a room-only stay whose nights up to today ran

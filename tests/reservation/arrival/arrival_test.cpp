@@ -89,6 +89,22 @@ TEST_F(Arrival, GeneratesTheRoomNightsBesideAHandAddedArticle) {
   EXPECT_EQ(t.RESA2.rec.MT_DU.value(), dec("252.00"));
 }
 
+// The stay was billed on another station since the card read it confirmed: the arrival writes
+// nothing over it and says why.
+TEST_F(Arrival, NothingOverAStayChangedElsewhere) {
+  auto& other = t.RESA3;
+  other.rec.NUM_RESA = t.RESA.rec.NUM_RESA;
+  ASSERT_TRUE(other.get(other.KeyNUM_RESA));
+  other.rec.ETAT = 3;
+  ASSERT_TRUE(other.put());
+  EXPECT_FALSE(ARRIVEE(t, card));
+  EXPECT_EQ(platform::core::errorCode(), platform::core::Err::RecordChanged);
+  EXPECT_TRUE(lines().empty());
+  ASSERT_TRUE(other.get(other.KeyNUM_RESA));
+  EXPECT_EQ(other.rec.ETAT, 3);
+  EXPECT_EQ(t.RESA.rec.ETAT, 1);  // the card's copy, for the card to read again
+}
+
 TEST_F(Arrival, KeepsTheGeneratedLinesItAlreadyHas) {
   chargeLine(101, 3, "200.00", "N");
   ASSERT_TRUE(ARRIVEE(t, card)) << platform::core::errorText();

@@ -225,6 +225,20 @@ TEST_F(Validating, AMemberWritesItsRoomingLineAndARoomlessPrincipalTakesTheRoomi
   EXPECT_EQ(t.ROOMING2.rec.NB_ADULTE, 1);
 }
 
+// A billed stay validated after the room's price changed keeps its billed line, and its amount
+// due agrees with its lines.
+TEST_F(Validating, ABilledStayIsNotRepricedByTheValidation) {
+  stay(day(2026, 6, 1), 3, 3);
+  storeResa();
+  chargeLine(101, 3, "180.00", "N");  // 3 x 60.00; the room is 80.00 since
+  g.GLOBAL_NUM_RESA = 1;
+  EXPECT_EQ(validate().outcome, Validation::Closed);
+  EXPECT_EQ(lines(), (std::vector<Line>{{"N", 101, 3, "180.00"}}));
+  data::ResaRecord r{};
+  ASSERT_TRUE(stored(1, &r));
+  EXPECT_EQ(r.MT_DU.value(), dec("180.00"));
+}
+
 class SteppingBack : public Validating {
  protected:
   SteppingBack() {
@@ -269,7 +283,9 @@ TEST_F(SteppingBack, ByState) {
   }
 }
 
-TEST_F(SteppingBack, FromInHouseRemovesOnlyTheGeneratedLines) {
+// The deposit's payment row stays, and with it the deposit received: asked again, it would be
+// recorded twice.
+TEST_F(SteppingBack, FromInHouseRemovesOnlyTheGeneratedLinesAndKeepsTheDeposit) {
   resa().ARRHES_RECU = 1;
   resa().ARRHES_CONSERVE = 1;
   ASSERT_TRUE(t.RESA.put());
@@ -282,13 +298,15 @@ TEST_F(SteppingBack, FromInHouseRemovesOnlyTheGeneratedLines) {
   chargeLine(401, 1, "1.20");   // a telephone call
   chargeLine(201, 2, "16.00");  // an article added by hand
   payment("100.00");
+  t.PRE_REGL.rec.ARRHES = 1;
+  ASSERT_TRUE(t.PRE_REGL.put());
   EXPECT_EQ(RETOUR_ETAT(t, host), StepBack::Stepped);
   EXPECT_EQ(types(), (std::vector<std::string>{":401", ":201"}));
   EXPECT_EQ(payments(), 1);
   data::ResaRecord r{};
   ASSERT_TRUE(stored(1, &r));
   EXPECT_EQ(r.ETAT, 1);
-  EXPECT_EQ(r.ARRHES_RECU, 0);
+  EXPECT_EQ(r.ARRHES_RECU, 1);
   EXPECT_EQ(r.ARRHES_CONSERVE, 0);
   EXPECT_EQ(host.tabs, (std::vector<int>{5, 1}));
 }

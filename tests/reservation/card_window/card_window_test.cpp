@@ -338,6 +338,99 @@ TEST_F(CardWindow, ExtrasToggleAndAPaymentDeleteBehindTheManagerPassword) {
   EXPECT_EQ(r.ARRHES_RECU, 0);
 }
 
+// A stay without a deposit: the payment deleted leaves "Total reçu" at once.
+TEST_F(CardWindow, ThePaymentTotalsAreDrawnAgainAfterADelete) {
+  stay(day(2026, 6, 1), 2, 2);
+  storeResa();
+  chargeLine(201, 2, "16.00");
+  payment("10.00");
+  ctx.define("Update_pre_regl", [&] {
+    auto& g = t.PRE_REGL2;
+    g.rec.NUM_RESA = 1;
+    if (g.set(g.KeyNUM_RESA) && g.next() && g.rec.NUM_RESA == 1) g.remove();
+  });
+  ctx.g.GLOBAL_NUM_RESA = 1;
+  ui.script(
+      "window FICHE_RESA\n"
+      "press Facturation\n"
+      "expect TOTAL_RECU 10.00\n"
+      "press ?DELETE:3\n"
+      "expect TOTAL_RECU 0.00\n"
+      "expect SOLDE 16.00\n"
+      "close\n");
+  run();
+  EXPECT_TRUE(ui.done());
+}
+
+// Another workstation bills the stay while the card shows it in house: "OK" writes nothing,
+// says so, and the card shows the stay billed, with the controls of a billed stay.
+TEST_F(CardWindow, AStayBilledElsewhereIsShownAsStoredAndNotWrittenOver) {
+  setToday(day(2026, 6, 2));
+  stay(day(2026, 6, 1), 2, 2);
+  storeResa();
+  chargeLine(201, 2, "16.00");
+  ctx.g.GLOBAL_NUM_RESA = 1;
+  ui.script("window FICHE_RESA\n");
+  ui.then([&](Window& w) {
+    EXPECT_FALSE(w.at(w.number("?RES:ETAT:2")).disabled);
+    // The other station's billing, written through a declaration of its own.
+    auto& other = t.RESA3;
+    other.rec.NUM_RESA = 1;
+    ASSERT_TRUE(other.get(other.KeyNUM_RESA));
+    other.rec.ETAT = 3;
+    other.rec.REF_FACTURE = "FAH26-9";
+    other.rec.MT_DU = dec("16.00");
+    ASSERT_TRUE(other.put());
+  });
+  ui.script(
+      "press OK\n"
+      "message OK Cette réservation a été modifiée sur un autre poste\n");
+  ui.then([&](Window& w) {
+    EXPECT_EQ(t.RESA.rec.ETAT, 3);
+    EXPECT_EQ(t.RESA.rec.REF_FACTURE.str(), "FAH26-9");
+    EXPECT_TRUE(w.at(w.number("?RES:ETAT:2")).disabled);
+  });
+  ui.script("close\n");
+  run();
+  EXPECT_TRUE(ui.done());
+  data::ResaRecord r{};
+  ASSERT_TRUE(stored(1, &r));
+  EXPECT_EQ(r.ETAT, 3);
+  EXPECT_EQ(r.REF_FACTURE.str(), "FAH26-9");
+}
+
+// A field typed on a confirmed stay another station let in and billed meanwhile is not written
+// over it either: the card shows the stay as stored first.
+TEST_F(CardWindow, AFieldTypedOverAStayBilledElsewhereIsNotWritten) {
+  setToday(day(2026, 6, 2));
+  stay(day(2026, 6, 1), 2, 1);
+  storeResa();
+  ctx.g.GLOBAL_NUM_RESA = 1;
+  ui.script("window FICHE_RESA\n");
+  ui.then([&](Window&) {
+    auto& other = t.RESA3;
+    other.rec.NUM_RESA = 1;
+    ASSERT_TRUE(other.get(other.KeyNUM_RESA));
+    other.rec.ETAT = 3;
+    other.rec.NOM_CLIENT = "DURAND";
+    ASSERT_TRUE(other.put());
+  });
+  ui.script(
+      "set RES:NOM_CLIENT MARTINEZ\n"
+      "message OK Votre dernière action n'a pas été prise en compte.\n");
+  ui.then([&](Window& w) {
+    EXPECT_EQ(t.RESA.rec.ETAT, 3);
+    EXPECT_NE(shown(w, "RES:NOM_CLIENT"), "MARTINEZ");
+  });
+  ui.script("close\n");
+  run();
+  EXPECT_TRUE(ui.done());
+  data::ResaRecord r{};
+  ASSERT_TRUE(stored(1, &r));
+  EXPECT_EQ(r.ETAT, 3);
+  EXPECT_EQ(r.NOM_CLIENT.str(), "DURAND");
+}
+
 TEST_F(CardWindow, ConfirmedByTelephone) {
   // The settings record the confirmation text is kept in.
   ASSERT_TRUE(t.HOTEL.open());

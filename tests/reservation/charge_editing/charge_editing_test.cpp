@@ -115,6 +115,21 @@ TEST_F(ChargeEditing, ANewAmountReplacesTheLinesTotalAndKeepsItsQuantity) {
   EXPECT_EQ(lines(), (std::vector<Line>{{"", 901, 3, "120.00"}}));
 }
 
+// The line deleted elsewhere while the new amount was asked: the message says so, with the
+// table's reason on a line of its own.
+TEST_F(ChargeEditing, ALineThatCannotBeWrittenSaysWhy) {
+  chargeLine(901, 3, "150.00");
+  select(901);
+  auto& other = t.PRESTATIONS2;
+  ASSERT_TRUE(other.getPosition(t.PRESTATIONS.position()));
+  ASSERT_TRUE(other.remove());
+  host.tariff = dec("120");
+  EXPECT_EQ(modifierTarif(t, host), EditEnd::NotWritten);
+  ASSERT_EQ(host.said.size(), 1u);
+  EXPECT_EQ(host.said[0].rfind(std::string(kLineNotWritten) + "|", 0), 0u) << host.said[0];
+  EXPECT_NE(host.said[0].find("supprimé entre-temps"), std::string::npos) << host.said[0];
+}
+
 // The billing rebuilt in house from the rooming list as it now stands; before arrival the
 // button changes nothing.
 TEST_F(ChargeEditing, TheBillingChangedFromTheRoomingList) {

@@ -10,11 +10,16 @@
 #include <cstdlib>
 #include <deque>
 #include <fstream>
+#include <functional>
+#include <string>
 
+#include "data/globals.h"
 #include "data/settings_record.h"
 #include "platform/tables/transaction.h"
 #include "reservation/billing/payments.h"
 #include "reservation/card/stay_totals.h"
+#include "reservation/card/stored_record.h"
+#include "reservation/card/validation.h"
 #include "reservation/departure/prints.h"
 #include "reservation/pricing/stay_fixture.h"
 
@@ -339,7 +344,9 @@ TEST_F(Departure, BilledWholeOrNotAtAll) {
   ASSERT_EQ(read(ready[0], &c, 1), 1);
   host.payments = {{0, {}}};
   EXPECT_EQ(DEPART(t, host), DepartureEnd::NotWritten);
-  EXPECT_EQ(host.said.back(), kBillingNotWritten);
+  // The table's reason is told, and that nothing of the stay was written.
+  EXPECT_EQ(host.said.back().rfind("La facturation n'a pas pu être enregistrée : ", 0), 0u) << host.said.back();
+  EXPECT_NE(host.said.back().find(" Le séjour n'est pas facturé."), std::string::npos) << host.said.back();
   EXPECT_EQ(t.RESA.rec.ETAT, 2);
   EXPECT_TRUE(t.RESA.rec.REF_FACTURE.empty());
   int status = 0;
@@ -533,6 +540,193 @@ TEST_F(Departure, AWorkstationKilledDuringDeparturesLeavesEachStayWholeOrUntouch
     EXPECT_EQ(t.HOTEL2.rec.NUM_BASE, billedInAll == 0 ? 0 : billedInAll + 1) << "run " << run;
     std::printf("after kill %d: %d of %d stays billed\n", run + 1, billedInAll, stays);
   }
+}
+
+
+// ------------------------------------------------------------ Two workstations on one stay
+
+// Another workstation's card on the same stay: a forked process opens the tables, reads the
+// stay and runs `work` on it inside one change over the stay's files; it says so, stays inside
+// that change for a while, then commits. `meanwhile` runs here as soon as it has said so, with
+// this station's card still holding the stay as it read it before.
+class TwoCards : public Departure {
+ protected:
+  void elsewhereInsideItsChange(const std::function<bool(data::Tables&, ScriptedCard&)>& work,
+                                const std::function<void()>& meanwhile) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      Station other(*this);
+      for (platform::tables::Table* table : other.t.all())
+        if (table->label() != "MAGASIN" && !table->open()) _exit(3);
+      other.t.HOTEL.rec = t.HOTEL.rec;
+      other.t.RESA.rec.NUM_RESA = t.RESA.rec.NUM_RESA;
+      if (!other.t.RESA.get(other.t.RESA.KeyNUM_RESA)) _exit(4);
+      ScriptedCard card(other.t);
+      card.state.TITRE_CLIENT = "M.";
+      refreshTotals(other.t, card);
+      platform::tables::Transaction change(
+          {&other.t.RESA, &other.t.HOTEL2, &other.t.PRESTATIONS, &other.t.PRE_REGL, &other.t.ROOMING});
+      if (!change.started() || !work(other.t, card)) _exit(5);
+      (void)!write(ready[1], "x", 1);
+      usleep(700 * 1000);
+      _exit(change.commit() ? 0 : 6);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    meanwhile();
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(ready[0]), close(ready[1]);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  // The other station's departure, paid in cash.
+  static bool departs(data::Tables& other, ScriptedCard& card) {
+    card.payments = {{1, {}}};
+    return DEPART(other, card) == DepartureEnd::Billed;
+  }
+  // The card was told the stay changed elsewhere, and shows it as stored now.
+  void toldChangedElsewhere() {
+    ASSERT_FALSE(host.said.empty());
+    EXPECT_EQ(host.said.back().rfind(std::string(card::kChangedElsewhere), 0), 0u) << host.said.back();
+    EXPECT_EQ(t.RESA.rec.ETAT, stored().ETAT);
+    EXPECT_EQ(t.RESA.rec.REF_FACTURE.str(), stored().REF_FACTURE.str());
+    EXPECT_EQ(t.RESA.rec.TRANSFERT, stored().TRANSFERT);
+  }
+};
+
+class AllowAll : public card::OverbookingRule {
+ public:
+  bool allows(data::Tables&, platform::core::DayNumber, platform::core::DayNumber, uint32_t, uint32_t,
+              std::string&) override {
+    return true;
+  }
+};
+
+// Two cards open on one stay both leave: the second waits for the first, then finds the stay
+// billed and bills nothing, prints nothing and takes no second reference.
+TEST_F(TwoCards, TwoDeparturesOfOneStayBillItOnce) {
+  elsewhereInsideItsChange(departs, [&] {
+    host.payments = {{2, {}}};
+    EXPECT_EQ(DEPART(t, host), DepartureEnd::ChangedElsewhere);
+  });
+  toldChangedElsewhere();
+  EXPECT_TRUE(host.printed.empty());
+  const auto r = stored();
+  EXPECT_EQ(r.ETAT, 3);
+  EXPECT_EQ(r.REF_FACTURE.str(), "FAH26-1");
+  EXPECT_EQ(paymentRows(1), (std::vector<std::pair<std::string, bool>>{{"240.00", false}}));
+  ASSERT_TRUE(data::loadSettings(t.HOTEL2));
+  EXPECT_EQ(t.HOTEL2.rec.NUM_BASE, 2);  // one reference taken
+}
+
+// "OK" on a card that read the stay in house, while another station bills it: the stay stays
+// billed with its reference and its amounts.
+TEST_F(TwoCards, ALaterValidationLeavesTheBilledStayAsBilled) {
+  data::Globals g{};
+  g.GLOBAL_NUM_RESA = 1;
+  AllowAll overbooking;
+  card::GroupRules group;
+  card::ValidationAnswer answer;
+  elsewhereInsideItsChange(departs, [&] { answer = card::VALIDATION(t, g, host.state, host, overbooking, group); });
+  EXPECT_EQ(answer.outcome, card::Validation::ChangedElsewhere);
+  toldChangedElsewhere();
+  const auto r = stored();
+  EXPECT_EQ(r.ETAT, 3);
+  EXPECT_EQ(r.REF_FACTURE.str(), "FAH26-1");
+  EXPECT_EQ(r.MT_RECU.value(), dec("240.00"));
+  // Shown as stored, the card validates the billed stay as it now is.
+  host.said.clear();
+  EXPECT_EQ(card::VALIDATION(t, g, host.state, host, overbooking, group).outcome, card::Validation::Closed);
+  EXPECT_EQ(stored().REF_FACTURE.str(), "FAH26-1");
+  EXPECT_EQ(stored().ETAT, 3);
+}
+
+// A billed stay the invoicing transfers from another station while a card holds it: neither the
+// card's step back nor its validation puts it back untransferred.
+TEST_F(TwoCards, ACardOverATransferredStayWritesNothing) {
+  t.RESA.rec.ETAT = 3;
+  t.RESA.rec.REF_FACTURE = "FAH26-7";
+  ASSERT_TRUE(t.RESA.put());
+  const auto transfers = [](data::Tables& other, ScriptedCard&) {
+    other.RESA.rec.TRANSFERT = 1;
+    return other.RESA.put();
+  };
+  elsewhereInsideItsChange(transfers, [&] { EXPECT_EQ(card::RETOUR_ETAT(t, host), card::StepBack::ChangedElsewhere); });
+  toldChangedElsewhere();
+  EXPECT_EQ(stored().ETAT, 3);
+  EXPECT_EQ(stored().TRANSFERT, 1);
+  EXPECT_EQ(lines().size(), 1u);
+  // Shown as stored, the step back of a transferred stay does nothing.
+  EXPECT_EQ(card::RETOUR_ETAT(t, host), card::StepBack::Transferred);
+}
+
+// -------------------------------------------------------------- Failures told as they are
+
+// The billing cannot be written after an early departure: the stay's end and its lines are put
+// back as before the departure, and the message says so with the table's reason.
+TEST_F(Departure, AnEarlyDepartureIsPutBackWhenTheBillingCannotBeWritten) {
+  setToday(day(2026, 6, 12));
+  const auto linesBefore = lines();
+  whileHeldElsewhere([](data::Tables& other) -> platform::tables::Table& { return other.HOTEL2; },
+                     [&] {
+                       host.early = {true};
+                       host.payments = {{0, {}}};
+                       EXPECT_EQ(DEPART(t, host), DepartureEnd::NotWritten);
+                     });
+  const auto r = stored();
+  EXPECT_EQ(r.ETAT, 2);
+  EXPECT_TRUE(r.REF_FACTURE.empty());
+  EXPECT_EQ(r.DATE_FIN, day(2026, 6, 13));
+  EXPECT_EQ(r.NOMBRE_NUIT, 3u);
+  EXPECT_EQ(lines(), linesBefore);
+  ASSERT_FALSE(host.said.empty());
+  const std::string& said = host.said.back();
+  EXPECT_EQ(said.rfind("La facturation n'a pas pu être enregistrée : ", 0), 0u) << said;
+  EXPECT_NE(said.find("ses dates et ses lignes sont remises comme avant le départ"), std::string::npos) << said;
+  EXPECT_EQ(t.RESA.rec.DATE_FIN, day(2026, 6, 13));
+}
+
+// The bill-to's early departure is part of its billing: a billing that cannot be written leaves
+// the stay whole, as the message says.
+TEST_F(Departure, TheBillToCutsTheStayOnlyInsideItsBilling) {
+  auto& payer = t.RESA2;
+  payer.rec = t.RESA.rec;
+  payer.rec.NUM_RESA = 2;
+  payer.rec.NUM_CHAMBRE = 15;
+  ASSERT_TRUE(payer.add());
+  setToday(day(2026, 6, 12));
+  const auto linesBefore = lines();
+  whileHeldElsewhere([](data::Tables& other) -> platform::tables::Table& { return other.HOTEL2; },
+                     [&] {
+                       host.early = {true};
+                       host.billTo = 2;
+                       EXPECT_EQ(FACTURER_A(t, host), DepartureEnd::NotWritten);
+                     });
+  const auto r = stored();
+  EXPECT_EQ(r.ETAT, 2);
+  EXPECT_EQ(r.DATE_FIN, day(2026, 6, 13));
+  EXPECT_EQ(r.PREFACTURE, 0);
+  EXPECT_EQ(lines(), linesBefore);
+  ASSERT_FALSE(host.said.empty());
+  EXPECT_EQ(host.said.back().rfind("La facturation n'a pas pu être enregistrée : ", 0), 0u) << host.said.back();
+  EXPECT_NE(host.said.back().find("Le séjour est resté tel qu'il était."), std::string::npos);
+}
+
+// A payment row that cannot be written stops the payments and the departure, says why, and
+// the stay is not billed with its balance due.
+TEST_F(Departure, APaymentThatCannotBeWrittenStopsTheDeparture) {
+  t.PRE_REGL2.close();
+  host.payments = {{1, {}}, {1, {}}};
+  EXPECT_EQ(DEPART(t, host), DepartureEnd::NotWritten);
+  EXPECT_EQ(host.presets.size(), 1u);
+  ASSERT_FALSE(host.said.empty());
+  EXPECT_EQ(host.said.back().rfind("Le règlement n'a pas pu être enregistré : ", 0), 0u) << host.said.back();
+  EXPECT_NE(host.said.back().find("Le séjour n'est pas facturé."), std::string::npos) << host.said.back();
+  EXPECT_EQ(stored().ETAT, 2);
+  EXPECT_TRUE(stored().REF_FACTURE.empty());
+  EXPECT_TRUE(host.printed.empty());
 }
 
 }  // namespace

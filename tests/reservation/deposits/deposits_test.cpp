@@ -3,6 +3,7 @@
 #include "reservation/deposits/deposits.h"
 
 #include "reservation/card/scripted_card.h"
+#include "reservation/card/stored_record.h"
 #include "reservation/pricing/stay_fixture.h"
 
 namespace {
@@ -203,6 +204,24 @@ TEST_F(Deposit, TheCasesOfTheReceipt) {
 }
 
 // Another workstation holds the payments file: neither the deposit nor its row is written.
+// Another station received the deposit (and confirmed the booking) since the card read the
+// reservation: the card's receipt writes nothing, so the deposit is not recorded twice.
+TEST_F(Deposit, AReceiptOverAReservationChangedElsewhereWritesNothing) {
+  auto& other = t.RESA3;
+  other.rec.NUM_RESA = resa().NUM_RESA;
+  ASSERT_TRUE(other.get(other.KeyNUM_RESA));
+  other.rec.ARRHES_RECU = 1;
+  other.rec.ETAT = 1;
+  ASSERT_TRUE(other.put());
+  host.mode = 1;
+  host.amount = dec("150");
+  EXPECT_EQ(arrhesRecues(t, host), DepositEnd::ChangedElsewhere);
+  EXPECT_TRUE(payments().empty());
+  EXPECT_EQ(resa().ARRHES_RECU, 1);  // shown as stored
+  ASSERT_FALSE(host.said.empty());
+  EXPECT_EQ(host.said.back().rfind(std::string(reservation::card::kChangedElsewhere), 0), 0u);
+}
+
 TEST_F(Deposit, AReceiptThatCannotBeWrittenChangesNothing) {
   whileHeldElsewhere([](data::Tables& o) -> platform::tables::Table& { return o.PRE_REGL; },
                      [&] { EXPECT_EQ(arrhesRecues(t, host), DepositEnd::NotWritten); });
@@ -210,7 +229,10 @@ TEST_F(Deposit, AReceiptThatCannotBeWrittenChangesNothing) {
   EXPECT_EQ(stored().ETAT, 0);
   EXPECT_EQ(resa().ARRHES_RECU, 0);
   EXPECT_TRUE(payments().empty());
-  EXPECT_EQ(host.said, std::vector<std::string>{std::string(kDepositNotWritten)});
+  ASSERT_EQ(host.said.size(), 1u);
+  // The table's own reason follows.
+  EXPECT_EQ(host.said[0].rfind(std::string(kDepositNotWritten), 0), 0u) << host.said[0];
+  EXPECT_GT(host.said[0].size(), kDepositNotWritten.size() + 40) << host.said[0];
 }
 
 TEST(CardNumber, SixteenDigitsPassingTheLuhnCheckTurnGreenAnythingElseRed) {

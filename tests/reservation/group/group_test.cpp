@@ -354,7 +354,10 @@ TEST_F(Group, LeavingTheGroupIsWrittenWholeOrNotAtAll) {
   selectLine(16);
   whileHeldElsewhere([](data::Tables& o) -> platform::tables::Table& { return o.PRESTATIONS; },
                      [&] { EXPECT_EQ(sortirDuGroupe(t, host), GroupEnd::NotWritten); });
-  EXPECT_EQ(host.said, std::vector<std::string>{std::string(kGroupNotWritten)});
+  ASSERT_EQ(host.said.size(), 1u);
+  // The table's reason follows on a line of its own.
+  EXPECT_EQ(host.said[0].rfind(std::string(kGroupNotWritten) + "|", 0), 0u) << host.said[0];
+  EXPECT_GT(host.said[0].size(), kGroupNotWritten.size() + 10) << host.said[0];
   EXPECT_EQ(members().size(), 3u);
   EXPECT_EQ(roomingLines().size(), 3u);
   EXPECT_EQ(lines().size(), 4u);

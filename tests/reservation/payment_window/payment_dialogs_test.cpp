@@ -62,6 +62,31 @@ TEST_F(PaymentDialogs, ModesInStoredOrderAndTheAnswers) {
   }
 }
 
+// The answer holds one byte: a mode numbered 300 is offered on no button that could answer it,
+// least of all as the debtor account (300 kept in one byte is 44, and 256 would be 0).
+TEST_F(PaymentDialogs, AModeNumberedAbove255CannotBeChosen) {
+  for (int n : {256, 300}) {
+    t.MODEREGL.clearBuffer();
+    t.MODEREGL.rec.NUM_MODE = n;
+    t.MODEREGL.rec.DESIGNATION = n == 256 ? "VIREMENT" : "AVOIR";
+    ASSERT_TRUE(t.MODEREGL.add());
+  }
+  d.ui.script("window SELECTION_REGLEMENT");
+  d.ui.then([&](Window& w) {
+    for (const char* name : {"?R4", "?R5"}) {
+      SCOPED_TRACE(name);
+      EXPECT_TRUE(w.find(name)->disabled);
+      EXPECT_EQ(w.find(name)->tooltip, reservation::billing::kModeOutOfRange);
+    }
+    EXPECT_EQ(w.find("?R4")->text, "VIREMENT");
+    EXPECT_FALSE(w.find("?R3")->disabled);
+  });
+  d.ui.script("press ?R3");
+  reservation::SELECTION_REGLEMENT(d.ctx, t);
+  EXPECT_TRUE(d.ui.done());
+  EXPECT_EQ(d.ctx.g.GLOBAL_MODE_REGL, 7);
+}
+
 TEST_F(PaymentDialogs, WhichPartIsPaid) {
   for (auto [script, answer] : {std::pair{"press \"DE BASE\"", 1}, {"press d'EXTRA", 0}, {"close", 5}}) {
     d.ctx.g.GLOBAL_CONFIRME = 5;

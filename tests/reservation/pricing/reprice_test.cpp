@@ -1,6 +1,7 @@
 // Repricing in place of a stay's generated lines after the stay changed.
 
 #include <functional>
+#include <tuple>
 
 #include "reservation/pricing/stay_fixture.h"
 
@@ -233,6 +234,33 @@ TEST_P(Repricing, Lines) {
 
 INSTANTIATE_TEST_SUITE_P(Stays, Repricing, ::testing::ValuesIn(repriceCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A stay billed (transferred or not) or cancelled keeps the amounts it was billed with after the
+// room's price changed; the same stay in house is repriced.
+TEST_F(StayFixture, ABilledOrCancelledStayIsNeverRepriced) {
+  hotel();
+  // The line was billed at 3 x 60.00; the room's price is 80.00 since.
+  for (auto [state, transferred, want] : {std::tuple{2, 0, "240.00"},
+                                          {3, 0, "180.00"},
+                                          {3, 1, "180.00"},
+                                          {4, 0, "180.00"}}) {
+    SCOPED_TRACE(testing::Message() << "state " << state << " transferred " << transferred);
+    t.RESA.clearBuffer();
+    stay(kArrival, 3, static_cast<unsigned>(state));
+    resa().TRANSFERT = static_cast<uint8_t>(transferred);
+    storeResa();
+    chargeLine(101, 3, "180.00", "N");
+    for (Card which : {Card::Reservation, Card::CounterSale}) {
+      RECALCUL_FORFAIT(t, card, which);
+      ASSERT_EQ(lines(), (std::vector<Line>{{"N", 101, 3, want}}));
+    }
+    ASSERT_TRUE(t.RESA.remove());
+    auto& p = t.PRESTATIONS2;
+    p.clearBuffer();
+    p.rec.NUM_RESA = 1;
+    while (p.get(p.KeyRESA)) ASSERT_TRUE(p.remove());
+  }
+}
 
 // The reservation card dates the repriced lines on the arrival and sets the package lines'
 // fields again; the counter-sale card dates package lines today and leaves the room lines' date
