@@ -12,6 +12,7 @@
 #include "reservation/billing/payments.h"
 #include "reservation/card/card_rules.h"
 #include "reservation/card/lookups.h"
+#include "reservation/card/rows.h"
 #include "reservation/card/stay_totals.h"
 #include "reservation/pricing/charges.h"
 #include "reservation/pricing/deferred_warnings.h"
@@ -28,24 +29,21 @@ DayNumber today() { return platform::core::today(); }
 
 bool isPrincipal(const data::ResaRecord& res) { return res.NUM_RESA_PRINCIPALE == 0; }
 
-// Billing and the situation need a sale that is not billed and has begun.
-bool billable(const data::ResaRecord& res) { return res.ETAT < 3 && today() >= res.DATE_DEBUT; }
+// Billing and the situation need a sale that is not billed and has begun (else a beep), then
+// CONFIRMER.
+bool billableConfirmed(const data::ResaRecord& res, SaleHost& host) {
+  if (res.ETAT >= 3 || today() < res.DATE_DEBUT) {
+    host.beep();
+    return false;
+  }
+  return host.confirm();
+}
 
 uint32_t highestNumber(Tables& t) {
   auto& r2 = t.RESA2;
   r2.clearBuffer();
   if (!r2.setStart(r2.KeyDERNIER_NUM) || !r2.next()) return 0;
   return r2.rec.NUM_RESA;
-}
-
-template <class T, class K, class Field, class Fn>
-bool walkRows(T& table, K key, Field field, uint32_t value, Fn fn) {
-  table.clearBuffer();
-  table.rec.*field = value;
-  if (!table.set(key)) return true;
-  while (table.next() && (table.rec.*field).v == value)
-    if (!fn()) return false;
-  return true;
 }
 
 template <class T, class K, class Field>
@@ -431,11 +429,7 @@ StepBack stepBackSale(Tables& t, SaleHost& host) {
 
 SaleEnd departSale(Tables& t, SaleHost& host) {
   auto& res = t.RESA.rec;
-  if (!billable(res)) {
-    host.beep();
-    return SaleEnd::Refused;
-  }
-  if (!host.confirm()) return SaleEnd::Refused;
+  if (!billableConfirmed(res, host)) return SaleEnd::Refused;
   refreshTotals(t, host);
   CardState& c = host.card();
   if (c.SOLDE.value().sign() < 0) host.warn(kTooMuchPaid);
@@ -475,11 +469,7 @@ SaleEnd departSale(Tables& t, SaleHost& host) {
 
 SaleEnd printSituation(Tables& t, SaleHost& host) {
   auto& res = t.RESA.rec;
-  if (!billable(res)) {
-    host.beep();
-    return SaleEnd::Refused;
-  }
-  if (!host.confirm()) return SaleEnd::Refused;
+  if (!billableConfirmed(res, host)) return SaleEnd::Refused;
   refreshTotals(t, host);
   const billing::PrintOptions print = saleOptions(host, host.card());
   const data::ResaRecord before = res;

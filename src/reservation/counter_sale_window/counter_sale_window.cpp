@@ -17,6 +17,7 @@
 #include "reservation/billing_window/invoice_report.h"
 #include "reservation/card/card_rules.h"
 #include "reservation/card/stay_totals.h"
+#include "reservation/card_window/totalling_list.h"
 #include "reservation/charge_editing/charge_editing.h"
 #include "reservation/charge_editing_window/charge_editing_windows.h"
 #include "reservation/counter_sale/counter_sale.h"
@@ -95,31 +96,8 @@ WindowDesc saleWindow() {
   return d;
 }
 
-// An icon column whose text is not to be read: drawn white on white, selected or not.
-void whiteOnWhite(Cell& cell) {
-  cell.textColor = cell.background = cell.selectedText = cell.selectedBackground = 0xFFFFFF;
-}
-
-// A list whose rows make the card's totals in the pass that fills it.
-template <class Totals, class Rec>
-class TotallingList : public BrowseList {
- public:
-  TotallingList(ProcedureWindow& owner, int control, RowSource& rows, const Rec& rec, CardState& state)
-      : BrowseList(owner, control, rows), rec_(rec), state_(state) {}
-
- protected:
-  void beforeRefill() override { totals_ = {}; }
-  void fillRow(Row& row) override {
-    totals_.add(rec_);
-    decorate(row);
-  }
-  void afterRefill() override { totals_.storeInto(state_); }
-  virtual void decorate(Row&) {}
-
-  const Rec& rec_;
-  CardState& state_;
-  Totals totals_;
-};
+using card_window::TotallingList;
+using card_window::whiteOnWhite;
 
 class Sale : public hotel::Procedure, public rules::SaleHost {
  public:
