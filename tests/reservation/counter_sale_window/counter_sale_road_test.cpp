@@ -308,4 +308,64 @@ TEST_F(CounterRoad, ThreeArticlesMultipliedPaidInTwoModesBilledSituationAndRepri
   EXPECT_NE(preview.text.printed()[0].find("7,50"), std::string::npos);
 }
 
+// A sale closed untouched is not kept; one with an article is thrown away by the step back; a
+// billed sale steps back to reserved under the manager password and keeps what it holds.
+TEST_F(CounterRoad, UntouchedSaleDiscardedReservedSaleDeletedBilledSaleSteppedBack) {
+  const std::string breakfast =
+      "press ?BUTTON11\n"
+      "window LISTE_ARTICLES_FACTURE\n"
+      "choose ?Articles \"PETIT DEJEUNER\"\n"
+      "press ?Valider\n"
+      "window FICHE_CAISSE\n"
+      "expect TOTAL_DU 9.00\n";
+  play(
+      "window Planning1280\n"
+      "press BUTTON14:6\n"
+      "window LISTE_DES_RESA\n"
+      "press BUTTON34\n"
+      "window FICHE_CAISSE\n"
+      "close\n"
+      "window LISTE_DES_RESA\n"
+      "press BUTTON34\n"
+      "window FICHE_CAISSE\n" +
+          breakfast +
+          "press ?BUTTON1:2\n"
+          "window CONFIRMER\n"
+          "press Continuer\n"
+          "window LISTE_DES_RESA\n"
+          "press BUTTON34\n"
+          "window FICHE_CAISSE\n" +
+          breakfast +
+          "press ?BUTTON14\n"
+          "window CONFIRMER\n"
+          "press Continuer\n"
+          "window SELECTION_REGLEMENT\n"
+          "press ?R1\n"
+          "window CONFIRMER\n"
+          "press Continuer\n"
+          "window FICHE_CAISSE\n"
+          "press ?BUTTON1:2\n"
+          "window CONFIRMER_PASSE_MANAGER\n"
+          "press Continuer\n"
+          "window FICHE_CAISSE\n"
+          "expect caption \"RESERVATION N° 1 *** PRINCIPALE 0- ***\"\n"
+          "close\n"
+          "window LISTE_DES_RESA\n"
+          "press BUTTON1\n"
+          "window Planning1280\n"
+          "press BUTTON13\n"
+          "window CONFIRMER\n"
+          "press Continuer\n",
+      [&](data::Tables& t) {
+        ASSERT_EQ(t.RESA.records(), 1);
+        const data::ResaRecord r = sale(t, 1);
+        EXPECT_EQ(r.ETAT, 0);
+        EXPECT_EQ(r.REF_FACTURE.str(), "FAH26-41");
+        EXPECT_EQ(chargeLines(t, 1), (std::vector<Line>{{"PETIT DEJEUNER", 1, "9.00"}}));
+        EXPECT_EQ(payments(t, 1), (std::vector<Line>{{"ESPECES", 0, "9.00"}}));
+        EXPECT_EQ(t.PRESTATIONS.records(), 1);  // the deleted sale's line went with it
+      });
+  EXPECT_EQ(printer.printed().size(), 1u);
+}
+
 }  // namespace
