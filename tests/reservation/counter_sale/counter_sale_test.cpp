@@ -2,6 +2,9 @@
 
 #include "reservation/counter_sale/counter_sale.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <deque>
 
 #include "data/globals.h"
@@ -358,6 +361,34 @@ TEST_F(CounterSale, ASaleChangedElsewhereIsNeitherBilledNorValidated) {
   ASSERT_TRUE(t.RESA2.remove());
   EXPECT_EQ(validateSale(t, host), SaleEnd::Gone);
   EXPECT_EQ(host.said.back(), kSaleGone);
+}
+
+// The same between two workstations: another process cancels the sale while this card shows it.
+TEST_F(CounterSale, ASaleCancelledByAnotherProcessIsNotBilled) {
+  newSale({{"8.00", 0}});
+  pay("8.00");
+  const pid_t child = fork();
+  if (child == 0) {
+    Station other(*this);
+    auto& r = other.t.RESA;
+    bool ok = r.open();
+    r.rec.NUM_RESA = 2;
+    ok = ok && r.get(r.KeyNUM_RESA);
+    r.rec.ETAT = 4;
+    ok = ok && r.put();
+    r.close();
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(departSale(t, host), SaleEnd::Changed);
+  const data::ResaRecord r = stored(2);
+  EXPECT_EQ(r.ETAT, 4);
+  EXPECT_EQ(r.PREFACTURE, 0);
+  EXPECT_TRUE(r.REF_FACTURE.empty());
+  EXPECT_EQ(counter(), 41);
+  EXPECT_TRUE(host.printed.empty());
 }
 
 // ---- Situation and reprint
