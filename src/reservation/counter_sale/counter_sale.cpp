@@ -1,6 +1,5 @@
 #include "reservation/counter_sale/counter_sale.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "data/globals.h"
@@ -103,8 +102,7 @@ void storeWholeAmounts(data::ResaRecord& res, const CardState& c) {
 
 // The print options of a counter sale: every line by its article group or its own label, never
 // as a ticket; the title is the card's principal title, which the counter card leaves blank.
-billing::PrintOptions saleOptions(const SaleHost& host, const CardState& c) {
-  (void)host;
+billing::PrintOptions saleOptions(const CardState& c) {
   billing::PrintOptions o;
   o.title = c.TITRE_CLIENT.str();
   o.ticketLines = false;
@@ -440,7 +438,7 @@ SaleEnd departSale(Tables& t, SaleHost& host) {
   }
   refreshTotals(t, host);
   const bool nothingToInvoice = c.NB_PRESTATIONS == 0 && c.NB_REGLEMENTS == 0;
-  const billing::PrintOptions print = saleOptions(host, c);
+  const billing::PrintOptions print = saleOptions(c);
 
   const data::ResaRecord before = res;
   Transaction change({&t.RESA, &t.HOTEL2});
@@ -471,7 +469,7 @@ SaleEnd printSituation(Tables& t, SaleHost& host) {
   auto& res = t.RESA.rec;
   if (!billableConfirmed(res, host)) return SaleEnd::Refused;
   refreshTotals(t, host);
-  const billing::PrintOptions print = saleOptions(host, host.card());
+  const billing::PrintOptions print = saleOptions(host.card());
   const data::ResaRecord before = res;
   DeferredWarnings deferred(host);
   PrintRun run;
@@ -513,7 +511,7 @@ SaleEnd reprintSale(Tables& t, SaleHost& host) {
   }
   if (!host.confirm()) return SaleEnd::Refused;
   const data::ResaRecord before = res;
-  const PrintRun run = computeRun(t, host, saleOptions(host, host.card()), /*situation=*/false);
+  const PrintRun run = computeRun(t, host, saleOptions(host.card()), /*situation=*/false);
   res = before;
   const SaleEnd kept = keepPrinted(t, host, run.last, /*prebill=*/false);
   if (kept != SaleEnd::Done) return kept;

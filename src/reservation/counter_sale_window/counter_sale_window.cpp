@@ -17,6 +17,7 @@
 #include "reservation/billing_window/invoice_report.h"
 #include "reservation/card/card_rules.h"
 #include "reservation/card/stay_totals.h"
+#include "reservation/card_window/desk_dialogs.h"
 #include "reservation/card_window/totalling_list.h"
 #include "reservation/charge_editing/charge_editing.h"
 #include "reservation/charge_editing_window/charge_editing_windows.h"
@@ -143,23 +144,13 @@ class Sale : public hotel::Procedure, public rules::SaleHost {
     at(c::kDeparture).disabled = false;
     at(c::kInvoicePrint).disabled = false;
   }
-  bool choosePart(bool previous) override {
-    g.GLOBAL_CONFIRME = previous ? 1 : 0;
-    ctx.call("CONFIRMER_REGLEMENT");
-    return g.GLOBAL_CONFIRME == 1;
-  }
+  bool choosePart(bool previous) override { return card_window::choosePaymentPart(ctx, previous); }
   PaymentChoice selectPayment(bool extras, const Decimal& preset) override {
-    g.GLOBAL_MONTANT_REGL = preset;
-    g.GLOBAL_MODE_REGL = 0;
-    ctx.call(extras ? "SELECTION_REGLEMENT_EXTRA" : "SELECTION_REGLEMENT");
-    return {g.GLOBAL_MODE_REGL, g.GLOBAL_MONTANT_REGL.value()};
+    return card_window::selectPayment(ctx, extras, preset);
   }
   billing::PrintOutcome printInvoice(const billing::InvoiceSheet& sheet,
                                      const billing::InvoiceForm& form) override {
-    const billing::PrintOutcome outcome = billing::printInvoice(&ctx, sheet, form, ctx.viewer, &printer_);
-    if (outcome == billing::PrintOutcome::Failed)
-      ctx.message(std::string(billing::kPrintFailed), {}, MessageIcon::Exclamation);
-    return outcome;
+    return card_window::printDeskInvoice(ctx, sheet, form, printer_);
   }
 
   // ---- The procedure
@@ -304,11 +295,7 @@ class Sale : public hotel::Procedure, public rules::SaleHost {
     storeBalances(state_);
     display();
   }
-  bool ask(const char* dialog) {
-    g.GLOBAL_CONFIRME = 0;
-    ctx.call(dialog);
-    return g.GLOBAL_CONFIRME == 1;
-  }
+  bool ask(const char* dialog) { return card_window::askDialog(ctx, dialog); }
   void edited(EditEnd) {}
 
   // "Ajouter un article ": a line per article marked, at its base price, dated today.
@@ -317,23 +304,11 @@ class Sale : public hotel::Procedure, public rules::SaleHost {
     ajouterArticle(t_, editing_);
   }
 
-  // "Créer un nouveau règlement": the part paid (asked when the sale has extras), the amount
-  // preset to the part's balance, the payment dialog, the row added.
+  // "Créer un nouveau règlement", as on the reservation card.
   void newPayment() {
     takeFields();
     storeBalances(state_);
-    bool extra = false;
-    Decimal preset = state_.SOLDE_BASE.value();
-    if (state_.NB_EXTRAS != 0 && !choosePart(false)) {
-      extra = true;
-      preset = state_.SOLDE_EXTRA.value();
-    }
-    const PaymentChoice choice = selectPayment(extra, preset);
-    if (choice.amount.isZero() || choice.mode == 0) return;
-    const auto mode = billing::findPaymentMode(t_, choice.mode);
-    if (!mode) return;
-    if (!billing::AJOUTE_REGLEMENT(t_, {*mode, choice.amount, extra}))
-      message("Le règlement n'a pas pu être enregistré : " + platform::core::errorText());
+    card_window::takeNewPayment(ctx, t_, state_);
   }
 
   void stepBack() {
