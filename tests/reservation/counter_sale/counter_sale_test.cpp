@@ -88,7 +88,13 @@ class CounterSale : public pricing_test::StayFixture {
     refreshTotals(t, host);
   }
   void pay(const char* amount, bool extra = false) {
-    ASSERT_TRUE(billing::AJOUTE_REGLEMENT(t, {{1, "ESPECES"}, dec(amount), extra}));
+    // Built field by field: the optimised build takes an aggregate's string for maybe unset.
+    billing::NewPayment payment;
+    payment.mode.number = 1;
+    payment.mode.designation = "ESPECES";
+    payment.amount = dec(amount);
+    payment.extra = extra;
+    ASSERT_TRUE(billing::AJOUTE_REGLEMENT(t, payment));
     refreshTotals(t, host);
   }
   data::ResaRecord stored(uint32_t number) {
