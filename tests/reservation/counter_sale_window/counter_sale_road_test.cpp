@@ -104,7 +104,8 @@ struct CounterRoad : ::testing::Test {
     for (auto* table : t.all()) table->close();
   }
 
-  // The application on the folder, the script played to its end.
+  // The application on the folder, the script played to its end (after what the test queued on
+  // the backend itself).
   void play(const std::string& script, const std::function<void(data::Tables&)>& check) {
     setenv("HOTEL_OWNER_PASSWORD", kOwner, 1);
     app::StartOptions o;
@@ -117,7 +118,7 @@ struct CounterRoad : ::testing::Test {
     o.viewer = &preview;
     o.startProgram = [](const std::string&, const std::string&) {};
     app::Application a(o);
-    backend.script(script);
+    if (!script.empty()) backend.script(script);
     EXPECT_EQ(a.run(), 0);
     EXPECT_TRUE(backend.done()) << "stopped before line " << backend.lineNumber();
     data::Tables& t = a.tables();
@@ -318,7 +319,7 @@ TEST_F(CounterRoad, UntouchedSaleDiscardedReservedSaleDeletedBilledSaleSteppedBa
       "press ?Valider\n"
       "window FICHE_CAISSE\n"
       "expect TOTAL_DU 9.00\n";
-  play(
+  backend.script(
       "window Planning1280\n"
       "press BUTTON14:6\n"
       "window LISTE_DES_RESA\n"
@@ -328,8 +329,20 @@ TEST_F(CounterRoad, UntouchedSaleDiscardedReservedSaleDeletedBilledSaleSteppedBa
       "window LISTE_DES_RESA\n"
       "press BUTTON34\n"
       "window FICHE_CAISSE\n" +
-          breakfast +
-          "press ?BUTTON1:2\n"
+      breakfast +
+      // The double click marks the line as an extra, and the list shows it.
+      "choose ?LIST \"PETIT DEJEUNER\"\n"
+      "dblclick ?LIST\n");
+  backend.then([](platform::ui::Window& w) {
+    EXPECT_EQ(w.caption, "CAISSE");
+    EXPECT_FALSE(w.at(w.number("?BUTTON14")).disabled);
+    EXPECT_TRUE(w.at(w.number("?BUTTON14:4")).disabled);  // nothing billed yet
+    const auto& rows = w.at(w.number("?LIST")).list->rows;
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].cells[5].icon, 1);
+  });
+  play(
+      "press ?BUTTON1:2\n"
           "window CONFIRMER\n"
           "press Continuer\n"
           "window LISTE_DES_RESA\n"
