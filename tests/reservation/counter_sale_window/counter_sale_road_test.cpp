@@ -310,7 +310,8 @@ TEST_F(CounterRoad, ThreeArticlesMultipliedPaidInTwoModesBilledSituationAndRepri
 }
 
 // A sale closed untouched is not kept; one with an article is thrown away by the step back; a
-// billed sale steps back to reserved under the manager password and keeps what it holds.
+// billed sale steps back to reserved under the manager password and keeps what it holds, and its
+// payment is taken off behind the password.
 TEST_F(CounterRoad, UntouchedSaleDiscardedReservedSaleDeletedBilledSaleSteppedBack) {
   const std::string breakfast =
       "press ?BUTTON11\n"
@@ -362,6 +363,18 @@ TEST_F(CounterRoad, UntouchedSaleDiscardedReservedSaleDeletedBilledSaleSteppedBa
           "press Continuer\n"
           "window FICHE_CAISSE\n"
           "expect caption \"RESERVATION N° 1 *** PRINCIPALE 0- ***\"\n"
+          // Its payment taken off, behind the manager password.
+          "choose ?LIST:3 1\n"
+          "press ?DELETE:3\n"
+          "window CONFIRMER_PASSE_MANAGER\n"
+          "press Annuler\n"
+          "window FICHE_CAISSE\n"
+          "expect TOTAL_RECU 9.00\n"
+          "press ?DELETE:3\n"
+          "window CONFIRMER_PASSE_MANAGER\n"
+          "press Continuer\n"
+          "window FICHE_CAISSE\n"
+          "expect TOTAL_RECU 0.00\n"
           "close\n"
           "window LISTE_DES_RESA\n"
           "press BUTTON1\n"
@@ -375,7 +388,7 @@ TEST_F(CounterRoad, UntouchedSaleDiscardedReservedSaleDeletedBilledSaleSteppedBa
         EXPECT_EQ(r.ETAT, 0);
         EXPECT_EQ(r.REF_FACTURE.str(), "FAH26-41");
         EXPECT_EQ(chargeLines(t, 1), (std::vector<Line>{{"PETIT DEJEUNER", 1, "9.00"}}));
-        EXPECT_EQ(payments(t, 1), (std::vector<Line>{{"ESPECES", 0, "9.00"}}));
+        EXPECT_TRUE(payments(t, 1).empty());
         EXPECT_EQ(t.PRESTATIONS.records(), 1);  // the deleted sale's line went with it
       });
   EXPECT_EQ(printer.printed().size(), 1u);
