@@ -168,6 +168,39 @@ TEST_F(CounterSale, ASaleThatCannotBeAddedIsNotCreated) {
   EXPECT_EQ(t.RESA.records(), before);
 }
 
+// Two workstations making sales at the same moment: each sale gets its own number and none of
+// them fails, since the number is read inside the change that adds the sale.
+TEST_F(CounterSale, TwoStationsMakingSalesAtOnceEachGetTheirOwnNumbers) {
+  constexpr int kStations = 2, kSales = 6;
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
+  std::vector<pid_t> children;
+  for (int s = 0; s < kStations; ++s) {
+    const pid_t child = fork();
+    if (child == 0) {
+      close(go[1]);
+      Station other(*this);
+      bool ok = other.t.RESA.open() && other.t.RESA2.open() && other.t.PAYS.open();
+      char c;
+      (void)!read(go[0], &c, 1);  // every station starts together
+      data::Globals none{};
+      for (int i = 0; ok && i < kSales; ++i) ok = createSale(other.t, none).added;
+      for (auto* table : other.t.all()) table->close();
+      _exit(ok ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  close(go[0]);
+  close(go[1]);  // the stations read the end of the pipe and start
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(t.RESA.records(), 1 + kStations * kSales);
+  for (uint32_t n = 2; n <= 1 + kStations * kSales; ++n) EXPECT_EQ(stored(n).NUM_CLIENT, kPassThroughClient) << n;
+}
+
 TEST_F(CounterSale, OnlyANewSaleLeftUntouchedIsDeletedAtTheClose) {
   struct Case {
     const char* what;
