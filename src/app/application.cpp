@@ -11,6 +11,7 @@
 #include "platform/system/programs.h"
 #include "reservation/availability_window/availability_windows.h"
 #include "reservation/card_window/card_window.h"
+#include "reservation/counter_sale_window/counter_sale_window.h"
 #include "reservation/payment_window/payment_dialogs.h"
 #include "reservation/stay_chooser_window/stay_chooser_window.h"
 
@@ -101,6 +102,9 @@ Application::Application(StartOptions o) : options_(std::move(o)) {
   cardRules.printer = options_.printer;
   reservation::definePaymentDialogs(*context_, *tables_);
   reservation::card_window::defineCardWindow(*context_, *tables_, managers_.get(), cardRules);
+  // The counter-sale card, opened from the reservation list, on the same invoice printer.
+  reservation::counter_sale_window::defineCounterSaleWindow(*context_, *tables_, managers_.get(),
+                                                            options_.printer);
   // The in-house stays the card bills a line or a whole stay to.
   reservation::stay_chooser::defineStayChooser(*context_, *tables_, managers_.get());
   managerSteps_ = std::make_unique<Managers>(*managers_);

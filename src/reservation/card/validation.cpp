@@ -11,6 +11,7 @@
 #include "platform/tables/transaction.h"
 #include "reservation/arrival/arrival.h"
 #include "reservation/card/lookups.h"
+#include "reservation/card/rows.h"
 #include "reservation/card/stay_details.h"
 #include "reservation/card/stored_record.h"
 #include "reservation/pricing/charges.h"
@@ -34,18 +35,6 @@ void reportFailure(KeptReservation& before, CardHost& host, std::string_view wha
   before.putBack();
   host.refresh();
   host.message(text);
-}
-
-// Walks the rows of `table` whose field equals `value` by `key`, calling `fn` on each; `fn`
-// answers false to stop. Answers false when a step failed.
-template <class T, class K, class Field, class Fn>
-bool walkRows(T& table, K key, Field field, uint32_t value, Fn fn) {
-  table.clearBuffer();
-  table.rec.*field = value;
-  if (!table.set(key)) return true;
-  while (table.next() && (table.rec.*field).v == value)
-    if (!fn()) return false;
-  return true;
 }
 
 bool hasPayments(Tables& t, uint32_t resa) {

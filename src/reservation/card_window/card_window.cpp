@@ -24,6 +24,8 @@
 #include "reservation/card/stored_record.h"
 #include "reservation/card/validation.h"
 #include "reservation/card_clients/card_clients.h"
+#include "reservation/card_window/desk_dialogs.h"
+#include "reservation/card_window/totalling_list.h"
 #include "reservation/charge_editing/charge_editing.h"
 #include "reservation/charge_editing_window/charge_editing_windows.h"
 #include "reservation/confirmation/confirmation.h"
@@ -487,32 +489,6 @@ WindowDesc cardWindow() {
   return d;
 }
 
-// An icon column whose text is not to be read: drawn white on white, selected or not.
-void whiteOnWhite(Cell& cell) {
-  cell.textColor = cell.background = cell.selectedText = cell.selectedBackground = 0xFFFFFF;
-}
-
-// A list whose rows make the card's totals in the pass that fills it.
-template <class Totals, class Rec>
-class TotallingList : public BrowseList {
- public:
-  TotallingList(ProcedureWindow& owner, int control, RowSource& rows, const Rec& rec, CardState& state)
-      : BrowseList(owner, control, rows), rec_(rec), state_(state) {}
-
- protected:
-  void beforeRefill() override { totals_ = {}; }
-  void fillRow(Row& row) override {
-    totals_.add(rec_);
-    decorate(row);
-  }
-  void afterRefill() override { totals_.storeInto(state_); }
-  virtual void decorate(Row&) {}
-
-  const Rec& rec_;
-  CardState& state_;
-  Totals totals_;
-};
-
 class Card : public hotel::Procedure, public DepartureHost {
  public:
   Card(hotel::Context& c, data::Tables& t, data::TableManagers* managers, CardRules rules)
@@ -620,17 +596,9 @@ class Card : public hotel::Procedure, public DepartureHost {
     at(c::kInvoicePrint).disabled = !on;
   }
   void disableInHouseState() override { at(23 + 2).disabled = true; }
-  bool choosePart(bool previous) override {
-    // Closed without an answer, the dialog leaves GLOBAL_CONFIRME as it was.
-    g.GLOBAL_CONFIRME = previous ? 1 : 0;
-    ctx.call("CONFIRMER_REGLEMENT");
-    return g.GLOBAL_CONFIRME == 1;
-  }
+  bool choosePart(bool previous) override { return choosePaymentPart(ctx, previous); }
   PaymentChoice selectPayment(bool extras, const Decimal& preset) override {
-    g.GLOBAL_MONTANT_REGL = preset;
-    g.GLOBAL_MODE_REGL = 0;
-    ctx.call(extras ? "SELECTION_REGLEMENT_EXTRA" : "SELECTION_REGLEMENT");
-    return {g.GLOBAL_MODE_REGL, g.GLOBAL_MONTANT_REGL.value()};
+    return card_window::selectPayment(ctx, extras, preset);
   }
   uint32_t chooseStayToBillTo() override { return chooseStay(); }
   uint32_t chooseStay() {
@@ -641,10 +609,7 @@ class Card : public hotel::Procedure, public DepartureHost {
   }
   billing::PrintOutcome printInvoice(const billing::InvoiceSheet& sheet,
                                      const billing::InvoiceForm& form) override {
-    const billing::PrintOutcome outcome = billing::printInvoice(&ctx, sheet, form, ctx.viewer, &printer_);
-    if (outcome == billing::PrintOutcome::Failed)
-      ctx.message(std::string(billing::kPrintFailed), {}, MessageIcon::Exclamation);
-    return outcome;
+    return printDeskInvoice(ctx, sheet, form, printer_);
   }
 
   // ---- The procedure
@@ -993,11 +958,7 @@ class Card : public hotel::Procedure, public DepartureHost {
     return {std::string(state_.EMAIL.view()), std::string(state_.TITRE_CLIENT.view())};
   }
   static Level consumed(bool c) { return c ? Level::Stop : Level::Continue; }
-  bool ask(const char* dialog) {
-    g.GLOBAL_CONFIRME = 0;
-    ctx.call(dialog);
-    return g.GLOBAL_CONFIRME == 1;
-  }
+  bool ask(const char* dialog) { return askDialog(ctx, dialog); }
 
   void applyControls(rules::ControlPass pass) {
     const rules::CardControls controls = rules::cardControls(t_.RESA.rec, pass);
@@ -1114,18 +1075,7 @@ class Card : public hotel::Procedure, public DepartureHost {
   // preset to the part's balance, the payment dialog, the row added.
   void newPayment() {
     pullFields();
-    bool extra = false;
-    Decimal preset = state_.SOLDE_BASE.value();
-    if (state_.NB_EXTRAS != 0 && !choosePart(false)) {
-      extra = true;
-      preset = state_.SOLDE_EXTRA.value();
-    }
-    const PaymentChoice choice = selectPayment(extra, preset);
-    if (choice.amount.isZero() || choice.mode == 0) return;
-    const auto mode = billing::findPaymentMode(t_, choice.mode);
-    if (!mode) return;
-    if (!billing::AJOUTE_REGLEMENT(t_, {*mode, choice.amount, extra}))
-      message("Le règlement n'a pas pu être enregistré : " + platform::core::errorText());
+    takeNewPayment(ctx, t_, state_);
     forcedRefresh();
   }
 

@@ -75,7 +75,7 @@ void modifierFacturation(Tables& t, ChargeEditingHost& host) {
   if (t.RESA.rec.ETAT == 2) REGENERE_PRESTATIONS_SEJOUR(t, host);
 }
 
-bool addMarkedArticles(Tables& t, bool dated, int* added) {
+bool addMarkedArticles(Tables& t, const ArticleMarks& marks, bool dated, int* added) {
   auto& art = t.ARTICLES;
   auto& pre = t.PRESTATIONS;
   const auto& res = t.RESA.rec;
@@ -86,7 +86,7 @@ bool addMarkedArticles(Tables& t, bool dated, int* added) {
   bool ok = true;
   if (art.setStart(-1)) {
     while (ok && art.next()) {
-      if (art.rec.TAG != 1) continue;
+      if (!marks.contains(art.rec.CODE)) continue;
       const std::string label(platform::core::trimRight(art.rec.DESI.view()));
       startChargeLine(pre.rec, res,
                       {res.NUM_CLIENT, res.NUM_CHAMBRE, static_cast<uint32_t>(art.rec.CODE), "", label, ""},
@@ -111,10 +111,11 @@ EditEnd ajouterArticle(Tables& t, ChargeEditingHost& host) {
     host.beep();
     return EditEnd::Refused;
   }
-  const bool picked = host.pickArticles();
+  ArticleMarks marks;
+  const bool picked = host.pickArticles(marks);
   host.refresh();
   if (!picked) return EditEnd::Refused;
-  const bool ok = addMarkedArticles(t, host.ticketsDated());
+  const bool ok = addMarkedArticles(t, marks, host.ticketsDated());
   if (!ok) host.message(platform::core::withErrorText(kArticlesNotWritten));
   host.refresh();
   host.scrollChargesToEnd();

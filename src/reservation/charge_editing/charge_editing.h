@@ -18,6 +18,7 @@
 // happens to be the room's own article is deleted, multiplied and given away like any other.
 
 #include <cstdint>
+#include <set>
 #include <string_view>
 
 #include "platform/core/calendar.h"
@@ -32,6 +33,10 @@ struct ResaRecord;
 namespace reservation {
 
 using platform::core::DayNumber;
+
+// The articles marked in the picker (their ART:CODE), kept by the workstation that picks them:
+// another workstation's picks never reach its lines.
+using ArticleMarks = std::set<int32_t>;
 using platform::core::Decimal;
 
 // What the charge editing asks of the card's window.
@@ -43,9 +48,9 @@ class ChargeEditingHost : public CardHost {
   virtual void showCharges(uint32_t resa) = 0;
   // SELECTION_TARIF showing `shown`: the amount it leaves (closing it leaves the amount shown).
   virtual Decimal askTariff(const Decimal& shown) = 0;
-  // LISTE_ARTICLES_FACTURE: true when validated, the articles to add then marked (ART:TAG = 1);
-  // false when cancelled or closed in any other way.
-  virtual bool pickArticles() = 0;
+  // LISTE_ARTICLES_FACTURE: true when validated, the articles to add then in `marks`; false
+  // when cancelled or closed in any other way (no mark left).
+  virtual bool pickArticles(ArticleMarks& marks) = 0;
   // "HARTICLE" of section "CONFIG" in "HOTEL.ini" is a number other than 0.
   virtual bool ticketsDated() = 0;
   // SELECTION_DATE showing `shown`: the date it leaves.
@@ -74,11 +79,11 @@ EditEnd modifierTarif(data::Tables& t, ChargeEditingHost& host);
 void modifierFacturation(data::Tables& t, ChargeEditingHost& host);
 
 EditEnd ajouterArticle(data::Tables& t, ChargeEditingHost& host);
-// The lines of the articles marked in ARTICLES (file order), each from an empty record: the
+// The lines of the articles in `marks` (ARTICLES' file order), each from an empty record: the
 // reservation's client, room and number, today, blank type, quantity 1, the article's base price
 // (no season, no client tariff), the ticket date today when `dated` and the current time. One
 // change of the charge-line file: false, with nothing added, when it could not be written.
-bool addMarkedArticles(data::Tables& t, bool dated, int* added = nullptr);
+bool addMarkedArticles(data::Tables& t, const ArticleMarks& marks, bool dated, int* added = nullptr);
 
 EditEnd supprimerArticle(data::Tables& t, ChargeEditingHost& host);
 EditEnd modifierDate(data::Tables& t, ChargeEditingHost& host);

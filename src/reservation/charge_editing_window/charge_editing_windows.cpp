@@ -10,7 +10,6 @@
 #include "platform/tables/fields.h"
 #include "platform/ui/browse.h"
 #include "platform/ui/table_rows.h"
-#include "settings/rules/articles.h"
 
 namespace reservation {
 
@@ -111,7 +110,8 @@ enum : int { kArticles = 1, kValidate = 4, kCancel = 5 };
 // nor an article not for sale.
 class SaleArticles : public BrowseList {
  public:
-  SaleArticles(ProcedureWindow& w, RowSource& rows, data::Tables& t) : BrowseList(w, kArticles, rows), t_(t) {
+  SaleArticles(ProcedureWindow& w, RowSource& rows, data::Tables& t, const ArticleMarks& marks)
+      : BrowseList(w, kArticles, rows), t_(t), marks_(marks) {
     auto& art = t.ARTICLES.rec;
     addOrder(t.ARTICLES.KEYDESI_ART, {Var::of(art.NUM_SOUS_FAM)});
     addColumn("", Var(), "", 12);
@@ -130,17 +130,19 @@ class SaleArticles : public BrowseList {
     return !is(h.CODE_ARRHES) && !is(h.CODE_MINOR) && !is(h.CODE_MAJOR) && !is(h.TAXE_SEJOUR) && a.NDV == 0;
   }
   void fillRow(Row& r) override {
-    if (t_.ARTICLES.rec.TAG == 1) r.cells[0].icon = 1;
+    if (marks_.contains(t_.ARTICLES.rec.CODE)) r.cells[0].icon = 1;
   }
 
  private:
   data::Tables& t_;
+  const ArticleMarks& marks_;
 };
 
 class ListeArticlesFacture : public hotel::Procedure {
  public:
-  ListeArticlesFacture(hotel::Context& c, data::Tables& t)
-      : Procedure(c, "LISTE_ARTICLES_FACTURE", window()), t_(t), rows_(t.ARTICLES), list_(*this, rows_, t) {}
+  ListeArticlesFacture(hotel::Context& c, data::Tables& t, ArticleMarks& marks)
+      : Procedure(c, "LISTE_ARTICLES_FACTURE", window()), t_(t), marks_(marks), rows_(t.ARTICLES),
+        list_(*this, rows_, t, marks) {}
 
   bool validated() const { return validated_; }
   bool answered() const { return answered_; }
@@ -148,8 +150,8 @@ class ListeArticlesFacture : public hotel::Procedure {
   Level onWindowEvent(const Event& e) override {
     if (e.kind == EventKind::OpenWindow) {
       g.GLOBAL_CODE_ART = 0;
-      settings::clearMarks(t_.ARTICLES);  // every opening starts from no mark
-      reload();
+      marks_.clear();  // every opening starts from no mark
+      list_.refresh(true);
     }
     return Procedure::onWindowEvent(e);
   }
@@ -157,9 +159,9 @@ class ListeArticlesFacture : public hotel::Procedure {
   Level onAccepted(const Event& e) override {
     if (e.control == kArticles && e.key == key::MouseDouble) {
       if (list_.count() > 0 && list_.fetchSelected()) {
-        if (!settings::toggleMark(t_.ARTICLES, t_.ARTICLES.rec.CODE))
-          ctx.message(platform::core::errorText(), "", MessageIcon::Exclamation);
-        reload();
+        const int32_t code = t_.ARTICLES.rec.CODE;
+        if (!marks_.erase(code)) marks_.insert(code);
+        list_.refresh(true);
       }
       return Level::Stop;
     }
@@ -171,12 +173,12 @@ class ListeArticlesFacture : public hotel::Procedure {
         g.GLOBAL_CODE_ART = static_cast<uint32_t>(t_.ARTICLES.rec.CODE.v);
         validated_ = true;
         // Validated with no mark: the highlighted article alone.
-        if (marked_ == 0) settings::setMark(t_.ARTICLES, t_.ARTICLES.rec.CODE);
+        if (marks_.empty()) marks_.insert(t_.ARTICLES.rec.CODE);
       }
       close();
     } else if (e.control == kCancel) {
       answered_ = true;
-      if (marked_ > 0) settings::clearMarks(t_.ARTICLES);
+      marks_.clear();
       g.GLOBAL_CODE_ART = 0;
       close();
     }
@@ -184,12 +186,6 @@ class ListeArticlesFacture : public hotel::Procedure {
   }
 
  private:
-  void reload() {
-    list_.refresh(true);
-    marked_ = 0;
-    list_.forEach([&] { marked_ += t_.ARTICLES.rec.TAG == 1 ? 1 : 0; });
-  }
-
   static WindowDesc window() {
     WindowDesc d;
     d.caption = "Liste des articles...";
@@ -204,9 +200,9 @@ class ListeArticlesFacture : public hotel::Procedure {
   }
 
   data::Tables& t_;
+  ArticleMarks& marks_;
   TableRows rows_;
   SaleArticles list_;
-  long marked_ = 0;
   bool validated_ = false, answered_ = false;
 };
 
@@ -269,12 +265,12 @@ void VOIR_PRESTATIONS(hotel::Context& ctx, data::Tables& t) { VoirPrestations(ct
 
 void SELECTION_TARIF(hotel::Context& ctx) { SelectionTarif(ctx).run(); }
 
-bool LISTE_ARTICLES_FACTURE(hotel::Context& ctx, data::Tables& t) {
-  ListeArticlesFacture w(ctx, t);
+bool LISTE_ARTICLES_FACTURE(hotel::Context& ctx, data::Tables& t, ArticleMarks& marks) {
+  ListeArticlesFacture w(ctx, t, marks);
   w.run();
   if (!w.answered()) {
     // Closed by its close box or a key: a cancel.
-    settings::clearMarks(t.ARTICLES);
+    marks.clear();
     ctx.g.GLOBAL_CODE_ART = 0;
   }
   return w.validated();
@@ -297,7 +293,7 @@ Decimal ChargeEditingDialogs::askTariff(const Decimal& shown) {
   return ctx_.g.GLOBAL_TARIF.value();
 }
 
-bool ChargeEditingDialogs::pickArticles() { return LISTE_ARTICLES_FACTURE(ctx_, t_); }
+bool ChargeEditingDialogs::pickArticles(ArticleMarks& marks) { return LISTE_ARTICLES_FACTURE(ctx_, t_, marks); }
 
 bool ChargeEditingDialogs::ticketsDated() {
   return ctx_.ini() != nullptr && data::HotelIni(ctx_.ini()->file()).harticle() != 0;
@@ -318,7 +314,10 @@ uint32_t ChargeEditingDialogs::askMultiplier() {
 void defineChargeEditingWindows(hotel::Context& ctx, data::Tables& t) {
   ctx.define("VOIR_PRESTATIONS", [&ctx, &t] { VOIR_PRESTATIONS(ctx, t); });
   ctx.define("SELECTION_TARIF", [&ctx] { SELECTION_TARIF(ctx); });
-  ctx.define("LISTE_ARTICLES_FACTURE", [&ctx, &t] { LISTE_ARTICLES_FACTURE(ctx, t); });
+  ctx.define("LISTE_ARTICLES_FACTURE", [&ctx, &t] {
+    ArticleMarks marks;
+    LISTE_ARTICLES_FACTURE(ctx, t, marks);
+  });
   ctx.define("DETAIL_ENFANTS", [&ctx, &t] {
     auto& res = t.RESA.rec;
     applyChildren(res, DETAIL_ENFANTS(ctx, t, {res.NB_ENF_GRATUIT, res.NB_ENF_AGE1, res.NB_ENF_AGE2}));

@@ -30,8 +30,8 @@ class Card : public reservation_test::ScriptedCard<ChargeEditingHost> {
     tariffShown = s;
     return tariff ? *tariff : s;
   }
-  bool pickArticles() override {
-    for (int32_t code : picked) marked.insert(code);
+  bool pickArticles(ArticleMarks& marks) override {
+    marks = marked;
     return validated;
   }
   bool ticketsDated() override { return dated; }
@@ -43,8 +43,7 @@ class Card : public reservation_test::ScriptedCard<ChargeEditingHost> {
   std::function<void()> onShow;
   std::optional<Decimal> tariff;
   Decimal tariffShown;
-  std::vector<int32_t> picked;
-  std::set<int32_t> marked;
+  ArticleMarks marked;
   bool validated = true, dated = false;
   DayNumber date = 0;
   uint32_t multiplier = 0, other = 0;
@@ -72,14 +71,7 @@ class ChargeEditing : public StayFixture {
       if (p.rec.CODE_ARTICLE == article) return;
     FAIL() << "no line of article " << article;
   }
-  void mark(std::initializer_list<int32_t> codes) {
-    for (int32_t c : codes) {
-      t.ARTICLES.rec.CODE = c;
-      ASSERT_TRUE(t.ARTICLES.get(t.ARTICLES.KEYCODE));
-      t.ARTICLES.rec.TAG = 1;
-      ASSERT_TRUE(t.ARTICLES.put());
-    }
-  }
+  void mark(std::initializer_list<int32_t> codes) { host.marked = codes; }
   Card host;
 };
 
@@ -176,6 +168,11 @@ TEST_F(ChargeEditing, ThreeArticlesPickedGiveThreeLinesAtTheirBasePrice) {
 }
 
 TEST_F(ChargeEditing, TheTicketDateFollowsTheSwitchAndACancelledPickerAddsNothing) {
+  // A mark another workstation left in the shared articles file is not this station's pick.
+  t.ARTICLES.rec.CODE = 900;
+  ASSERT_TRUE(t.ARTICLES.get(t.ARTICLES.KEYCODE));
+  t.ARTICLES.rec.TAG = 1;
+  ASSERT_TRUE(t.ARTICLES.put());
   mark({902});
   host.dated = false;
   EXPECT_EQ(ajouterArticle(t, host), EditEnd::Done);

@@ -41,7 +41,9 @@ TEST_F(ChargeEditingQt, ArticlePicker) {
     shot = uitest::windowPicture(qt, w);
     if (!shot.isNull()) in.closeBox();
   });
-  EXPECT_FALSE(reservation::LISTE_ARTICLES_FACTURE(d.ctx, t));
+  reservation::ArticleMarks marks;
+  EXPECT_FALSE(reservation::LISTE_ARTICLES_FACTURE(d.ctx, t, marks));
+  EXPECT_TRUE(marks.empty());
   ASSERT_FALSE(shot.isNull());
   const auto dir = std::filesystem::path(HOTEL_BINARY_DIR) / "test-output" / "charge_editing";
   std::filesystem::create_directories(dir);
