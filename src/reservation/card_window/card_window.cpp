@@ -640,6 +640,7 @@ class Card : public hotel::Procedure, public room_change::RoomChangeHost {
   uint32_t choosePartner(uint32_t own) override { return room_change::choosePartner(ctx, own); }
   uint32_t chooseStay() {
     if (!ctx.defined("SELECTION_RESA")) return 0;
+    g.GLOBAL_RESA_PERMUTATION = t_.RESA.rec.NUM_RESA;  // the card's own stay is not offered
     g.GLOBAL_RESA_CHOISIE = 0;
     ctx.call("SELECTION_RESA");
     return g.GLOBAL_RESA_CHOISIE;

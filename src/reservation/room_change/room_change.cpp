@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "data/tables.h"
@@ -15,7 +16,6 @@
 #include "reservation/card/stay_totals.h"
 #include "reservation/pricing/charge_line.h"
 #include "reservation/pricing/charges.h"
-#include "reservation/pricing/deferred_warnings.h"
 #include "reservation/pricing/pricing_rules.h"
 
 namespace reservation::room_change {
@@ -112,6 +112,25 @@ bool load(Tables& t, uint32_t number) {
   return t.RESA.get(t.RESA.KeyNUM_RESA);
 }
 
+// The card as the pricing routines see it inside a change: their warnings wait until the change
+// is written, and the card is not refreshed between the steps (the change reads the stay's
+// totals itself where it needs them, and the card refreshes once it is over).
+class InsideChange : public PricingHost {
+ public:
+  explicit InsideChange(RoomChangeHost& card) : card_(card) {}
+  void warn(std::string_view text) override { warnings_.emplace_back(text); }
+  void refresh() override {}
+  StayBalances balances() override { return balancesOf(card_.card()); }
+  void scrollChargesToEnd() override {}
+  void replay() {
+    for (const std::string& w : warnings_) card_.warn(w);
+  }
+
+ private:
+  RoomChangeHost& card_;
+  std::vector<std::string> warnings_;
+};
+
 // One change of the card: started, then either committed or given up with RESA's buffer and
 // current record put back as they were, the card's totals read again and the reason shown once
 // nothing is held any more.
@@ -160,7 +179,7 @@ std::optional<RoomChangeEnd> checkedStart(Tables& t, CardChange& change, uint32_
 
 // The stay in RESA's buffer, now in its new room, gets its in-house lines and the room's
 // waiting calls, then its totals; the change is written, or given up when anything failed.
-RoomChangeEnd settleInNewRoom(Tables& t, RoomChangeHost& host, CardChange& change, DeferredWarnings& deferred,
+RoomChangeEnd settleInNewRoom(Tables& t, RoomChangeHost& host, CardChange& change, InsideChange& deferred,
                               bool ok, RoomChangeEnd written) {
   if (ok) {
     GENERE_PRESTATIONS_SEJOUR(t, deferred, /*evenWithLines=*/true);
@@ -180,7 +199,7 @@ RoomChangeEnd settleInNewRoom(Tables& t, RoomChangeHost& host, CardChange& chang
 // generated lines are made again for the new type, the calls of both rooms are imported.
 RoomChangeEnd changeInPlace(Tables& t, RoomChangeHost& host, uint32_t room) {
   auto& res = t.RESA.rec;
-  DeferredWarnings deferred(host);
+  InsideChange deferred(host);
   CardChange change(t, host, changeFiles(t, false, true));
   if (auto end = checkedStart(t, change, room, res.DATE_DEBUT)) return *end;
   arrival::IMPORT_TELEPHONE(t);  // the old room's calls are this stay's
@@ -273,7 +292,7 @@ bool copyLines(Tables& t, uint32_t from, uint32_t to) {
 
 RoomChangeEnd splitStay(Tables& t, RoomChangeHost& host, uint32_t room, DayNumber day) {
   auto& res = t.RESA.rec;
-  DeferredWarnings deferred(host);
+  InsideChange deferred(host);
   CardChange change(t, host, changeFiles(t, true, false));
   if (auto end = checkedStart(t, change, room, day)) return *end;
   const uint32_t first = res.NUM_RESA;

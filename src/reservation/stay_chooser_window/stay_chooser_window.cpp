@@ -160,7 +160,7 @@ class SelectionResa : public hotel::Procedure {
 }  // namespace
 
 void SELECTION_RESA(hotel::Context& ctx, data::Tables& t, data::TableManagers* managers) {
-  SelectionResa(ctx, t, managers, "SELECTION_RESA", 0).run();
+  SelectionResa(ctx, t, managers, "SELECTION_RESA", ctx.g.GLOBAL_RESA_PERMUTATION).run();
 }
 
 void SELECTION_RESA_PERMUTATION(hotel::Context& ctx, data::Tables& t, data::TableManagers* managers) {

@@ -1,7 +1,8 @@
 #pragma once
 // SELECTION_RESA, "LISTE DES RESERVATIONS": the principal stays in house, the newest first,
 // one of which the card bills a line or a whole stay to; SELECTION_RESA_PERMUTATION, the same
-// list without the card's own stay (GLOBAL_RESA_PERMUTATION), the partner of a permutation. "Sélection" answers the highlighted
+// list, the partner of a permutation. Neither offers the card's own stay, which the caller names
+// in GLOBAL_RESA_PERMUTATION (0: every stay is offered). "Sélection" answers the highlighted
 // reservation in GLOBAL_RESA_CHOISIE; the second button, the close box and Esc answer 0.
 //
 // The list reads the reservations through RESA's own buffer, which holds the caller's

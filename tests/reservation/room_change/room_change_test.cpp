@@ -15,6 +15,7 @@
 
 #include "data/settings_record.h"
 #include "reservation/card/stay_totals.h"
+#include "reservation/departure/prints.h"
 #include "reservation/pricing/stay_fixture.h"
 
 namespace {
@@ -55,8 +56,9 @@ class ScriptedCard : public RoomChangeHost {
   bool choosePart(bool previous) override { return previous; }
   PaymentChoice selectPayment(bool, const Decimal&) override { return {}; }
   uint32_t chooseStayToBillTo() override { return 0; }
-  billing::PrintOutcome printInvoice(const billing::InvoiceSheet&, const billing::InvoiceForm&) override {
+  billing::PrintOutcome printInvoice(const billing::InvoiceSheet& sheet, const billing::InvoiceForm&) override {
     ++prints;
+    printedTotal = sheet.due;
     return billing::PrintOutcome::Printed;
   }
   // RoomChangeHost
@@ -75,6 +77,7 @@ class ScriptedCard : public RoomChangeHost {
   std::vector<std::pair<DayNumber, DayNumber>> asked;
   std::vector<std::string> said;
   int beeps = 0, confirmations = 0, prints = 0;
+  Decimal printedTotal;
 };
 
 class RoomChange : public StayFixture {
@@ -214,6 +217,16 @@ TEST_F(RoomChange, MovedOnTheThirdNightTheFirstPartIsBilledAndTheFollowUpTakesTh
   EXPECT_EQ(next.MT_DU.value(), dec("181.20"));  // the copies count no more
   EXPECT_EQ(host.state.TOTAL_DU.value(), dec("181.20"));
   EXPECT_EQ(t.STANDARD.records(), 0);
+  EXPECT_EQ(counter(), 2);
+
+  // The first part, opened again on its own card, prints its invoice with the reprint button:
+  // its own lines alone, under its reference.
+  t.RESA.rec.NUM_RESA = 1;
+  ASSERT_TRUE(t.RESA.get(t.RESA.KeyNUM_RESA));
+  readStayTotals(t, 1, host.state);
+  EXPECT_EQ(REIMPRIME_FACTURE(t, host), DepartureEnd::Billed);
+  EXPECT_EQ(host.prints, 1);
+  EXPECT_EQ(host.printedTotal, dec("168.40"));
   EXPECT_EQ(counter(), 2);
 }
 

@@ -273,6 +273,25 @@ TEST(RoomChangeRoad, TwoStaysInHouseExchangeTheirRoomsWhileACallWaits) {
       "expect caption \"RESERVATION N° 2 *** PRINCIPALE 12-DBL ***\"\n"
       "expect RES:NUM_CHAMBRE 12\n"
       "expect RES:NOM_CLIENT LEROY\n"
+      // "Modifier" on the partner: its departure and persons editable, in yellow; a departure
+      // before today is refused and the stored one shown again.
+      "press ?BUTTON13:3\n"
+      "window CONFIRMER\n"
+      "press Continuer\n"
+      "window FICHE_RESA\n");
+  hotel.h.backend.then([&](Window& w) {
+    for (const char* field : {"RES:DATE_FIN", "RES:NB_ADULTES", "RES:NB_ENFANTS"}) {
+      const auto& c = w.at(w.number(field));
+      EXPECT_FALSE(c.readOnly || c.disabled) << field;
+      EXPECT_EQ(c.background, 0x00FFFFu) << field;
+    }
+  });
+  hotel.h.backend.script(
+      "press Réservation\n"
+      "set RES:DATE_FIN 11/03/2026\n"
+      "message OK \"antérieure à aujourd'hui\"\n"
+      "window FICHE_RESA\n"
+      "expect RES:DATE_FIN 14/03/2026\n"
       "close\n" +
       std::string(kBackAndQuit));
   EXPECT_EQ(hotel.h.app->run(), 0);
