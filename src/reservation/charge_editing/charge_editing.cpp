@@ -19,6 +19,10 @@ using Amount = platform::tables::DecimalField<5, 2>;
 // RES:ETAT 3 billed, 4 cancelled: the charges are no longer edited.
 bool closed(const data::ResaRecord& res) { return res.ETAT >= 3; }
 
+// The selected line cannot be changed: the stay is billed, or the line is the copy of a line
+// billed with the first part of a room change (history, counted nowhere).
+bool locked(Tables& t) { return closed(t.RESA.rec) || isCopiedLine(t.PRESTATIONS.rec); }
+
 bool handEntered(const data::PrestationsRecord& pre) {
   return platform::core::trim(pre.TYPE_PRESTA.view()).empty();
 }
@@ -60,7 +64,7 @@ Decimal chargesTotal(Tables& t, uint32_t resa) {
 }
 
 EditEnd modifierTarif(Tables& t, ChargeEditingHost& host) {
-  if (closed(t.RESA.rec)) {
+  if (locked(t)) {
     host.beep();
     return EditEnd::Refused;
   }
@@ -122,7 +126,7 @@ EditEnd ajouterArticle(Tables& t, ChargeEditingHost& host) {
 
 EditEnd supprimerArticle(Tables& t, ChargeEditingHost& host) {
   const auto& pre = t.PRESTATIONS.rec;
-  if (closed(t.RESA.rec) || !handEntered(pre)) {
+  if (locked(t) || !handEntered(pre)) {
     host.beep();
     return EditEnd::Refused;
   }
@@ -139,7 +143,7 @@ EditEnd supprimerArticle(Tables& t, ChargeEditingHost& host) {
 }
 
 EditEnd modifierDate(Tables& t, ChargeEditingHost& host) {
-  if (closed(t.RESA.rec)) {
+  if (locked(t)) {
     host.beep();
     return EditEnd::Refused;
   }
@@ -151,7 +155,7 @@ EditEnd modifierDate(Tables& t, ChargeEditingHost& host) {
 
 EditEnd multiplierQuantite(Tables& t, ChargeEditingHost& host) {
   auto& pre = t.PRESTATIONS.rec;
-  if (closed(t.RESA.rec) || !handEntered(pre)) {
+  if (locked(t) || !handEntered(pre)) {
     host.beep();
     return EditEnd::Refused;
   }
@@ -170,7 +174,7 @@ EditEnd multiplierQuantite(Tables& t, ChargeEditingHost& host) {
 EditEnd facturerUnArticle(Tables& t, ChargeEditingHost& host) {
   const auto& res = t.RESA.rec;
   auto& pre = t.PRESTATIONS.rec;
-  if (closed(res)) {
+  if (locked(t)) {
     host.beep();
     return EditEnd::Refused;
   }
