@@ -60,6 +60,14 @@ inline long long readRow(sqlite3_stmt* s) {
   return sum;
 }
 
+// Every row of a statement read whole, then the statement reset for its next binding.
+inline long long readAll(sqlite3_stmt* s) {
+  long long sum = 0;
+  while (sqlite3_step(s) == SQLITE_ROW) sum += readRow(s);
+  sqlite3_reset(s);
+  return sum;
+}
+
 // The quoted name of a key's index in a table file.
 inline std::string indexOf(const platform::tables::RecordLayout& L, const char* key) {
   char n[8];

@@ -24,6 +24,7 @@
 #include "data/tables.h"
 #include "platform/core/clock.h"
 #include "platform/tables/file_registry.h"
+#include "quiet_card.h"
 #include "reservation/departure/departure.h"
 
 namespace {
@@ -38,34 +39,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kArticles = 39;
 const platform::core::DayNumber kArrival = dayNumber(2026, 6, 10);
 
-class QuietCard : public DepartureHost {
- public:
-  void warn(std::string_view) override {}
-  void refresh() override {}
-  reservation::StayBalances balances() override { return reservation::balancesOf(state); }
-  void scrollChargesToEnd() override {}
-  void beep() override {}
-  void message(std::string_view) override {}
-  bool confirm() override { return true; }
-  bool confirmManagerPassword() override { return true; }
-  void markMissing(std::string_view) override {}
-  void showTab(int) override {}
-  void close() override {}
-  CardState& card() override { return state; }
-  bool askSameBillingClient() override { return true; }
-  bool askEarlyDeparture() override { return false; }
-  void showSupplementsToBill() override {}
-  void enableBilling(bool) override {}
-  void disableInHouseState() override {}
-  bool choosePart(bool previous) override { return previous; }
-  PaymentChoice selectPayment(bool, const Decimal&) override { return {}; }
-  uint32_t chooseStayToBillTo() override { return 0; }
-  reservation::billing::PrintOutcome printInvoice(const reservation::billing::InvoiceSheet&,
-                                                  const reservation::billing::InvoiceForm&) override {
-    return reservation::billing::PrintOutcome::Printed;
-  }
-  CardState state{};
-};
+using QuietCard = bench::QuietCard<>;
 
 platform::tables::FileRegistryOptions options(const fs::path& dir) {
   platform::tables::FileRegistryOptions o;

@@ -226,7 +226,8 @@ InvoiceDraft draftInvoice(data::Tables& t, const DraftRequest& rq) {
     if (pre.set(pre.KeyRESA))
       while (pre.next() && pre.rec.NUM_RESA == stay.NUM_RESA) charges.push_back(pre.rec);
     for (const auto& c : charges) {
-      if (!takesLine(rq.kind, c.EXTRA)) continue;
+      // A copy on a room change's follow-up (PRE:IGNORE = 1) was invoiced with the first part.
+      if (!takesLine(rq.kind, c.EXTRA) || c.IGNORE == 1) continue;
       const data::ArticlesRecord* a = article(c.CODE_ARTICLE);
       if (!a) continue;  // left out, as an article no longer sold
       const data::ArticlesRecord art = *a;

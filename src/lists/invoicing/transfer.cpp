@@ -38,7 +38,7 @@ bool hasExtras(data::Tables& t, uint32_t resa) {
   pre.rec.NUM_RESA = resa;
   if (!pre.set(pre.KeyRESA)) return false;
   while (pre.next() && pre.rec.NUM_RESA == resa)
-    if (pre.rec.EXTRA == 1) return true;
+    if (pre.rec.EXTRA == 1 && pre.rec.IGNORE != 1) return true;
   return false;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/core/errors.h"
 #include "platform/ini/ini_file.h"
 #include "platform/tables/transaction.h"
+#include "reservation/pricing/charge_line.h"
 
 namespace reservation::billing {
 namespace {
@@ -189,7 +190,7 @@ std::vector<ChargeLine> chargeLinesOf(Tables& t, InvoicePart part) {
   if (!pre.set(pre.KeyRESA)) return lines;
   while (pre.next() && pre.rec.NUM_RESA == resa) {
     const auto& r = pre.rec;
-    if (!inPart(r.EXTRA != 0, part)) continue;
+    if (!inPart(r.EXTRA != 0, part) || isCopiedLine(r)) continue;  // copies: billed with a first part
     ChargeLine l;
     l.article = r.CODE_ARTICLE;
     l.package = r.CODE_FORFAIT.str();

@@ -1,6 +1,7 @@
 #include "reservation/card/stay_totals.h"
 
 #include "data/tables.h"
+#include "reservation/pricing/charge_line.h"
 
 namespace reservation {
 
@@ -16,6 +17,7 @@ void addToPart(uint8_t extra, const platform::core::Decimal& amount, Field& base
 }  // namespace
 
 void ChargeTotals::add(const data::PrestationsRecord& line) {
+  if (isCopiedLine(line)) return;  // billed with the first part of a room change
   const platform::core::Decimal amount = line.MONTANT_ARTICLE;
   due += amount;
   addToPart(line.EXTRA, amount, dueBase, dueExtra);

@@ -14,7 +14,8 @@
 //   SOLDE, SOLDE_BASE,            due less received, in all, for the base part, for the extras
 //   SOLDE_EXTRA
 //
-// A line or payment whose extras flag is neither 0 nor 1 counts in the total only. Each list
+// A line or payment whose extras flag is neither 0 nor 1 counts in the total only. A copied line
+// (PRE:IGNORE = 1, billed with the first part of a room change) is shown and counts nowhere. Each list
 // adds its rows as it refills and stores its totals at the end, so that a refill that fails
 // half-way leaves the card's totals as they were.
 

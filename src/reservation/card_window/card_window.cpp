@@ -36,6 +36,8 @@
 #include "reservation/group/group.h"
 #include "reservation/group_window/group_windows.h"
 #include "reservation/pricing/charges.h"
+#include "reservation/room_change/room_change.h"
+#include "reservation/room_change_window/room_change_window.h"
 
 namespace reservation::card_window {
 
@@ -489,7 +491,7 @@ WindowDesc cardWindow() {
   return d;
 }
 
-class Card : public hotel::Procedure, public DepartureHost {
+class Card : public hotel::Procedure, public room_change::RoomChangeHost {
  public:
   Card(hotel::Context& c, data::Tables& t, data::TableManagers* managers, CardRules rules)
       : Procedure(c, "FICHE_RESA", cardWindow()),
@@ -601,8 +603,14 @@ class Card : public hotel::Procedure, public DepartureHost {
     return card_window::selectPayment(ctx, extras, preset);
   }
   uint32_t chooseStayToBillTo() override { return chooseStay(); }
+  // ---- RoomChangeHost
+  uint32_t chooseRoom(platform::core::DayNumber first, platform::core::DayNumber departure) override {
+    return room_change::chooseRoom(ctx, first, departure);
+  }
+  uint32_t choosePartner(uint32_t own) override { return room_change::choosePartner(ctx, own); }
   uint32_t chooseStay() {
     if (!ctx.defined("SELECTION_RESA")) return 0;
+    g.GLOBAL_RESA_PERMUTATION = t_.RESA.rec.NUM_RESA;  // the card's own stay is not offered
     g.GLOBAL_RESA_CHOISIE = 0;
     ctx.call("SELECTION_RESA");
     return g.GLOBAL_RESA_CHOISIE;
@@ -674,11 +682,20 @@ class Card : public hotel::Procedure, public DepartureHost {
         dialogs::CALENDAR(ctx, res.DATE_DEBUT);
         display(c::kDateDebut);
         return consumed(rules::arrivalAccepted(t_, *this));
-      case c::kDateFin: return consumed(rules::departureAccepted(t_, *this));
+      case c::kDateFin:
+        if (room_change::departureBeforeTodayRefused(t_, *this)) {
+          display();
+          return Level::Stop;
+        }
+        return consumed(rules::departureAccepted(t_, *this));
       case c::kDepartureCalendar:
         pullFields();
         dialogs::CALENDAR(ctx, res.DATE_FIN);
         display(c::kDateFin);
+        if (room_change::departureBeforeTodayRefused(t_, *this)) {
+          display();
+          return Level::Stop;
+        }
         return consumed(rules::departureAccepted(t_, *this));
       case c::kAdultes:
         if (rules::adultsAccepted(t_, *this)) {
@@ -783,6 +800,9 @@ class Card : public hotel::Procedure, public DepartureHost {
         forcedRefresh();
         break;
       case c::kArrival: return arrive();
+      case c::kTransfer: changeRoom(); break;
+      case c::kSwap: swapRooms(); break;
+      case c::kModify: unlockForModify(); break;
       case c::kPrincipal: backToPrincipal(); break;
       default: break;
     }
@@ -1030,6 +1050,45 @@ class Card : public hotel::Procedure, public DepartureHost {
     return Level::Continue;
   }
 
+  // "Transfert": the stay in its new room, or its follow-up in house in the new room while the
+  // first part waits, billed, for its payments and its print on its own card.
+  void changeRoom() {
+    pullFields();
+    const room_change::RoomChangeEnd end = room_change::TRANSFERT_EN_COURS_SEJOUR(t_, *this);
+    if (end == room_change::RoomChangeEnd::InPlace || end == room_change::RoomChangeEnd::Split) {
+      window().caption = rules::cardTitle(t_, rules::TitleRoom::Number);
+      applyControls(rules::ControlPass::AfterStep);
+      at(c::kRooming).disabled = true;
+      at(c::kArrival).disabled = true;
+      roomShown_ = t_.RESA.rec.NUM_CHAMBRE;
+    }
+    forcedRefresh();
+  }
+  // "Permuter": the card shows the partner, now in the card's former room.
+  void swapRooms() {
+    pullFields();
+    if (room_change::PERMUTER(t_, *this) != room_change::SwapEnd::Swapped) return;
+    window().caption = rules::cardTitle(t_, rules::TitleRoom::Number);
+    applyControls(rules::ControlPass::AfterStep);
+    roomShown_ = t_.RESA.rec.NUM_CHAMBRE;
+    rules::loadClients(t_, state_);
+    forcedRefresh();
+    beep();
+    message(room_change::kSwapDone);
+  }
+  // "Modifier": the persons and the departure editable, in yellow.
+  void unlockForModify() {
+    pullFields();
+    if (!room_change::modifyAllowed(t_, *this)) return;
+    for (int n : {c::kAdultes, c::kEnfants, c::kDateFin}) {
+      at(n).readOnly = false;
+      at(n).disabled = false;
+      at(n).background = 0x00FFFF;
+    }
+    at(c::kDepartureCalendar).disabled = false;
+    ++window().revision;
+  }
+
   // After a departure or a bill-to: the controls of the stay's new state, the lists and totals.
   void billed(DepartureEnd end) {
     if (end == DepartureEnd::ChangedElsewhere) return shownAsStored();
@@ -1128,7 +1187,7 @@ class Card : public hotel::Procedure, public DepartureHost {
   }
   void openTables() {
     // The settings and the establishment are read when they can be; a missing file is no fault.
-    quiet_.open(nullptr, {&t_.HOTEL, &t_.MAGASIN});
+    quiet_.open(nullptr, {&t_.HOTEL, &t_.HOTEL2, &t_.MAGASIN});
     // So are the tables of the billing: the payment modes, the VAT rates, the article groups,
     // the copies of the lines a print sets aside and the print lines of the invoice.
     quiet_.open(nullptr, {&t_.MODEREGL, &t_.TVA, &t_.GRARTICLE, &t_.LG_GRART, &t_.COPY_PRE, &t_.IMP_FAC});

@@ -20,6 +20,10 @@ using Amount = platform::tables::DecimalField<5, 2>;
 // RES:ETAT 3 billed, 4 cancelled: the charges are no longer edited.
 bool closed(const data::ResaRecord& res) { return res.ETAT >= 3; }
 
+// The selected line cannot be changed: the stay is billed, or the line is the copy of a line
+// billed with the first part of a room change (history, counted nowhere).
+bool locked(Tables& t) { return closed(t.RESA.rec) || isCopiedLine(t.PRESTATIONS.rec); }
+
 bool handEntered(const data::PrestationsRecord& pre) {
   return platform::core::trim(pre.TYPE_PRESTA.view()).empty();
 }
@@ -61,7 +65,7 @@ Decimal chargesTotal(Tables& t, uint32_t resa) {
 }
 
 EditEnd modifierTarif(Tables& t, ChargeEditingHost& host) {
-  if (closed(t.RESA.rec)) {
+  if (locked(t)) {
     host.beep();
     return EditEnd::Refused;
   }
@@ -124,7 +128,7 @@ EditEnd ajouterArticle(Tables& t, ChargeEditingHost& host) {
 
 EditEnd supprimerArticle(Tables& t, ChargeEditingHost& host) {
   const auto& pre = t.PRESTATIONS.rec;
-  if (closed(t.RESA.rec) || !handEntered(pre)) {
+  if (locked(t) || !handEntered(pre)) {
     host.beep();
     return EditEnd::Refused;
   }
@@ -141,7 +145,7 @@ EditEnd supprimerArticle(Tables& t, ChargeEditingHost& host) {
 }
 
 EditEnd modifierDate(Tables& t, ChargeEditingHost& host) {
-  if (closed(t.RESA.rec)) {
+  if (locked(t)) {
     host.beep();
     return EditEnd::Refused;
   }
@@ -153,7 +157,7 @@ EditEnd modifierDate(Tables& t, ChargeEditingHost& host) {
 
 EditEnd multiplierQuantite(Tables& t, ChargeEditingHost& host) {
   auto& pre = t.PRESTATIONS.rec;
-  if (closed(t.RESA.rec) || !handEntered(pre)) {
+  if (locked(t) || !handEntered(pre)) {
     host.beep();
     return EditEnd::Refused;
   }
@@ -172,7 +176,7 @@ EditEnd multiplierQuantite(Tables& t, ChargeEditingHost& host) {
 EditEnd facturerUnArticle(Tables& t, ChargeEditingHost& host) {
   const auto& res = t.RESA.rec;
   auto& pre = t.PRESTATIONS.rec;
-  if (closed(res)) {
+  if (locked(t)) {
     host.beep();
     return EditEnd::Refused;
   }

@@ -16,6 +16,11 @@ namespace reservation {
 // is kept by the regeneration and by the deletion of the lines shown before arrival.
 bool isGeneratedLine(const data::PrestationsRecord& pre);
 
+// PRE:IGNORE = 1: the copy, on the follow-up stay of a room change, of a line already billed with
+// the first part. It is shown with the stay's lines and never counted again: not in the totals,
+// the VAT, the print lines, the repricing, the tax and adjustment lines, nor the invoices.
+inline bool isCopiedLine(const data::PrestationsRecord& pre) { return pre.IGNORE == 1; }
+
 // A line of the room rent, told by its type (room nights, package, composition, children): an
 // article added by hand is no room line, even when it is the room type's own article.
 bool isRoomLine(const data::PrestationsRecord& pre);

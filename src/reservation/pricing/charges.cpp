@@ -237,11 +237,16 @@ void walk(Table& table, int key, Same same, Each each) {
   while (next(table) && same()) each();
 }
 
+// The stay's own lines: the copies of lines already billed (a room change's first part) are
+// neither repriced, adjusted nor deleted.
 void walkCharges(Tables& t, auto each) {
   uint32_t resa = t.RESA.rec.NUM_RESA;
   t.PRESTATIONS.rec.NUM_RESA = resa;
   walk(
-      t.PRESTATIONS, t.PRESTATIONS.KeyRESA, [&] { return t.PRESTATIONS.rec.NUM_RESA == resa; }, each);
+      t.PRESTATIONS, t.PRESTATIONS.KeyRESA, [&] { return t.PRESTATIONS.rec.NUM_RESA == resa; },
+      [&] {
+        if (!isCopiedLine(t.PRESTATIONS.rec)) each();
+      });
 }
 
 void walkRooming2(Tables& t, auto each) {
@@ -459,7 +464,8 @@ void generateLines(Tables& t, PricingHost& host, When when) {
       });
 }
 
-bool isGenerated(const data::PrestationsRecord& pre) { return isGeneratedLine(pre); }
+// A copy of a line billed with the first part of a room change is history, never regenerated.
+bool isGenerated(const data::PrestationsRecord& pre) { return isGeneratedLine(pre) && !isCopiedLine(pre); }
 
 // Whether the reservation has one of the generated lines.
 bool hasGeneratedLine(Tables& t, uint32_t resa) {

@@ -4,16 +4,18 @@
 
 namespace reservation::stay_chooser {
 
-bool offered(const data::ResaRecord& r) { return r.NUM_RESA_PRINCIPALE == 0 && r.ETAT == 2; }
+bool offered(const data::ResaRecord& r, uint32_t excluded) {
+  return r.NUM_RESA_PRINCIPALE == 0 && r.ETAT == 2 && (excluded == 0 || r.NUM_RESA != excluded);
+}
 
-std::vector<OfferedStay> offeredStays(data::Tables& t) {
+std::vector<OfferedStay> offeredStays(data::Tables& t, uint32_t excluded) {
   std::vector<OfferedStay> rows;
   auto& resa = t.RESA2;
   const auto kept = resa.saveState();
   if (resa.setStart(resa.KeyDERNIER_NUM))
     while (resa.next()) {
       const auto& r = resa.rec;
-      if (!offered(r)) continue;
+      if (!offered(r, excluded)) continue;
       OfferedStay s;
       s.position = resa.position();
       s.number = r.NUM_RESA;

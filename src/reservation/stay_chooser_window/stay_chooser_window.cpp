@@ -38,10 +38,10 @@ WindowDesc chooserWindow() {
 // The offered stays as the list's rows: each read into RESA's buffer, whole, by its position.
 class OfferedRows : public RowSource {
  public:
-  explicit OfferedRows(data::Tables& t) : t_(t) {}
+  OfferedRows(data::Tables& t, uint32_t excluded) : t_(t), excluded_(excluded) {}
 
   bool first(int) override {
-    rows_ = offeredStays(t_);
+    rows_ = offeredStays(t_, excluded_);
     next_ = 0;
     return true;
   }
@@ -62,6 +62,7 @@ class OfferedRows : public RowSource {
 
  private:
   data::Tables& t_;
+  uint32_t excluded_;
   std::vector<OfferedStay> rows_;
   size_t next_ = 0;
   long long position_ = 0;
@@ -97,11 +98,12 @@ class OfferedList : public BrowseList {
 
 class SelectionResa : public hotel::Procedure {
  public:
-  SelectionResa(hotel::Context& c, data::Tables& t, data::TableManagers* managers)
-      : Procedure(c, "SELECTION_RESA", chooserWindow()),
+  SelectionResa(hotel::Context& c, data::Tables& t, data::TableManagers* managers, const char* name,
+                uint32_t excluded)
+      : Procedure(c, name, chooserWindow()),
         t_(t),
         managers_(managers),
-        rows_(t),
+        rows_(t, excluded),
         list_(*this, rows_, t.RESA.rec) {}
 
   Level init() override {
@@ -158,11 +160,17 @@ class SelectionResa : public hotel::Procedure {
 }  // namespace
 
 void SELECTION_RESA(hotel::Context& ctx, data::Tables& t, data::TableManagers* managers) {
-  SelectionResa(ctx, t, managers).run();
+  SelectionResa(ctx, t, managers, "SELECTION_RESA", ctx.g.GLOBAL_RESA_PERMUTATION).run();
+}
+
+void SELECTION_RESA_PERMUTATION(hotel::Context& ctx, data::Tables& t, data::TableManagers* managers) {
+  SelectionResa(ctx, t, managers, "SELECTION_RESA_PERMUTATION", ctx.g.GLOBAL_RESA_PERMUTATION).run();
 }
 
 void defineStayChooser(hotel::Context& ctx, data::Tables& t, data::TableManagers* managers) {
   ctx.define("SELECTION_RESA", [&ctx, &t, managers] { SELECTION_RESA(ctx, t, managers); });
+  ctx.define("SELECTION_RESA_PERMUTATION",
+             [&ctx, &t, managers] { SELECTION_RESA_PERMUTATION(ctx, t, managers); });
 }
 
 }  // namespace reservation::stay_chooser

@@ -165,8 +165,9 @@ void InvoicingHotel::addStay(const Stay& s) {
     p.DATE_TIC = c.ticketDay;
     p.HEURE_TIC = c.ticketTime;
     p.COUVERTS = c.covers;
+    p.IGNORE = c.ignore;
     must(t.PRESTATIONS.add(), "PRESTATIONS");
-    total += dec(c.amount);
+    if (c.ignore != 1) total += dec(c.amount);
   }
   for (const Payment& pay : s.payments) {
     t.PRE_REGL.clearBuffer();
@@ -398,6 +399,7 @@ InvoicingHotel::Books InvoicingHotel::audit() {
       pre.rec.NUM_RESA = stay.NUM_RESA;
       if (pre.set(pre.key("KeyRESA")))
         while (pre.next() && pre.rec.NUM_RESA == stay.NUM_RESA) {
+          if (pre.rec.IGNORE == 1) continue;  // invoiced with a first part
           ++lines;
           total += pre.rec.MONTANT_ARTICLE.value();
         }

@@ -51,6 +51,7 @@ class InvoicingHotel {
     DayNumber ticketDay = 0;
     int32_t ticketTime = 0;
     uint8_t covers = 0;
+    uint8_t ignore = 0;  // PRE:IGNORE: a copy of a line billed with a room change's first part
   };
   struct Payment {
     const char* amount = "0";

@@ -131,6 +131,28 @@ TEST(Transfer, AStayThatCannotBeInvoicedIsLeftWholeAndNamed) {
   EXPECT_EQ(r.failures[2].reason, "Code TVA 2 du forfait « PC » introuvable");
 }
 
+// A room change leaves the first part's lines on the follow-up as copies (PRE:IGNORE = 1): each
+// part is invoiced once, with its own lines alone.
+TEST(Transfer, EachPartOfARoomChangeIsInvoicedOnceWithItsOwnLines) {
+  CaseHotel c;
+  auto& h = c.hotel;
+  h.addStay({.number = 1, .end = kEnd - 3, .charges = {{.article = 101, .qty = 2, .amount = "140"}}});
+  h.addStay({.number = 2,
+             .room = 14,
+             .end = kEnd,
+             .charges = {{.article = 101, .qty = 2, .amount = "140", .ignore = 1},
+                         {.article = 101, .qty = 3, .amount = "210"}}});
+  const auto r = transfer(h, c.list, TransferKind::Individual);
+  EXPECT_EQ(r.transferred, 2);
+  EXPECT_EQ(r.invoices, 2);
+  std::vector<std::string> heads;
+  for (const std::string& line : h.invoices())
+    if (line.rfind("FAC ", 0) == 0) heads.push_back(line.substr(0, line.find(" ht ")));
+  EXPECT_EQ(heads, (std::vector<std::string>{"FAC 1 FAH26-12 cli 500 MARTIN 2026-06-11 ttc 140.00000000",
+                                             "FAC 2 FAH26-13 cli 500 MARTIN 2026-06-14 ttc 210.00000000"}));
+  EXPECT_TRUE(h.audit().faults.empty());
+}
+
 // Another station handed a stay over between the run's walk and that stay's turn: it is read
 // again inside its frame and passed over.
 TEST(Transfer, AStayTransferredMeanwhileIsPassedOver) {

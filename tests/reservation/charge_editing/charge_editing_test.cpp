@@ -289,6 +289,24 @@ TEST_F(ChargeEditing, ABilledStaysLinesAreNotEditedNorGivenAway) {
   EXPECT_EQ(lines(), (std::vector<Line>{{"", 901, 1, "32.00"}}));
 }
 
+// A copy of a line billed with the first part of a room change (PRE:IGNORE = 1) is history on
+// the follow-up stay: no line button changes it or gives it away.
+TEST_F(ChargeEditing, ACopyOfALineBilledEarlierIsLeftAlone) {
+  chargeLine(901, 2, "32.00");
+  t.PRESTATIONS2.rec.IGNORE = 1;
+  ASSERT_TRUE(t.PRESTATIONS2.put());
+  chargeLine(902, 1, "5.00");  // a line of the stay itself, so that the card counts one
+  select(901);
+  host.tariff = dec("1");
+  host.other = 7;
+  EXPECT_EQ(modifierTarif(t, host), EditEnd::Refused);
+  EXPECT_EQ(multiplierQuantite(t, host), EditEnd::Refused);
+  EXPECT_EQ(supprimerArticle(t, host), EditEnd::Refused);
+  EXPECT_EQ(facturerUnArticle(t, host), EditEnd::Refused);
+  EXPECT_EQ(host.beeps, 4);
+  EXPECT_EQ(lines(), (std::vector<Line>{{"", 901, 2, "32.00"}, {"", 902, 1, "5.00"}}));
+}
+
 TEST(ChildrenBands, TheChildrenAreSharedIntoTheBands) {
   data::ResaRecord res{};
   applyChildren(res, {1, 0, 2});

@@ -1,5 +1,6 @@
 // Repricing in place of a stay's generated lines after the stay changed.
 
+#include <algorithm>
 #include <functional>
 #include <tuple>
 
@@ -275,14 +276,13 @@ void checkFieldsSetAgain(StayFixture& f, Card which) {
   f.rooming({.room = 14, .type = "SGL"});
   f.chargeLine(101, 3, "1.00", "F", "DP");
   f.chargeLine(102, 3, "1.00", "N", "", 14);
-  // Lines made on another day, by another client, with a stale label and flag.
+  // Lines made on another day, by another client, with a stale label.
   auto& p = t.PRESTATIONS2;
   p.rec.NUM_RESA = 1;
   ASSERT_TRUE(p.set(p.KeyRESA));
   while (p.next() && p.rec.NUM_RESA == 1u) {
     p.rec.DATE = day(2026, 6, 12);
     p.rec.NUM_CLI = 77;
-    p.rec.IGNORE = 1;
     p.rec.DESI_ARTICLE = "ANCIEN";
     ASSERT_TRUE(p.put());
   }
@@ -293,7 +293,6 @@ void checkFieldsSetAgain(StayFixture& f, Card which) {
   const bool desk = which == Card::Reservation;
   EXPECT_EQ(r[0].DATE, desk ? kArrival : day(2026, 6, 13));
   EXPECT_EQ(r[0].NUM_CLI, 500u);
-  EXPECT_EQ(r[0].IGNORE, desk ? 0 : 1);
   EXPECT_EQ(r[0].DESI_ARTICLE.str(), "DEMI-PENSION");
   EXPECT_EQ(r[0].MONTANT_ARTICLE.value(), dec("270"));
   EXPECT_EQ(r[1].DATE, desk ? kArrival : day(2026, 6, 12));
@@ -306,6 +305,40 @@ TEST_F(StayFixture, RepricingSetsTheLinesFieldsAgain) { checkFieldsSetAgain(*thi
 
 TEST_F(StayFixture, CounterSaleRepricingDatesPackageLinesToday) {
   checkFieldsSetAgain(*this, Card::CounterSale);
+}
+
+// The copies a room change leaves on its follow-up (PRE:IGNORE = 1) were billed with the first
+// part: the repricing, the departure's tax line, the season adjustment and the regeneration
+// leave them as they are, and the card's totals do not count them.
+TEST_F(StayFixture, CopiesOfLinesBilledEarlierAreNeverCountedNorTouched) {
+  hotel();
+  stay(day(2026, 7, 10), 3, 2);  // in the tax season
+  resa().CODE_FORFAIT = "DP";
+  storeResa();
+  packageLine("DP", 101, {"0", "90"});
+  chargeLine(101, 2, "180.00", "F", "DP");  // two nights of the first part
+  chargeLine(301, 4, "6.00");               // its tax line
+  chargeLine(801, 1, "-5.00");              // its adjustment
+  auto& p = t.PRESTATIONS2;
+  p.rec.NUM_RESA = 1;
+  ASSERT_TRUE(p.set(p.KeyRESA));
+  while (p.next() && p.rec.NUM_RESA == 1u) {
+    p.rec.IGNORE = 1;
+    ASSERT_TRUE(p.put());
+  }
+  const std::vector<Line> copies = lines();
+  setToday(day(2026, 7, 12));
+  RECALCUL_FORFAIT(t, card);
+  AJUSTE_CHANGEMENT_SAISON(t, card);
+  reservation::TAXE_SEJOUR_DEPART(t);
+  EXPECT_EQ(lines().size(), copies.size() + 1);  // the tax line of this stay alone is added
+  REGENERE_PRESTATIONS_SEJOUR(t, card);
+  auto kept = lines();
+  for (const Line& copy : copies) EXPECT_NE(std::find(kept.begin(), kept.end(), copy), kept.end()) << copy;
+  int copied = 0;
+  for (const auto& r : records()) copied += r.IGNORE == 1;
+  EXPECT_EQ(copied, 3);
+  EXPECT_EQ(card.balances().due, total() - dec("181.00"));
 }
 
 // After the in-house generation and after every repricing, the package lines and the

@@ -99,12 +99,13 @@ TEST_F(StayFixture, RegenerationKeepsTheLinesThatAreNotGenerated) {
   EXPECT_EQ(r[2].HEURE_TIC, platform::core::timeValue(21, 15));
   EXPECT_EQ(r[2].DESI_ARTICLE.str(), "A LA MAIN");
   EXPECT_EQ(r[2].COUVERTS, 0);  // the covers are not kept
-  // Totals of every line: 222 + 48 + 7 + 1.20 + 4 = 282.20.
+  // Totals of every line but the copy billed earlier (PRE:IGNORE = 1, 7.00):
+  // 222 + 48 + 1.20 + 4 = 275.20.
   t.RESA2.rec.NUM_RESA = 1;
   ASSERT_TRUE(t.RESA2.get(t.RESA2.KeyNUM_RESA));
-  EXPECT_EQ(t.RESA2.rec.MT_DU.value(), dec("282.20"));
+  EXPECT_EQ(t.RESA2.rec.MT_DU.value(), dec("275.20"));
   EXPECT_EQ(t.RESA2.rec.MT_RECU.value(), dec("0"));
-  EXPECT_EQ(t.RESA2.rec.MT_SOLDE.value(), dec("282.20"));
+  EXPECT_EQ(t.RESA2.rec.MT_SOLDE.value(), dec("275.20"));
   EXPECT_EQ(t.RESA2.rec.CODE_FORFAIT.str(), "DP");
   EXPECT_GE(card.refreshes, 1);
 }

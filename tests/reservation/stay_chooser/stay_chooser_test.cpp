@@ -59,6 +59,8 @@ TEST_F(StayChooser, OnlyThePrincipalStaysInHouseTheNewestFirst) {
     ASSERT_TRUE(t.RESA3.getPosition(r.position));
     EXPECT_EQ(t.RESA3.rec.NUM_RESA, r.number);
   }
+  // The card's own stay is left out.
+  EXPECT_EQ(numbers(offeredStays(t, 7)), (std::vector<uint32_t>{9, 3}));
 }
 
 // The rule walks the alias and puts it back; the caller's reservation in RESA is not touched.

@@ -89,7 +89,7 @@ TEST_F(ChooserRoad, ALineGivenThenTheWholeStayBilledToAStayChosenInTheList) {
       "press \"Facturer 1\"\n"
       "window SELECTION_RESA\n");
   ui.then([&](Window& w) {
-    EXPECT_EQ(numbers(w), (std::vector<std::string>{"2", "1"}));
+    EXPECT_EQ(numbers(w), (std::vector<std::string>{"2"}));  // not the card's own stay
     EXPECT_EQ(t.RESA.rec.NUM_RESA, 2u);  // the list reads through RESA's buffer
   });
   ui.script(
