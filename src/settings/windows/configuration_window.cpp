@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "data/hotel_ini.h"
+#include "data/opened_tables.h"
 #include "dialogs/dialogs.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -243,6 +244,17 @@ class Configuration : public SettingsProcedure {
   tables::StringField<20> LOCAL_PASSE_GENERAL{};
   tables::StringField<10> LOCAL_PASSE_MANAGER{};
 
+  Level init() override {
+    // The aliases and the invoice file the saves and the tools use, through their file managers
+    // (each one that cannot be opened is told).
+    openTables(aliases_, &sc_.managers, {&t_.HOTEL2, &t_.RESA2, &t_.FACTURES});
+    return SettingsProcedure::init();
+  }
+  void kill() override {
+    SettingsProcedure::kill();
+    aliases_.close();
+  }
+
   Level onWindowEvent(const Event& e) override {
     const Level l = SettingsProcedure::onWindowEvent(e);
     if (e.kind == EventKind::OpenWindow) opening();
@@ -331,9 +343,8 @@ class Configuration : public SettingsProcedure {
  private:
   static std::vector<tables::Table*> tablesUsed(data::Tables& t) {
     return {&t.ARTCOMP,   &t.ARTICLES, &t.CLIENTS,     &t.FERIE,  &t.FERME,    &t.GRARTICLE, &t.LG_GRART,
-            &t.HOTEL,     &t.HOTEL2,   &t.TYPE_CLIENT, &t.LG_TYPE_CLIENT,      &t.FORFAIT,   &t.LG_FORFAIT,
-            &t.PAYS,      &t.PERIODE,  &t.PRESTATIONS, &t.STANDARD, &t.TYPE_CHAMBRE, &t.RESA, &t.RESA2,
-            &t.PRE_REGL,  &t.FACTURES};
+            &t.HOTEL,     &t.TYPE_CLIENT, &t.LG_TYPE_CLIENT,      &t.FORFAIT,   &t.LG_FORFAIT,
+            &t.PAYS,      &t.PERIODE,  &t.PRESTATIONS, &t.STANDARD, &t.TYPE_CHAMBRE, &t.RESA, &t.PRE_REGL};
   }
 
   // ---------------------------------------------------------------------------- The lists
@@ -1078,6 +1089,7 @@ class Configuration : public SettingsProcedure {
   }
 
   data::Tables& t_;
+  data::OpenedTables aliases_;
   TableRows typeSource_, typeArticleSource_, packageSource_, lineSource_, complementSource_, holidaySource_,
       closedSource_, countrySource_, periodSource_, groupSource_, groupArticleSource_, callSource_, clientSource_;
   ParentRows types_, typeArticles_, packages_, lines_, complement_, holidays_, closed_, countries_;
