@@ -925,14 +925,15 @@ class Configuration : public SettingsProcedure {
 
     // 3. Saison
     T = kTabSeason;
-    c.push_back(option(next, {12, 22, 420, 26}, "Saison", "HOT:HAUTE_BASSE_SAISON")
+    prompt(T, {12, 30, 40, 10}, "Saison :");
+    c.push_back(option(next, {54, 26, 420, 16}, "", "HOT:HAUTE_BASSE_SAISON")
                     .withName("HOT:HAUTE_BASSE_SAISON")
                     .withParent(T));
     {
       const int opt = next++;
       const char* names[] = {"HORS SAISON", "SAISON 1", "SAISON 2", "SAISON 3", "SAISON 4"};
       for (int i = 0; i < 5; ++i)
-        c.push_back(radio(next++, opt, {20 + 80 * i, 32, 76, 12}, names[i], std::to_string(i))
+        c.push_back(radio(next++, opt, {56 + 80 * i, 28, 76, 12}, names[i], std::to_string(i))
                         .withName("?SAISON:" + std::to_string(i)));
     }
     line(T, 12, 56, 150, "CODE ARTICLE  DE MINORATION :", "HOT:CODE_MINOR", "n9", 50);
@@ -993,15 +994,16 @@ class Configuration : public SettingsProcedure {
 
     // 7. Imp.
     T = kTabPrint;
-    c.push_back(option(next, {12, 22, 200, 26}, "Modèle facture", "HOT:IMPRESSION_FACTURE")
+    prompt(T, {12, 32, 60, 10}, "Modèle facture :");
+    c.push_back(option(next, {74, 28, 170, 16}, "", "HOT:IMPRESSION_FACTURE")
                     .withName("HOT:IMPRESSION_FACTURE")
                     .withParent(T));
     {
       const int opt = next++;
-      c.push_back(radio(next++, opt, {20, 32, 80, 12}, "A4 Standard", "0").withName("?FACTURE:0"));
-      c.push_back(radio(next++, opt, {110, 32, 80, 12}, "1/2 A4", "1").withName("?FACTURE:1"));
+      c.push_back(radio(next++, opt, {76, 30, 80, 12}, "A4 Standard", "0").withName("?FACTURE:0"));
+      c.push_back(radio(next++, opt, {160, 30, 80, 12}, "1/2 A4", "1").withName("?FACTURE:1"));
     }
-    checkBox(T, {220, 32, 160, 12}, " Prévisualisation de la facture", "HOT:PREVIEW_FACTURE");
+    checkBox(T, {250, 30, 140, 12}, " Prévisualisation de la facture", "HOT:PREVIEW_FACTURE");
     c.push_back(button(kEditTemplate, {400, 28, 120, 18}, "Editer modèle confirmation")
                     .withName("?EDITER_MODELE")
                     .withIcon("Block.ico")
@@ -1043,7 +1045,7 @@ class Configuration : public SettingsProcedure {
       }
     }
     checkBox(T, {460, 180, 100, 12}, " Modèle simple", "HOT:CONFIRM_SIMPLE");
-    line(T, 460, 198, 70, "Imprime chambre à J+ :", "IMPCH", "n3", 24);
+    line(T, 460, 198, 80, "Imprime chambre à J+ :", "IMPCH", "n3", 24);
 
     // 8. Email
     T = kTabMail;
