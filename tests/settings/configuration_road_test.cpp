@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "application_harness.h"
 #include "data/hotel_ini.h"
 #include "data/settings_record.h"
@@ -115,10 +118,50 @@ TEST(ConfigurationRoad, ANewHotelIsSetUpThroughEveryTabAndReadBack) {
   EXPECT_EQ(h.open(t.GRARTICLE).records(), 1);
   EXPECT_EQ(h.open(t.LG_GRART).records(), 1);  // the article given twice is there once
 
-  // The card's pricing takes the period entered: tariff 2 in May, the package line's price.
-  h.open(t.CLIENTS);
-  h.open(t.RESA).clearBuffer();
+  // The card's pricing takes the period and the package entered: tariff 2 in May, the package's
+  // line for the single room at its season-2 price, per person and night.
+  for (auto* table : std::initializer_list<platform::tables::Table*>{
+           &t.CLIENTS, &t.RESA, &t.PRESTATIONS, &t.TYPE_CHAMBRE, &t.ARTICLES, &t.LG_TYPE_CLIENT, &t.TYPE_CLIENT,
+           &t.CHAMBRES, &t.FERIE, &t.FERME, &t.TVA, &t.ROOMING, &t.PRESTATIONS2, &t.ROOMING2, &t.RESA2})
+    ASSERT_TRUE(table->isOpen() || table->open()) << table->label();
+  auto& tch = t.TYPE_CHAMBRE;
+  tch.clearBuffer();
+  tch.rec.CODE = "SGL";
+  tch.rec.ARTICLE_FACTURATION = 702;
+  ASSERT_TRUE(tch.add());
+  auto& cha = t.CHAMBRES;
+  cha.clearBuffer();
+  cha.rec.NUM_CHAMBRE = 10;
+  cha.rec.TYPE_CHAMBRE = "SGL";
+  ASSERT_TRUE(cha.add());
+  auto& res = t.RESA;
+  res.clearBuffer();
+  res.rec.NUM_RESA = 1;
+  res.rec.NUM_CHAMBRE = 10;
+  res.rec.TYPE_CHAMBRE = "SGL";
+  res.rec.DATE_DEBUT = dayNumber(2026, 5, 4);
+  res.rec.NOMBRE_NUIT = 2;
+  res.rec.DATE_FIN = dayNumber(2026, 5, 6);
+  res.rec.NB_ADULTES = 2;
+  res.rec.CODE_FORFAIT = "DP";
+  ASSERT_TRUE(res.add());
   EXPECT_EQ(reservation::SAISON_TARIF(t, dayNumber(2026, 5, 4)), 2);
+  struct Card : reservation::PricingHost {
+    std::vector<std::string> warnings;
+    void warn(std::string_view text) override { warnings.emplace_back(text); }
+    void refresh() override {}
+    reservation::StayBalances balances() override { return {}; }
+    void scrollChargesToEnd() override {}
+  } card;
+  reservation::GENERE_PRESTATIONS_FORFAIT(t, card);
+  EXPECT_TRUE(card.warnings.empty()) << card.warnings.front();
+  auto& pre = t.PRESTATIONS;
+  pre.setStart(-1);
+  ASSERT_TRUE(pre.next());
+  EXPECT_EQ(pre.rec.CODE_ARTICLE.v, 702u);
+  EXPECT_EQ(pre.rec.CODE_FORFAIT.str(), "DP");
+  EXPECT_EQ(pre.rec.QT_ARTICLE.v, 4u);  // two persons, two nights: the package is per person
+  EXPECT_EQ(pre.rec.MONTANT_ARTICLE.value(), Decimal(380));
   h.closeTables();
 }
 

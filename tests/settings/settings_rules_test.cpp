@@ -286,7 +286,9 @@ TEST(MaintenanceTools, EachToolChangesItsStaysAndPassesOverTheOthersUntouched) {
   ToolsHotel h;
   const ToolPeriod all{h.first, h.first + 400};
 
-  // The dates: untransferred stays only, "T" lines left alone.
+  // The dates: untransferred stays only, "T" lines left alone; the tourist-tax article is the
+  // stored one, not what a window holds unsaved in HOTEL's buffer.
+  h.t.HOTEL.rec.TAXE_SEJOUR = 701;
   {
     Progress p;
     ToolReport r = redateCharges(h.t, p.fn());
