@@ -35,7 +35,11 @@ struct Application::Managers : TableManagers {
 // The password dialogs read the settings record through the alias HOTEL2.
 struct Application::Passwords : hotel::PasswordStore {
   explicit Passwords(data::Tables& t) : tables(t) {}
-  bool open() override { return tables.HOTEL2.open(); }
+  // A window that has HOTEL2 open already (the settings window) keeps it open after the dialog.
+  bool open() override {
+    openedHere = !tables.HOTEL2.isOpen();
+    return !openedHere || tables.HOTEL2.open();
+  }
   void readFirst() override {
     tables.HOTEL2.clearBuffer();
     data::loadSettings(tables.HOTEL2);
@@ -46,8 +50,12 @@ struct Application::Passwords : hotel::PasswordStore {
                                                                    : data::Password::Manager,
                                  typed);
   }
-  void close() override { tables.HOTEL2.close(); }
+  void close() override {
+    if (openedHere) tables.HOTEL2.close();
+    openedHere = false;
+  }
   data::Tables& tables;
+  bool openedHere = false;
 };
 
 Application::Application(StartOptions o) : options_(std::move(o)) {

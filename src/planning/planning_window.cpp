@@ -295,6 +295,7 @@ Level PlanningWindow::onWindowEvent(const Event& e) {
       DATE_FIN = today + 31;
       DECALAGE_CHAMBRES = 0;
       midnight_.reset();
+      rolledFor_ = today;
       DRAG_ON = 0;
       resetBarFilters(g);
       g.GLOBAL_DATE_ARRIVEE = 0;
@@ -345,16 +346,34 @@ void PlanningWindow::tick() {
   at(ctl::HEURE_DU_JOUR).text = clockText(now);
   at(ctl::DATE_DU_JOUR).text = dayText(g.DATE_DU_JOUR);
   ++window_.revision;
-  if (midnight_.tick(g.DATE_DU_JOUR, now)) {
+  if (midnight_.tick(now)) {
     // The last second of the day: the yearly dates rolled with today still the ending day,
-    // and the grid one day on from where it stands.
-    rollDates();
-    display();
-    DATE_DEBUT = DATE_DEBUT + 1;
-    DATE_FIN = DATE_DEBUT + 31;
-    AFFICHE_CHAMBRES();
-    AFFICHE_JOURS();
+    // and the grid one day on from where it stands; the coming day is then rolled for.
+    dayChange(1);
+    rolledFor_ = g.DATE_DU_JOUR + 1;
+    return;
   }
+  dayChangeIfDue();
+}
+
+void PlanningWindow::dayChange(int days) {
+  rollDates();
+  display();
+  DATE_DEBUT = DATE_DEBUT + days;
+  DATE_FIN = DATE_DEBUT + 31;
+  AFFICHE_CHAMBRES();
+  AFFICHE_JOURS();
+}
+
+void PlanningWindow::dayChangeIfDue() {
+  // Today later than the day last rolled for: a midnight whose last second no tick reached (a
+  // late timer, or a window called from the planning left open across it).
+  const DayNumber today = ctx.today();
+  g.DATE_DU_JOUR = today;
+  if (rolledFor_ == 0 || today <= rolledFor_) return;
+  const int days = today - rolledFor_;
+  rolledFor_ = today;
+  dayChange(days);
 }
 
 // ------------------------------------------------------------------------------- The drawing
@@ -442,9 +461,18 @@ void PlanningWindow::stepRooms(long long rooms) {
   AFFICHE_CHAMBRES();
 }
 
+bool PlanningWindow::callProcedure(const char* procedure) {
+  const bool called = ctx.call(procedure);
+  if (!called) ctx.message("Cette fonction n'est pas disponible.", {}, MessageIcon::Information);
+  // A window left open across midnight kept the planning's clock from ticking: the day change
+  // missed meanwhile runs now, before the grid is drawn again.
+  dayChangeIfDue();
+  return called;
+}
+
 void PlanningWindow::callAndRedraw(const char* procedure) {
   takeFields();
-  ctx.call(procedure);
+  callProcedure(procedure);
   display();
   fullRedraw();
 }
@@ -495,25 +523,27 @@ Level PlanningWindow::onAccepted(const Event& e) {
     case ctl::DATEBUTTON:
       takeFields();
       dialogs::CALENDAR(ctx, DATE_DEBUT);
+      dayChangeIfDue();
       display();
       fullRedraw();
       break;
     case ctl::BUTTON20_3:
       takeFields();
-      ctx.call("LISTE_ETAT_CHAMBRE");
+      callProcedure("LISTE_ETAT_CHAMBRE");
       display();
       AFFICHE_CHAMBRES();
       break;
     case ctl::BUTTON20_2:
       takeFields();
-      ctx.call("FILTRE");
+      callProcedure("FILTRE");
       display();
       DECALAGE_CHAMBRES = 0;
       AFFICHE_CHAMBRES();
       break;
     case ctl::BUTTON20_4:
       takeFields();
-      ctx.call("LISTE_DES_DISPO");
+      g.GLOBAL_DATE_PLANNING = 0;  // only a booking made from the search moves the grid
+      callProcedure("LISTE_DES_DISPO");
       display();
       if (g.GLOBAL_DATE_PLANNING != 0) {
         DATE_DEBUT = g.GLOBAL_DATE_PLANNING;
@@ -530,7 +560,12 @@ Level PlanningWindow::onAccepted(const Event& e) {
       break;
     case ctl::BUTTON14:
       if (!generalPassword()) return Level::Stop;
-      callAndRedraw("CONFIGURATION");
+      takeFields();
+      callProcedure("CONFIGURATION");
+      // The settings as saved (or left) by the settings window, before the grid is drawn.
+      loadSettingsRecord();
+      display();
+      fullRedraw();
       break;
     case ctl::BUTTON13: return quit() ? standard : Level::Stop;
     case ctl::BUTTON14_3: return quitToGestion() ? standard : Level::Stop;
@@ -559,7 +594,7 @@ void PlanningWindow::showBox(int n, const Rect& r) {
 
 void PlanningWindow::callCard() {
   takeFields();
-  ctx.call("FICHE_RESA");
+  callProcedure("FICHE_RESA");
 }
 
 void PlanningWindow::resetSelection() {

@@ -156,6 +156,12 @@ class PlanningWindow : public hotel::Procedure {
   void stepDays(int days);
   void stepRooms(long long rooms);
   void callAndRedraw(const char* procedure);
+  // Calls a procedure by name ("Cette fonction n'est pas disponible." when it is not there), then
+  // runs the day change missed while it was open.
+  bool callProcedure(const char* procedure);
+  // The yearly dates rolled and the grid moved `days` on.
+  void dayChange(int days);
+  void dayChangeIfDue();
   bool generalPassword();
   // The exits: false when the confirmation was refused.
   bool quit();
@@ -194,6 +200,7 @@ class PlanningWindow : public hotel::Procedure {
   data::Tables& t_;
   const LayoutConstants& k_;
   MidnightRoll midnight_;
+  DayNumber rolledFor_ = 0;  // the day the dated rows and the grid were last brought to
   bool tablesOpen_ = false;
   uint8_t carry_ = 0;  // 0 not in move mode, 1 nothing carried, 2 a bar carried
 };

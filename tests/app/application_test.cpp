@@ -4,7 +4,10 @@
 
 #include <filesystem>
 
+#include "data/file_names.h"
+#include "data/tables.h"
 #include "platform/ini/ini_file.h"
+#include "platform/tables/file_registry.h"
 #include "platform/ui/headless/headless.h"
 
 namespace fs = std::filesystem;
@@ -138,4 +141,99 @@ TEST(Application, AnEmptiedReservationsFileIsToldAndNeverMadeAgain) {
   EXPECT_EQ(r.start(refused + kQuit), 0);
   EXPECT_TRUE(r.backend.done());
   EXPECT_EQ(fs::file_size(r.dir / "RESA.tps"), 0u);
+}
+
+// Every button of the planning that opens another window reaches it on the application's own
+// procedures (the rooms list and the settings window behind the general password), and comes
+// back to the planning.
+TEST(Application, EveryPlanningButtonReachesItsWindow) {
+  struct Case {
+    const char* button;
+    const char* window;
+    bool password;
+    const char* leave;  // how the window is left
+  };
+  const Case cases[] = {
+      {"BUTTON20:3", "LISTE_ETAT_CHAMBRE", false, "close"}, {"BUTTON20:2", "FILTRE", false, "close"},
+      {"BUTTON20:4", "LISTE_DES_DISPO", false, "press ANNULER"}, {"BUTTON14:4", "LISTE_CLIENTS_STAT", false, "close"},
+      {"BUTTON14:5", "LISTE_DES_ARRHES", false, "press BUTTON4"}, {"BUTTON14:6", "LISTE_DES_RESA", false, "press BUTTON1"},
+      {"BUTTON14:2", "LISTE_CHAMBRE", true, "close"},           {"BUTTON14", "CONFIGURATION", true, "close"},
+  };
+  AppRun r;
+  std::string script;
+  for (const Case& c : cases) {
+    script += std::string("window Planning1280\npress ") + c.button + "\n";
+    if (c.password) script += "window CONFIRMER_PASSE\npress Continuer\n";
+    script += std::string("window ") + c.window + "\n" + c.leave + "\n";
+  }
+  // A general password set in the settings window: a wrong one opens nothing.
+  script +=
+      "window Planning1280\n"
+      "press BUTTON14\n"
+      "window CONFIRMER_PASSE\n"
+      "press Continuer\n"
+      "window CONFIGURATION\n"
+      "set LOCAL_PASSE_GENERAL accueil\n"
+      "press ?CLOSE\n"
+      "window Planning1280\n"
+      "press BUTTON14\n"
+      "window CONFIRMER_PASSE\n"
+      "set LOCAL_PASSE faux\n"
+      "press Continuer\n"
+      "window Planning1280\n"
+      "press BUTTON14:2\n"
+      "window CONFIRMER_PASSE\n"
+      "set LOCAL_PASSE accueil\n"
+      "press Continuer\n"
+      "window LISTE_CHAMBRE\n"
+      "close\n";
+  EXPECT_EQ(r.start(script + kQuit), 0);
+  EXPECT_TRUE(r.backend.done()) << "stopped before line " << r.backend.lineNumber();
+}
+
+// A list left open across midnight: the planning's clock did not tick meanwhile, so the day
+// change (the yearly dates into the new year, the grid one day on) runs when the list returns.
+TEST(Application, AListOpenAcrossMidnightRollsTheDayOnItsReturn) {
+  AppRun r;
+  r.clock.set(dayNumber(2026, 12, 31), timeValue(23, 50));
+  {
+    platform::tables::FileRegistryOptions o;
+    o.baseFolder = r.dir.string();
+    o.kdfCost = 0;
+    platform::tables::FileRegistry files(o);
+    files.loadOwnerPassword();
+    data::Tables t(files);
+    t.setFileNames(data::buildFileNames(data::TableFolders{}, r.dir.string()));
+    ASSERT_TRUE(t.FERIE.open());
+    t.FERIE.clearBuffer();
+    t.FERIE.rec.DATE = dayNumber(2026, 7, 14);
+    ASSERT_TRUE(t.FERIE.add());
+    t.FERIE.close();
+  }
+  const int code = r.start(
+      "window Planning1280\n"
+      "expect DATE_DEBUT 31/12/26\n"
+      "press BUTTON14:6\n"
+      "window LISTE_DES_RESA\n"
+      "clock 01/01/2027 00:10\n"
+      "press BUTTON1\n"
+      "window Planning1280\n"
+      "expect DATE_DEBUT 01/01/27\n"
+      "expect DATE_FIN 01/02/27\n"
+      // The next tick finds the day rolled: nothing moves again.
+      "tick\n"
+      "expect DATE_DEBUT 01/01/27\n" +
+      std::string(kQuit));
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(r.backend.done()) << "stopped before line " << r.backend.lineNumber();
+  platform::tables::FileRegistryOptions o;
+  o.baseFolder = r.dir.string();
+  o.kdfCost = 0;
+  platform::tables::FileRegistry files(o);
+  data::Tables t(files);
+  t.setFileNames(data::buildFileNames(data::TableFolders{}, r.dir.string()));
+  ASSERT_TRUE(t.FERIE.open());
+  t.FERIE.setStart(-1);
+  ASSERT_TRUE(t.FERIE.next());
+  EXPECT_EQ(t.FERIE.rec.DATE, dayNumber(2027, 7, 14));
 }

@@ -439,6 +439,17 @@ TEST(PlanningButtons, OtherWindowsAndThePassword) {
   EXPECT_FALSE(opened);
 }
 
+// A window the running program does not hold says so, and the planning stays as it was.
+TEST(PlanningButtons, AWindowNotThereSaysSo) {
+  PlanningHarness p("absent", kToday, timeValue(10, 0));
+  p.run(
+      "press BUTTON14:6\n"
+      "message OK \"Cette fonction n'est pas disponible.\"\n"
+      "expect DATE_DEBUT 10/03/09\n"
+      "close\n");
+  EXPECT_TRUE(p.backend.done());
+}
+
 TEST(PlanningButtons, AvailabilitySearchAndFilterReturn) {
   PlanningHarness p("dispo", kToday, timeValue(10, 0));
   auto& h = p.hotel;

@@ -12,6 +12,8 @@
 #include <QWidget>
 #include <filesystem>
 #include <iostream>
+#include <tuple>
+#include <vector>
 
 #include "planning/planning_pictures.h"
 #include "platform/ui/qt/qt_backend.h"
@@ -128,6 +130,113 @@ TEST_F(SettingsQt, TheRoomsWindow) {
   ASSERT_FALSE(shot.isNull());
   save(shot, "rooms_window");
   EXPECT_EQ(shot.width(), static_cast<int>(std::lround(470 * 1.5)));
+}
+
+// The settings window, one picture per tab, on a small hotel: a package with its line and
+// complementary article, client types, days, countries, periods, an article group and a call.
+TEST_F(SettingsQt, TheSettingsWindowTabByTab) {
+  using platform::core::Decimal;
+  using platform::core::dayNumber;
+  auto& t = h.t;
+  auto& hot = h.open(t.HOTEL);
+  hot.clearBuffer();
+  hot.rec.NUM_BASE = 128;
+  hot.rec.SERVEUR = "smtp.lac.test";
+  hot.rec.CONFIRM_ETABLISSEMENT = "HOTEL DU LAC";
+  hot.rec.MEMO_RESA = "Madame, Monsieur,|nous confirmons votre réservation du %DATE_DEBUT au %DATE_FIN.";
+  hot.rec.HAUTE_BASSE_SAISON = 1;
+  hot.add();
+  auto& pkg = h.open(t.FORFAIT);
+  for (auto [code, desi, perso] : {std::tuple{"DP", "DEMI PENSION", 1}, std::tuple{"PC", "PENSION COMPLETE", 2}}) {
+    pkg.clearBuffer();
+    pkg.rec.CODE_FORFAIT = code;
+    pkg.rec.DESI_FORFAIT = desi;
+    pkg.rec.FORFAIT_PERSO = static_cast<uint8_t>(perso);
+    pkg.rec.TVA_34_14 = 1;
+    pkg.add();
+  }
+  auto& lg = h.open(t.LG_FORFAIT);
+  lg.clearBuffer();
+  lg.rec.CODE_FORFAIT = "DP";
+  lg.rec.CODE_ART = 701;
+  lg.rec.DESI_ART = "NUITEE DOUBLE";
+  lg.rec.HORS_SAISON = Decimal(80);
+  lg.rec.SAISON1 = Decimal(95);
+  lg.add();
+  auto& acp = h.open(t.ARTCOMP);
+  acp.clearBuffer();
+  acp.rec.CODE_FORFAIT = "DP";
+  acp.rec.CODE_ART = 710;
+  acp.rec.DESIGNATION = "PETIT DEJEUNER";
+  acp.rec.PCENT = Decimal(9);
+  acp.add();
+  auto& tcl = h.open(t.TYPE_CLIENT);
+  for (auto [code, name] : {std::pair{"IND", "Individuel"}, std::pair{"PRO", "Entreprise"}}) {
+    tcl.clearBuffer();
+    tcl.rec.CODE = code;
+    tcl.rec.LIBELLE = name;
+    tcl.add();
+  }
+  h.open(t.FERIE);
+  h.hotel.addHoliday(dayNumber(2025, 7, 14));
+  h.hotel.addHoliday(dayNumber(2025, 8, 15));
+  h.open(t.FERME);
+  h.hotel.addClosedDay(dayNumber(2025, 12, 25));
+  h.open(t.PERIODE);
+  h.hotel.addPeriod(dayNumber(2025, 1, 1), 0);
+  h.hotel.addPeriod(dayNumber(2025, 7, 1), 2);
+  auto& pays = h.open(t.PAYS);
+  for (auto [code, name] : {std::pair{"FR", "FRANCE"}, std::pair{"DE", "ALLEMAGNE"}}) {
+    pays.clearBuffer();
+    pays.rec.CODE = code;
+    pays.rec.LIBELLE = name;
+    pays.rec.CONTINENT = "EUROPE";
+    pays.add();
+  }
+  auto& gra = h.open(t.GRARTICLE);
+  gra.clearBuffer();
+  gra.rec.CODE_GROUPE = "BAR";
+  gra.rec.DESI_GROUPE = "LE BAR";
+  gra.add();
+  auto& lgg = h.open(t.LG_GRART);
+  lgg.clearBuffer();
+  lgg.rec.CODE_GROUPE = "BAR";
+  lgg.rec.CODE_ART = 720;
+  lgg.rec.DESI_ART = "BIERE";
+  lgg.add();
+  auto& sta = h.open(t.STANDARD);
+  sta.clearBuffer();
+  sta.rec.DATE = dayNumber(2025, 3, 9);
+  sta.rec.HEURE = "21:14:05";
+  sta.rec.POSTE = 12;
+  sta.rec.TEMP = "0:03:10";
+  sta.rec.TARIF = Decimal::fromScaled(120, 2);
+  sta.add();
+  h.hotel.closeAll();
+
+  static const char* const kTabs[] = {"general", "suite", "saison", "forfait", "client", "jours",
+                                      "imp",     "email", "pays",   "groupes", "standard", "outils"};
+  std::vector<QImage> shots;
+  int tabShown = 0;
+  qt.setWaitHook([&](Window& w) {
+    if (w.name() != "CONFIGURATION") return;
+    if (tabShown < 12 && w.at(1).value != 2 + tabShown) return;  // the click not yet taken
+    if (tabShown < 12) {
+      shots.push_back(picture(qt, w));
+      ++tabShown;
+    }
+    if (tabShown < 12) w.input().clickControl(2 + tabShown);
+    else w.input().closeBox();
+  });
+  h.ctx.call("CONFIGURATION");
+  ASSERT_EQ(shots.size(), 12u);
+  for (size_t i = 0; i < shots.size(); ++i) {
+    ASSERT_FALSE(shots[i].isNull()) << kTabs[i];
+    save(shots[i], std::string("configuration_") + std::to_string(i + 1) + "_" + kTabs[i]);
+    EXPECT_EQ(shots[i].width(), static_cast<int>(std::lround(600 * 1.5)));
+  }
+  // Each tab shows what the others do not.
+  for (size_t i = 1; i < shots.size(); ++i) EXPECT_NE(shots[i], shots[i - 1]) << kTabs[i];
 }
 
 }  // namespace

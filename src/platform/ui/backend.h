@@ -42,6 +42,11 @@ class Backend {
   virtual void beep(Sound s) = 0;
   // The chosen file, or nullopt when cancelled.
   virtual std::optional<std::string> fileDialog(const FileDialogRequest& request) = 0;
+  // The font dialog, opened on `initial` (its face and size); the chosen face and size, or
+  // nullopt when cancelled. A backend without one answers nullopt.
+  virtual std::optional<Font> fontDialog(const std::string& /*title*/, const Font& /*initial*/) {
+    return std::nullopt;
+  }
   virtual void setClipboard(const std::string& text) = 0;
   virtual std::string clipboard() = 0;
 };

@@ -27,6 +27,9 @@ struct SettingsContext {
 void defineSettingsProcedures(SettingsContext& sc);
 
 // The procedures, each modal.
+// The settings window: the settings record, six values of "HOTEL.ini", the reference lists
+// and the maintenance tools.
+void CONFIGURATION(SettingsContext& sc);
 void LISTE_ARTICLES(SettingsContext& sc);
 void SELECTION_TVA(SettingsContext& sc);
 void LISTE_CHAMBRE(SettingsContext& sc);

@@ -9,6 +9,7 @@ void defineSettingsProcedures(SettingsContext& sc) {
     void (*fn)(SettingsContext&);
   };
   static constexpr Entry kProcedures[] = {
+      {"CONFIGURATION", CONFIGURATION},
       {"LISTE_ARTICLES", LISTE_ARTICLES},
       {"SELECTION_TVA", SELECTION_TVA},
       {"LISTE_CHAMBRE", LISTE_CHAMBRE},

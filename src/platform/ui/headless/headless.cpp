@@ -1,6 +1,7 @@
 #include "platform/ui/headless/headless.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <sstream>
 
@@ -413,7 +414,7 @@ void HeadlessBackend::play(const Line& l, Window& w) {
            &w);
   } else if (verb == "show") {
     note(describe(w));
-  } else if (verb == "message" || verb == "file") {
+  } else if (verb == "message" || verb == "file" || verb == "font") {
     fail(l, "no " + verb + " box is on screen", &w);
   } else {
     fail(l, "unknown action " + quoted(verb), &w);
@@ -473,6 +474,25 @@ std::optional<std::string> HeadlessBackend::fileDialog(const FileDialogRequest& 
   ++next_;
   if (l.words.size() < 2 || l.words[1] == "cancel") return std::nullopt;
   return rest(l.words, 1);
+}
+
+std::optional<Font> HeadlessBackend::fontDialog(const std::string& title, const Font& initial) {
+  note("font dialog " + quoted(title) + " on " + quoted(initial.face) + " " + std::to_string(initial.size));
+  Line end{0, {}, nullptr};
+  if (next_ >= lines_.size()) fail(end, "the script ended while a font dialog is on screen", nullptr);
+  const Line& l = lines_[next_];
+  if (l.code || l.words[0] != "font")
+    fail(l, "a font dialog is on screen; the script says: " + rest(l.words, 0), nullptr);
+  ++next_;
+  if (l.words.size() < 2 || l.words[1] == "cancel") return std::nullopt;
+  if (l.words.size() < 3) fail(l, "font needs a face and a size", nullptr);
+  Font f = initial;
+  const std::string& size = l.words.back();
+  f.size = std::atoi(size.c_str());
+  if (f.size <= 0) fail(l, "font size " + quoted(size) + " is no number", nullptr);
+  f.face.clear();
+  for (size_t i = 1; i + 1 < l.words.size(); ++i) f.face += (i > 1 ? " " : "") + l.words[i];
+  return f;
 }
 
 }  // namespace platform::ui::headless

@@ -86,6 +86,8 @@ class HeadlessBackend : public Backend {
   int message(const Message& m) override;
   void beep(Sound s) override;
   std::optional<std::string> fileDialog(const FileDialogRequest& request) override;
+  // Answered by a script line "font FACE SIZE" or "font cancel".
+  std::optional<Font> fontDialog(const std::string& title, const Font& initial) override;
   void setClipboard(const std::string& text) override { clipboard_ = text; }
   std::string clipboard() override { return clipboard_; }
 

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -139,6 +140,17 @@ std::optional<std::string> QtBackend::fileDialog(const FileDialogRequest& reques
                            : QFileDialog::getOpenFileName(nullptr, title, initial, filter);
   if (f.isEmpty()) return std::nullopt;
   return f.toStdString();
+}
+
+std::optional<Font> QtBackend::fontDialog(const std::string& title, const Font& initial) {
+  bool ok = false;
+  QFont start(QString::fromStdString(initial.face), initial.size > 0 ? initial.size : -1);
+  const QFont f = QFontDialog::getFont(&ok, start, nullptr, QString::fromStdString(title));
+  if (!ok) return std::nullopt;
+  Font chosen = initial;
+  chosen.face = f.family().toStdString();
+  chosen.size = f.pointSize() > 0 ? f.pointSize() : initial.size;
+  return chosen;
 }
 
 void QtBackend::setClipboard(const std::string& text) {

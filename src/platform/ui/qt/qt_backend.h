@@ -37,6 +37,7 @@ class QtBackend : public Backend {
   int message(const Message& m) override;
   void beep(Sound s) override;
   std::optional<std::string> fileDialog(const FileDialogRequest& request) override;
+  std::optional<Font> fontDialog(const std::string& title, const Font& initial) override;
   void setClipboard(const std::string& text) override;
   std::string clipboard() override;
 

@@ -40,6 +40,17 @@ QStyle::StandardPixmap standardFor(const QString& upper, bool& found) {
       {"~OK.ICO", QStyle::SP_DialogOkButton},
       {"~CANCEL.ICO", QStyle::SP_DialogCancelButton},
       {"~SELYES.ICO", QStyle::SP_DialogApplyButton},
+      // The buttons of the reference lists and of the settings window.
+      {"INSERT.ICO", QStyle::SP_FileDialogNewFolder},
+      {"EDIT.ICO", QStyle::SP_FileDialogContentsView},
+      {"DELETE.ICO", QStyle::SP_TrashIcon},
+      {"MOINS.ICO", QStyle::SP_DialogDiscardButton},
+      {"ARTICLES.ICO", QStyle::SP_FileDialogListView},
+      {"DIRPOP.ICO", QStyle::SP_DirOpenIcon},
+      {"TVA.ICO", QStyle::SP_FileDialogDetailedView},
+      {"FONT.ICO", QStyle::SP_FileDialogInfoView},
+      {"BLOCK.ICO", QStyle::SP_FileIcon},
+      {"DEPART.ICO", QStyle::SP_ArrowForward},
   };
   auto it = kStandard.find(upper);
   found = it != kStandard.end();
