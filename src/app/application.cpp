@@ -111,6 +111,10 @@ Application::Application(StartOptions o) : options_(std::move(o)) {
   lists_ = std::make_unique<lists::ListsContext>(lists::ListsContext{*context_, *tables_, managers_.get()});
   lists::defineReservationList(*lists_);
   lists::defineDepositsList(*lists_);
+  ledger_ = std::make_unique<lists::LedgerContext>(lists::LedgerContext{*lists_, {}});
+  lists::defineLedgerProcedures(*ledger_);
+  forecast_ = std::make_unique<lists::ForecastContext>(lists::ForecastContext{*lists_, {}});
+  lists::defineForecastProcedures(*forecast_);
 }
 
 Application::~Application() = default;
