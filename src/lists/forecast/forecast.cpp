@@ -87,7 +87,7 @@ Forecast computeForecast(data::Tables& t, DayNumber today) {
 std::string writeForecast(data::Tables& t, const Forecast& f) {
   const KeptBuffers kept({&t.PREVISION});
   auto& p = t.PREVISION;
-  platform::tables::Transaction tx({&p}, 10);
+  platform::tables::Transaction tx({&p}, 5);
   if (!tx.started())
     return "Les prévisions ne peuvent pas être écrites (un autre poste les écrit) : " + platform::core::errorText();
   auto failed = [&] {

@@ -14,12 +14,16 @@ namespace rp = platform::report;
 
 namespace {
 
-constexpr double kDayW = 16, kMonthW = 13.6, kLineH = 5;
+constexpr double kDayW = 20, kMonthW = 21, kLineH = 4.2;
 
 double monthX(int k) { return kDayW + k * kMonthW; }
 
 rp::ReportLayout forecastLayout() {
   rp::ReportLayout l;
+  l.pageWidth = 297;
+  l.pageHeight = 210;
+  l.left = 10;
+  l.headerTop = 10;
   l.font = Font{"Arial", 8, 0, false, kDefaultColor};
   const Font title{"Arial", 12, 700, false, kDefaultColor};
   const Font bold{"Arial", 8, 700, false, kDefaultColor};
@@ -44,7 +48,7 @@ rp::ReportLayout forecastLayout() {
     const double x = monthX(k);
     const std::string n = std::to_string(k + 1);
     h.push_back(rp::vline(x, 11, 6));
-    h.push_back(rp::value(x + 0.5, 12, kMonthW - 1, "M" + n, "s10").withFont(bold));
+    h.push_back(rp::value(x + 0.5, 12, kMonthW - 1, "TITRE_M" + n, "s10").withFont(bold));
     d.push_back(rp::vline(x, 0, kLineH));
     d.push_back(rp::value(x + 0.5, 0.5, kMonthW - 1.5, "PRV:M" + n, "n3b").right());
     for (int i = 0; i < 4; ++i)
@@ -58,6 +62,7 @@ rp::ReportLayout forecastLayout() {
   l.footer.height = 8;
   l.footer.fields.push_back(rp::pageNumber(width - 30, 0, 30).right());
   l.bodyTop = l.headerTop + l.header.height + 1;
+  l.footerTop = l.pageHeight - 10 - l.footer.height;
   l.bodyHeight = l.footerTop - l.bodyTop;
   return l;
 }
@@ -72,7 +77,7 @@ class ImprimeStatistiquesPrevision : public rp::Report {
     bindLocal("LOCAL_DATE", date_);
     for (size_t k = 0; k < 12; ++k) {
       const std::string n = std::to_string(k + 1);
-      bindLocal("M" + n, titles_[k]);
+      bindLocal("TITRE_M" + n, titles_[k]);
       bindLocal("TOTAL" + n, total_[k]);
       bindLocal("TO" + n, to_[k]);
       bindLocal("TN" + n, tn_[k]);

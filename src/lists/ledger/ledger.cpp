@@ -582,7 +582,7 @@ LedgerResult computeLedger(data::Tables& t, DayNumber periodStart, const Progres
 std::string writeLedger(data::Tables& t, const Ledger& ledger) {
   const KeptBuffers kept({&t.MAINCOUR});
   auto& m = t.MAINCOUR;
-  platform::tables::Transaction tx({&m}, 10);
+  platform::tables::Transaction tx({&m}, 5);
   if (!tx.started())
     return "La main courante ne peut pas être écrite (un autre poste l'écrit) : " + platform::core::errorText();
   auto failed = [&] {

@@ -117,6 +117,7 @@ class VoirMainCourante : public hotel::Procedure {
     if (e.kind == EventKind::OpenWindow) {
       title_ = ledger::ledgerTitle(c_.last.month, c_.last.year != 0 ? c_.last.year
                                                                     : platform::core::civil(ctx.today()).year);
+      display(kTitle);
       reset();
     }
     return l;
