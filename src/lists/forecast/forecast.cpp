@@ -95,9 +95,12 @@ std::string writeForecast(data::Tables& t, const Forecast& f) {
     tx.rollback();
     return "Les prévisions n'ont pas pu être écrites ; les précédentes sont conservées : " + why;
   };
+  // The old rows by number first: a write drops the walk's read-ahead.
+  std::vector<long long> old;
   if (p.setStart(-1))
-    while (p.next())
-      if (!p.remove()) return failed();
+    while (p.next()) old.push_back(p.position());
+  for (long long pos : old)
+    if (!p.getPosition(pos) || !p.remove()) return failed();
   for (int j = 1; j <= 31; ++j) {
     p.clearBuffer();
     p.rec.JOUR = std::to_string(j);

@@ -88,7 +88,7 @@ class ImprimeStatistiquesPrevision : public rp::Report {
   Level init() override {
     const auto& f = c_.last;
     const auto titles = forecast::monthTitles(f);
-    date_ = ctx().today();
+    date_ = f.today;  // the day the forecast was built from
     for (size_t k = 0; k < 12; ++k) {
       titles_[k] = titles[k];
       total_[k] = f.total[k];
@@ -101,7 +101,6 @@ class ImprimeStatistiquesPrevision : public rp::Report {
   }
 
  private:
-  hotel::Context& ctx() { return c_.lists.app; }
   std::vector<data::PrevisionRecord> rows() const {
     std::vector<data::PrevisionRecord> r(31);
     for (size_t j = 0; j < 31; ++j) {

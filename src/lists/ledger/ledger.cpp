@@ -4,7 +4,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 
 #include "lists/ledger/kept_buffers.h"
 #include "platform/core/errors.h"
@@ -318,7 +317,50 @@ class Builder {
     std::stable_sort(stays_.begin(), stays_.end(), [](const Stay& a, const Stay& b) {
       return a.first != b.first ? a.first < b.first : a.position < b.position;
     });
+    readLinesAndPayments();
     for (Stay& s : stays_) readStay(s);
+  }
+
+  // Every charge line (not ignored) and payment (not a deposit, of modes 1 to 5) of the stays
+  // and of their groups' heads, in one walk of each file.
+  void readLinesAndPayments() {
+    std::vector<long long> numbers;
+    for (const Stay& s : stays_) {
+      numbers.push_back(s.number);
+      if (s.principal != 0) numbers.push_back(s.principal);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    if (numbers.empty()) return;
+    using C = Table::WalkCondition;
+    const uint32_t low = static_cast<uint32_t>(numbers.front()), high = static_cast<uint32_t>(numbers.back());
+    {
+      static const int num = data::PrestationsRecord::layout().fieldIndex("NUM_RESA");
+      static const int ignore = data::PrestationsRecord::layout().fieldIndex("IGNORE");
+      auto& p = t_.PRESTATIONS2;
+      const platform::tables::ScopedWalkConditions walk(p, {C::in(num, numbers), {ignore, C::Op::Eq, 0}});
+      p.clearBuffer();
+      p.rec.NUM_RESA = low;
+      if (p.set(p.KeyRESA))
+        while (p.next() && p.rec.NUM_RESA <= high) {
+          const auto& l = p.rec;
+          const std::string type = trimmed(l.TYPE_PRESTA.view());
+          const bool ticket = (type == "0" || type == "1") && l.CODE_FORFAIT.empty();
+          lines_[l.NUM_RESA].push_back({l.DATE, l.CODE_ARTICLE, l.MONTANT_ARTICLE, l.EXTRA == 1, ticket, type});
+        }
+    }
+    static const int num = data::PreReglRecord::layout().fieldIndex("NUM_RESA");
+    static const int deposit = data::PreReglRecord::layout().fieldIndex("ARRHES");
+    static const int mode = data::PreReglRecord::layout().fieldIndex("MODE_REG");
+    auto& g = t_.PRE_REGL2;
+    // Deposit rows count through RES:MONTANT_ARRHES; modes other than 1..5 have no column.
+    const platform::tables::ScopedWalkConditions walk(
+        g, {C::in(num, numbers), {deposit, C::Op::Eq, 0}, {mode, C::Op::Ge, 1}, {mode, C::Op::Le, 5}});
+    g.clearBuffer();
+    g.rec.NUM_RESA = low;
+    if (g.set(g.KeyNUM_RESA))
+      while (g.next() && g.rec.NUM_RESA <= high)
+        payments_[g.rec.NUM_RESA].push_back({g.rec.DATE, g.rec.MODE_REG, g.rec.MONTANT_RECU});
   }
 
   void readStay(Stay& s) {
@@ -334,47 +376,16 @@ class Builder {
     const uint32_t billing = type ? type->article : 0;
     const bool package = !s.package.empty();
     // First pass: the principal's lines for a group member, else its own.
-    if (billing != 0 && s.principal != 0) s.roomLine = principalArticles(s.principal).count(billing) != 0;
-    auto& p = t_.PRESTATIONS2;
-    p.clearBuffer();
-    p.rec.NUM_RESA = s.number;
-    if (p.set(p.KeyRESA)) {
-      while (p.next() && p.rec.NUM_RESA == s.number) {
-        const auto& l = p.rec;
-        if (l.IGNORE != 0) continue;
-        if (billing != 0 && l.CODE_ARTICLE == billing) {
-          if (s.principal == 0) s.roomLine = true;
-          continue;
-        }
-        const std::string type = trimmed(l.TYPE_PRESTA.view());
-        const bool ticket = (type == "0" || type == "1") && l.CODE_FORFAIT.empty();
-        if (!(type.empty() || ticket || (!package && type == "C"))) continue;
-        s.lines.push_back({l.DATE, l.CODE_ARTICLE, l.MONTANT_ARTICLE, l.EXTRA == 1, ticket, type});
+    if (billing != 0 && s.principal != 0)
+      for (const Line& l : lines_[s.principal]) s.roomLine = s.roomLine || l.article == billing;
+    for (const Line& l : lines_[s.number]) {
+      if (billing != 0 && l.article == billing) {
+        if (s.principal == 0) s.roomLine = true;
+        continue;
       }
+      if (l.type.empty() || l.ticket || (!package && l.type == "C")) s.lines.push_back(l);
     }
-    auto& g = t_.PRE_REGL2;
-    g.clearBuffer();
-    g.rec.NUM_RESA = s.number;
-    if (g.set(g.KeyNUM_RESA)) {
-      while (g.next() && g.rec.NUM_RESA == s.number) {
-        // Deposit rows count through RES:MONTANT_ARRHES; modes other than 1..5 have no column.
-        if (g.rec.ARRHES != 0 || g.rec.MODE_REG < 1 || g.rec.MODE_REG > 5) continue;
-        s.payments.push_back({g.rec.DATE, g.rec.MODE_REG, g.rec.MONTANT_RECU});
-      }
-    }
-  }
-
-  const std::set<uint32_t>& principalArticles(uint32_t principal) {
-    auto [it, fresh] = principalArticles_.try_emplace(principal);
-    if (fresh) {
-      auto& p = t_.PRESTATIONS2;
-      p.clearBuffer();
-      p.rec.NUM_RESA = principal;
-      if (p.set(p.KeyRESA))
-        while (p.next() && p.rec.NUM_RESA == principal)
-          if (p.rec.IGNORE == 0) it->second.insert(p.rec.CODE_ARTICLE);
-    }
-    return it->second;
+    s.payments = payments_[s.number];
   }
 
   // The tariff season of a day for the stay's billing client: that client's own periods when
@@ -564,7 +575,8 @@ class Builder {
   bool anyPeriod_ = false;
   std::vector<Period> periods_;
   std::vector<Stay> stays_;
-  std::map<uint32_t, std::set<uint32_t>> principalArticles_;
+  std::map<uint32_t, std::vector<Line>> lines_;
+  std::map<uint32_t, std::vector<Payment>> payments_;
   std::vector<Decimal> values_;
   bool overflow_ = false;
   int totalOverflow_ = 0;
@@ -590,9 +602,12 @@ std::string writeLedger(data::Tables& t, const Ledger& ledger) {
     tx.rollback();
     return "La main courante n'a pas pu être écrite ; la précédente est conservée : " + why;
   };
+  // The old rows by number first: a write drops the walk's read-ahead.
+  std::vector<long long> old;
   if (m.setStart(-1))
-    while (m.next())
-      if (!m.remove()) return failed();
+    while (m.next()) old.push_back(m.position());
+  for (long long pos : old)
+    if (!m.getPosition(pos) || !m.remove()) return failed();
   for (const Row& r : ledger.rows) {
     m.rec = r;
     if (!m.add()) return failed();
