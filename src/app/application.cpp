@@ -125,6 +125,10 @@ Application::Application(StartOptions o) : options_(std::move(o)) {
   lists::defineReservationList(*lists_);
   lists::defineDepositsList(*lists_);
   lists::defineListReports(*lists_);
+  ledger_ = std::make_unique<lists::LedgerContext>(lists::LedgerContext{*lists_, {}});
+  lists::defineLedgerProcedures(*ledger_);
+  forecast_ = std::make_unique<lists::ForecastContext>(lists::ForecastContext{*lists_, {}});
+  lists::defineForecastProcedures(*forecast_);
 }
 
 Application::~Application() = default;

@@ -12,6 +12,8 @@
 #include "dialogs/context.h"
 #include "dialogs/folders.h"
 #include "dialogs/mail_sender.h"
+#include "lists/forecast_window/forecast_window.h"
+#include "lists/ledger_window/ledger_window.h"
 #include "lists/reservation_list_window/list_windows.h"
 #include "planning/housekeeping/housekeeping_windows.h"
 #include "planning/planning_window.h"
@@ -91,6 +93,8 @@ class Application {
   // The confirmation's windows and letters, defined by name (MEMO_RESA_CONFIG, IMPRIME_...).
   std::unique_ptr<reservation::confirmation::WindowsContext> confirmation_;
   std::unique_ptr<lists::ListsContext> lists_;
+  std::unique_ptr<lists::LedgerContext> ledger_;
+  std::unique_ptr<lists::ForecastContext> forecast_;
   std::unique_ptr<Managers> managerSteps_;
   bool layoutsRegistered_ = false;
 };

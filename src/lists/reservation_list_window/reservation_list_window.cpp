@@ -199,8 +199,10 @@ class ListeDesResa : public ListProcedure {
         callOther("LISTE_DES_RESA_GROUPE");
         break;
       case kLedger:
-        ctx.call("CALCUL_MAIN_COURANTE");
-        callOther("VOIR_MAIN_COURANTE");
+        // The ledger window opens only on a ledger rebuilt now; a failed rebuild has said why.
+        ctx.thread().PROCEDURE_RESPONSE = response::Cancelled;
+        if (ctx.call("CALCUL_MAIN_COURANTE") && ctx.thread().PROCEDURE_RESPONSE == response::Completed)
+          callOther("VOIR_MAIN_COURANTE");
         break;
       case kPrint13:
         list_.fetchSelected();
