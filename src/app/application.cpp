@@ -6,6 +6,7 @@
 #include "data/settings_record.h"
 #include "dialogs/dialogs.h"
 #include "lists/deposits_window/deposits_window.h"
+#include "lists/statistics_window/statistics_windows.h"
 #include "platform/system/paths.h"
 #include "platform/system/programs.h"
 #include "reservation/availability_window/availability_windows.h"
@@ -111,6 +112,7 @@ Application::Application(StartOptions o) : options_(std::move(o)) {
   lists_ = std::make_unique<lists::ListsContext>(lists::ListsContext{*context_, *tables_, managers_.get()});
   lists::defineReservationList(*lists_);
   lists::defineDepositsList(*lists_);
+  lists::statistics_window::defineStatistics(*lists_);
 }
 
 Application::~Application() = default;
