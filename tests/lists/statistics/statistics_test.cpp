@@ -269,3 +269,25 @@ TEST_F(Statistics, FinancialSummaryTooLargeWritesNothing) {
   ASSERT_TRUE(t().Sous_fam.next());
   EXPECT_EQ(t().Sous_fam.rec.MONTANT.value().toString(2), "1850.00");
 }
+
+// Another workstation (its own open files on the same folder) with the tables open, as its
+// reservation list holds them, does not stop a build; while it holds the lock of a table the
+// build replaces, the build waits, then gives up with the reason and writes nothing.
+TEST_F(Statistics, AnotherStationsOpenTablesAndLock) {
+  StatsHotel other(h.dir(), false);
+  ASSERT_TRUE(st::CALCUL_STAT_INSEE(t(), kDecember).ok);
+  ASSERT_TRUE(st::CALCUL_DISPO_SEMAINE(t(), dec(5)).ok);
+  ASSERT_TRUE(st::CALCUL_RECAP_FINANCIER(t(), kDecember).ok);
+  // The other station sees the whole build.
+  other.t().PAYS.clearBuffer();
+  other.t().PAYS.rec.CODE = "FR";
+  ASSERT_TRUE(other.t().PAYS.get(other.t().PAYS.KeyCODE_PAYS));
+  EXPECT_EQ(other.t().PAYS.rec.NB_NUITS, 16u);
+
+  ASSERT_TRUE(other.t().TYPE_CLIENT.lock(0));
+  const auto a = st::CALCUL_STAT_TYPE_CLIENT(t(), kDecember);
+  EXPECT_FALSE(a.ok);
+  EXPECT_NE(a.message.find("autre poste"), std::string::npos) << a.message;
+  other.t().TYPE_CLIENT.unlock();
+  EXPECT_EQ(clientTypes()["IND"], (TypeCounts{0, 0, 0, "1112.50"}));  // as the summary left it
+}

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -73,48 +74,66 @@ void keepAsPdf(const platform::report::Document& doc, const std::string& name) {
 #endif
 }
 
-}  // namespace
-
-TEST(StatisticsRoad, EachBuildFromTheListsButtonsOnAMonthOfASmallHotel) {
-  const fs::path dir = fs::temp_directory_path() / ("statistics_road_" + std::to_string(getpid()));
-  {
-    StatsHotel hotel(dir, true);
-    hotel.smallHotel();
-  }
-  setenv("HOTEL_OWNER_PASSWORD", kOwnerPassword, 1);
+// The application started on a folder holding the small hotel (and what `more` adds), on the
+// 21st of December 2026, played by `script`; the reports shown are kept.
+struct Road {
+  fs::path dir = fs::temp_directory_path() / ("statistics_road_" + std::to_string(getpid()));
   platform::core::FixedClock clock{dec(21), platform::core::timeValue(9, 0)};
   platform::ui::headless::HeadlessBackend backend{&clock};
   platform::system::FixedDesktop desktop{1280, 1024, true};
   Keeping viewer;
-  app::StartOptions o;
-  o.folder = dir.string();
-  o.backend = &backend;
-  o.desktop = &desktop;
-  o.clock = &clock;
-  o.kdfCost = 0;
-  o.viewer = &viewer;
-  o.startProgram = [](const std::string&, const std::string&) {};
-  {
-    app::Application a(o);
-    backend.script(
-        "window Planning1280\n"
-        "press BUTTON14:6\n"
-        "window LISTE_DES_RESA\n"
-        "expect LOCAL_DATE_DEBUT 01/12/2026\n"
-        "set LOCAL_DATE_FIN 31/12/2026\n"
-        "press BUTTON26\n"      // by country
-        "press BUTTON20\n"      // by client type
-        "press BUTTON8:10\n"    // the period figures
-        "press BUTTON20:2\n"    // the financial summary
-        "set LOCAL_DATE_DEBUT 05/12/2026\n"
-        "press BUTTON8:14\n"    // the week from the 5th
-        "press BUTTON1\n"
-        "window Planning1280\n"
-        "press BUTTON13\n"
-        "window CONFIRMER\n"
-        "press Continuer\n");
-    EXPECT_EQ(a.run(), 0);
+
+  explicit Road(const std::function<void(StatsHotel&)>& more = {}) {
+    StatsHotel hotel(dir, true);
+    hotel.smallHotel();
+    if (more) more(hotel);
   }
+  ~Road() { fs::remove_all(dir); }
+  int run(const std::string& script) {
+    setenv("HOTEL_OWNER_PASSWORD", kOwnerPassword, 1);
+    app::StartOptions o;
+    o.folder = dir.string();
+    o.backend = &backend;
+    o.desktop = &desktop;
+    o.clock = &clock;
+    o.kdfCost = 0;
+    o.viewer = &viewer;
+    o.startProgram = [](const std::string&, const std::string&) {};
+    app::Application a(o);
+    backend.script(script);
+    return a.run();
+  }
+};
+
+// The list opened from the planning, the month typed in; the list closed and the planning quit.
+const std::string kOpenTheMonth =
+    "window Planning1280\n"
+    "press BUTTON14:6\n"
+    "window LISTE_DES_RESA\n"
+    "expect LOCAL_DATE_DEBUT 01/12/2026\n"
+    "set LOCAL_DATE_FIN 31/12/2026\n";
+const std::string kCloseAndQuit =
+    "press BUTTON1\n"
+    "window Planning1280\n"
+    "press BUTTON13\n"
+    "window CONFIRMER\n"
+    "press Continuer\n";
+
+}  // namespace
+
+TEST(StatisticsRoad, EachBuildFromTheListsButtonsOnAMonthOfASmallHotel) {
+  Road road;
+  EXPECT_EQ(road.run(kOpenTheMonth +
+                     "press BUTTON26\n"      // by country
+                     "press BUTTON20\n"      // by client type
+                     "press BUTTON8:10\n"    // the period figures
+                     "press BUTTON20:2\n"    // the financial summary
+                     "set LOCAL_DATE_DEBUT 05/12/2026\n"
+                     "press BUTTON8:14\n" +  // the week from the 5th
+                     kCloseAndQuit),
+            0);
+  auto& backend = road.backend;
+  auto& viewer = road.viewer;
   EXPECT_TRUE(backend.done());
   EXPECT_TRUE(backend.messages().empty());
   ASSERT_EQ(viewer.shown.size(), 5u);
@@ -157,5 +176,21 @@ TEST(StatisticsRoad, EachBuildFromTheListsButtonsOnAMonthOfASmallHotel) {
   const char* names[] = {"statistiques-insee", "statistiques-type-client", "chiffres-de-la-periode",
                          "recapitulatif-financier", "disponibilites-semaine"};
   for (size_t i = 0; i < 5; ++i) keepAsPdf(viewer.shown[i], names[i]);
-  fs::remove_all(dir);
+}
+
+// A build that is refused says why and prints nothing: the summary of a month whose charges are
+// too large for its fields.
+TEST(StatisticsRoad, ARefusedBuildSaysWhyAndPrintsNothing) {
+  Road road([](StatsHotel& h) {
+    for (uint32_t n : {400u, 401u})
+      h.addStay({.number = n, .room = 101, .client = 500, .arrival = dec(9), .departure = dec(10), .state = 3,
+                 .lines = {{101, "9000000.00"}}});
+  });
+  EXPECT_EQ(road.run(kOpenTheMonth +
+                     "press BUTTON20:2\n"
+                     "message OK capacité\n" +
+                     kCloseAndQuit),
+            0);
+  EXPECT_TRUE(road.backend.done());
+  EXPECT_TRUE(road.viewer.shown.empty());
 }
