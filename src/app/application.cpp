@@ -7,6 +7,7 @@
 #include "dialogs/dialogs.h"
 #include "lists/deposits_window/deposits_window.h"
 #include "lists/list_reports_window/list_reports_window.h"
+#include "lists/statistics_window/statistics_windows.h"
 #include "platform/system/paths.h"
 #include "platform/system/programs.h"
 #include "reservation/availability_window/availability_windows.h"
@@ -129,6 +130,7 @@ Application::Application(StartOptions o) : options_(std::move(o)) {
   lists::defineLedgerProcedures(*ledger_);
   forecast_ = std::make_unique<lists::ForecastContext>(lists::ForecastContext{*lists_, {}});
   lists::defineForecastProcedures(*forecast_);
+  lists::statistics_window::defineStatistics(*lists_);
 }
 
 Application::~Application() = default;

@@ -204,6 +204,16 @@ class ListeDesResa : public ListProcedure {
         if (ctx.call("CALCUL_MAIN_COURANTE") && ctx.thread().PROCEDURE_RESPONSE == response::Completed)
           callOther("VOIR_MAIN_COURANTE");
         break;
+      case kWeek:
+      case kInsee:
+      case kClientStats:
+      case kFigures:
+      case kSummary:
+        // The statistics work on the period as the entries show it.
+        takeFields();
+        setPeriod(period());
+        callOther(otherProcedure(e.control));
+        break;
       case kPrint13:
         list_.fetchSelected();
         ctx.start("IMPRIME_LISTE_RESA_DEBITEUR", [this] { ctx.call("IMPRIME_LISTE_RESA_DEBITEUR"); });
