@@ -74,7 +74,7 @@ void Transaction::begin(const std::vector<Table*>& tables, int waitSeconds) {
     if (!t) continue;
     FileHandle* h = t->fileHandle();
     if (!h) {
-      fail(Err::FileNotOpen, {}, t->fileName().empty() ? std::string(t->label()) : t->fileName());
+      fail(Err::FileNotOpen, {}, t->fileName().empty() ? std::string(t->label()) : t->shownName());
       return;
     }
     bool seen = std::any_of(handles.begin(), handles.end(), [&](const auto& x) { return x.get() == h; });
