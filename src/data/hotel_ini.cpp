@@ -70,7 +70,8 @@ std::optional<WindowPlace> HotelIni::windowPlace(std::string_view procedure) con
   // A place whose values do not fit a window's coordinates is refused whole, never wrapped.
   constexpr long long lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
   auto fits = [&](long long v, long long lowest) { return v >= lowest && v <= hi; };
-  if (!fits(p.x, lo) || !fits(p.y, lo) || (p.width && !fits(*p.width, 0)) || (p.height && !fits(*p.height, 0)))
+  if (!fits(p.x, lo) || !fits(p.y, lo) || (p.width && !fits(*p.width, 0)) ||
+      (p.height && !fits(*p.height, 0)))
     return std::nullopt;
   return p;
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <thread>
 
 #include "platform/tables/buffers.h"
@@ -134,6 +135,15 @@ TEST_F(ProcessTest, AStationStoppedWhileCreatingAFileLeavesNoneOrAWholeOne) {
   std::filesystem::remove(file("ITEM.tps"));
   ASSERT_TRUE(t.open(Access::Shared));
   EXPECT_FALSE(std::filesystem::exists(file("ITEM.tps.creation")));
+  t.close();
+
+  // Four stations opening the missing file at once: one creates it, the others open it whole.
+  std::filesystem::remove(file("ITEM.tps"));
+  std::vector<std::unique_ptr<Station>> stations;
+  for (int i = 0; i < 4; ++i)
+    stations.push_back(std::make_unique<Station>(std::vector<std::string>{"hold", dir, "shared"}));
+  for (auto& s : stations) EXPECT_EQ(s->ready(), 0);
+  EXPECT_TRUE(t.open(Access::Shared));
 }
 
 TEST_F(ProcessTest, LockWithWaitAnswers32WhileAnotherProcessHoldsIt) {
