@@ -1,6 +1,7 @@
 #include "data/hotel_ini.h"
 
 #include <algorithm>
+#include <limits>
 #include <system_error>
 
 #include "platform/core/text.h"
@@ -47,7 +48,11 @@ MailLogin HotelIni::mailLogin() const {
 }
 
 platform::core::DayNumber HotelIni::dateEtat() const {
-  return static_cast<platform::core::DayNumber>(file_.getInt(ini::kDateEtat, ini::kDateEtat));
+  // A number that is no day of the calendar is no date, never another day.
+  const long long day = file_.getInt(ini::kDateEtat, ini::kDateEtat);
+  if (day <= 0 || day > std::numeric_limits<platform::core::DayNumber>::max()) return 0;
+  const auto d = static_cast<platform::core::DayNumber>(day);
+  return platform::core::civil(d).year == 0 ? 0 : d;
 }
 void HotelIni::setDateEtat(platform::core::DayNumber day) {
   file_.setInt(ini::kDateEtat, ini::kDateEtat, day);
@@ -62,6 +67,12 @@ std::optional<WindowPlace> HotelIni::windowPlace(std::string_view procedure) con
   p.y = file_.getInt(procedure, ini::kYPos);
   if (file_.find(procedure, ini::kWidth)) p.width = file_.getInt(procedure, ini::kWidth);
   if (file_.find(procedure, ini::kHeight)) p.height = file_.getInt(procedure, ini::kHeight);
+  // A place whose values do not fit a window's coordinates is refused whole, never wrapped.
+  constexpr long long lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+  auto fits = [&](long long v, long long lowest) { return v >= lowest && v <= hi; };
+  if (!fits(p.x, lo) || !fits(p.y, lo) || (p.width && !fits(*p.width, 0)) ||
+      (p.height && !fits(*p.height, 0)))
+    return std::nullopt;
   return p;
 }
 

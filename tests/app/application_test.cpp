@@ -137,7 +137,8 @@ TEST(Application, AnEmptiedReservationsFileIsToldAndNeverMadeAgain) {
   setenv("HOTEL_OWNER_PASSWORD", "proprio8", 1);  // the first start took it away
   std::string refused;
   for (int i = 0; i < 5; ++i)  // each table of the planning on that file says so
-    refused += "message OK \"RESA.tps could not be opened.  Error: Fichier invalide ou endommagé (fichier vide)\"\n";
+    refused +=
+        "message OK \"RESA.tps could not be opened.  Error: Fichier invalide ou endommagé (fichier vide)\"\n";
   EXPECT_EQ(r.start(refused + kQuit), 0);
   EXPECT_TRUE(r.backend.done());
   EXPECT_EQ(fs::file_size(r.dir / "RESA.tps"), 0u);

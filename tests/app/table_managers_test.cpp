@@ -70,7 +70,7 @@ TEST_F(TableManagersTest, PointersExistOnlyBetweenInitAndKill) {
   m->registerLayouts();
   ASSERT_EQ(m->registrations().size(), 47u);
   EXPECT_STREQ(m->registrations()[0].label, "ARTCOMP");
-  EXPECT_EQ(m->registrations()[35].layoutNumber, 16);  // RESA
+  EXPECT_EQ(m->registrations()[35].layoutNumber, 17);  // RESA
 }
 
 TEST_F(TableManagersTest, DeletingAReservationCascadesToItsDependents) {

@@ -248,4 +248,29 @@ TEST(HotelIni, OneFileWhateverTheCaseOfItsName) {
   EXPECT_EQ(data::HotelIni(file).repTravail(), "E:\\H\\");
 }
 
+// Values that do not fit are refused: a window place is not used, a day is no day.
+TEST(HotelIni, ValuesThatDoNotFitAreRefusedNotWrapped) {
+  TempDir dir;
+  platform::ini::IniFile file((dir.path / "HOTEL.ini").string());
+  data::HotelIni ini(file);
+  struct Case {
+    const char *key, *value;
+    bool placeKept;
+  } cases[] = {{"XPos", "4294967306", false},
+               {"YPos", "-2147483649", false},
+               {"Width", "-1", false},
+               {"Height", "99999999999", false},
+               {"XPos", "-20", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+    ini.setWindowPlace("Planning1024", {false, 10, 20, 800, 600});
+    file.set("Planning1024", c.key, c.value);
+    EXPECT_EQ(ini.windowPlace("Planning1024").has_value(), c.placeKept);
+  }
+  for (const char* day : {"4295047419", "-80123", "99999999"}) {  // 80123 + 2^32; past year 32767
+    file.set(data::ini::kDateEtat, data::ini::kDateEtat, day);
+    EXPECT_EQ(ini.dateEtat(), 0) << day;
+  }
+}
+
 }  // namespace

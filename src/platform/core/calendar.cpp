@@ -7,7 +7,8 @@ namespace {
 using namespace std::chrono;
 constexpr sys_days kDayZero = sys_days{year{1800} / December / 28};
 // The last day the calendar counts: 31 December of year 32767.
-constexpr DayNumber kLastDay = static_cast<DayNumber>((sys_days{year{kLastYear} / December / 31} - kDayZero).count());
+constexpr DayNumber kLastDay =
+    static_cast<DayNumber>((sys_days{year{kLastYear} / December / 31} - kDayZero).count());
 
 bool allDigits(std::string_view s) {
   if (s.empty()) return false;

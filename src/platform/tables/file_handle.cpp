@@ -336,7 +336,8 @@ bool FileHandle::openFirst(const TableDecl& decl, Access access, bool convert, b
   // never a creation in progress, so an empty or schemaless one is a damaged file.
   if (creating && !createAside(decl, needKey)) return false;
   int rc = sqlite3_open_v2(path_.c_str(), &db_,
-                           (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX, nullptr);
+                           (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
   if (rc != SQLITE_OK) return sqlFail(db_, rc, path_, "ouverture");
   configureConnection(db_, busyMs(), reg_.options().cacheKiB);
   own_ = std::make_unique<StmtCache>(db_);

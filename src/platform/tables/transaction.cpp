@@ -75,7 +75,7 @@ void Transaction::begin(const std::vector<Table*>& tables, int waitSeconds) {
     FileHandle* h = t->fileHandle();
     if (!h) {
       // The declaration's label names the table, an alias apart from its primary.
-      fail(Err::FileNotOpen, t->label(), t->fileName().empty() ? std::string(t->label()) : t->fileName());
+      fail(Err::FileNotOpen, t->label(), t->fileName().empty() ? std::string(t->label()) : t->shownName());
       return;
     }
     bool seen = std::any_of(handles.begin(), handles.end(), [&](const auto& x) { return x.get() == h; });

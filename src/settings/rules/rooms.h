@@ -21,9 +21,9 @@ struct NewRoom {
 
 // Creates room `from` alone when `to` is 0, the rooms from..to when from < to, nothing
 // otherwise. Each room is added from the rooms buffer as it stands (the fields not set here
-// keep the values of the room that was current), with no telephone extension. `failed(n, alone)` is told of each room that
-// could not be added (a number already taken), and the creation goes on with the next one.
-// Answers the number of rooms created.
+// keep the values of the room that was current), with no telephone extension.
+// `failed(n, alone)` is told of each room that could not be added (a number already taken),
+// and the creation goes on with the next one. Answers the number of rooms created.
 int createRooms(data::Tables::T<data::ChambresRecord>& rooms, uint32_t from, uint32_t to, const NewRoom& room,
                 const std::function<void(uint32_t number, bool alone)>& failed);
 

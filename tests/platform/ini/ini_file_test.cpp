@@ -89,8 +89,9 @@ TEST(IniManager, APlaceWhoseValuesDoNotFitIsRefusedNotWrapped) {
   struct Case {
     const char *key, *value;
     bool kept;
-  } cases[] = {{"XPos", "4294967396", false}, {"YPos", "-2147483649", false}, {"Width", "-5", false},
-               {"Height", "9223372036854775807", false}, {"XPos", "-2147483648", true}, {"Width", "0", true}};
+  } cases[] = {{"XPos", "4294967396", false}, {"YPos", "-2147483649", false},
+               {"Width", "-5", false},        {"Height", "9223372036854775807", false},
+               {"XPos", "-2147483648", true}, {"Width", "0", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.key) + "=" + c.value);
     IniFile f(path);

@@ -40,7 +40,8 @@ TEST(Numbers, ThatDoNotFitAreRefusedOrHeldNeverWrapped) {
        "999999999999999999999999999999999999"},
       {"37 digits refused", [] { return text(Decimal::parse("1000000000000000000000000000000000000")); },
        "refusé"},
-      {"20 digits as a whole number", [] { return std::to_string(D("12345678901234567890").toInteger()); }, llMax},
+      {"20 digits as a whole number", [] { return std::to_string(D("12345678901234567890").toInteger()); },
+       llMax},
       {"-20 digits as a whole number", [] { return std::to_string(D("-12345678901234567890").toInteger()); },
        std::to_string(std::numeric_limits<long long>::min())},
       // Arithmetic past 36 digits: the overflow value, beyond every number.

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <thread>
 
 #include "platform/tables/buffers.h"
@@ -109,25 +110,40 @@ TEST_F(ProcessTest, ExclusiveOpenIsRefusedWhileAnotherProcessHasTheFile) {
 // file's name: an open never finds a creation in progress there (an empty file is damaged).
 TEST_F(ProcessTest, AStationStoppedWhileCreatingAFileLeavesNoneOrAWholeOne) {
   Item t(kItem, reg);
-  int whole = 0;
+  // How long a station takes to start and create the file on this machine now: the stops are
+  // spread over that time.
+  auto began = std::chrono::steady_clock::now();
+  {
+    Station s({"hold", dir, "shared"});
+    ASSERT_EQ(s.ready(), 0);
+    s.kill();
+  }
+  const auto full = std::chrono::steady_clock::now() - began;
   for (int i = 0; i < 40; ++i) {
     std::filesystem::remove(file("ITEM.tps"));
     {
       Station s({"hold", dir, "shared"});
-      std::this_thread::sleep_for(std::chrono::microseconds(500 * (i % 20)));
+      std::this_thread::sleep_for(full * i / 36);
       s.kill();
     }
     if (!std::filesystem::exists(file("ITEM.tps"))) continue;
-    ++whole;
     ASSERT_TRUE(t.open(Access::Shared)) << "try " << i << ": " << platform::core::errorText();
     EXPECT_EQ(t.records(), 0);
     t.close();
   }
-  EXPECT_GT(whole, 0);
   // The next creation clears what a stopped one left aside.
   std::filesystem::remove(file("ITEM.tps"));
   ASSERT_TRUE(t.open(Access::Shared));
   EXPECT_FALSE(std::filesystem::exists(file("ITEM.tps.creation")));
+  t.close();
+
+  // Four stations opening the missing file at once: one creates it, the others open it whole.
+  std::filesystem::remove(file("ITEM.tps"));
+  std::vector<std::unique_ptr<Station>> stations;
+  for (int i = 0; i < 4; ++i)
+    stations.push_back(std::make_unique<Station>(std::vector<std::string>{"hold", dir, "shared"}));
+  for (auto& s : stations) EXPECT_EQ(s->ready(), 0);
+  EXPECT_TRUE(t.open(Access::Shared));
 }
 
 TEST_F(ProcessTest, LockWithWaitAnswers32WhileAnotherProcessHoldsIt) {

@@ -264,12 +264,14 @@ TEST_F(HotelTablesTool, ADumpChangesNothingOnDisk) {
   EXPECT_EQ(filesIn(dir), before);
 
   // A folder this user may only read (a copy of the data, a backup): the dump reads it.
-  ASSERT_EQ(loadTable(dir.string(), "PAYS", write("pays.csv", "PAY:CODE,PAY:LIBELLE\nFR,France\n"), out).exitCode,
+  ASSERT_EQ(loadTable(dir.string(), "PAYS", write("pays.csv", "PAY:CODE,PAY:LIBELLE\nFR,France\n"), out)
+                .exitCode,
             0);
   fs::remove(dir / "travail" / "PAYS.tps.lck");
   before = filesIn(dir);
   for (const auto& p : {dir / "travail" / "PAYS.tps", dir / "HOTEL.ini"})
-    if (fs::exists(p)) fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    if (fs::exists(p))
+      fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   for (const auto& p : {dir / "travail", dir})
     fs::permissions(p, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                            fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
