@@ -325,6 +325,45 @@ TEST_F(Departure, SupplementsStillToBillStopTheDeparture) {
   EXPECT_EQ(stored().PREFACTURE, 0);
 }
 
+// The bill-to of a principal whose members still owe supplements: the early departure and the
+// pre-billing flag are written, nothing is billed or moved, and the message comes after.
+TEST_F(Departure, SupplementsStillToBillStopTheBillTo) {
+  setToday(day(2026, 6, 12));
+  host.state.NB_SUPPLEMENTS = 1;
+  host.early = {true};
+  host.billTo = 2;
+  EXPECT_EQ(FACTURER_A(t, host), DepartureEnd::Refused);
+  EXPECT_EQ(host.said.back(), "FACTURER LES SUPPLEMENTS !");
+  EXPECT_FALSE(host.billingEnabled);
+  const auto r = stored();
+  EXPECT_EQ(r.ETAT, 2);
+  EXPECT_EQ(r.PREFACTURE, 0);
+  EXPECT_EQ(r.DATE_FIN, day(2026, 6, 12));
+  EXPECT_TRUE(r.REF_FACTURE.empty());
+  EXPECT_EQ(lines(), (std::vector<Line>{{"N", 101, 2, "160.00"}}));
+}
+
+// The situation print and the reprint of a stay another station changed since the card read
+// it print nothing and write nothing over it.
+TEST_F(Departure, ThePrintsOfAStayChangedElsewhereWriteNothing) {
+  for (int state : {2, 3}) {
+    SCOPED_TRACE(state);
+    t.RESA.rec.ETAT = static_cast<uint8_t>(state);
+    ASSERT_TRUE(t.RESA.put());
+    auto& other = t.RESA3;
+    other.rec.NUM_RESA = 1;
+    ASSERT_TRUE(other.get(other.KeyNUM_RESA));
+    other.rec.NOM_CLIENT = "DURAND";
+    ASSERT_TRUE(other.put());
+    EXPECT_EQ(state == 2 ? IMPRIME_SITUATION(t, host) : REIMPRIME_FACTURE(t, host), DepartureEnd::ChangedElsewhere);
+    EXPECT_TRUE(host.printed.empty());
+    EXPECT_EQ(host.said.back().rfind(std::string(card::kChangedElsewhere), 0), 0u) << host.said.back();
+    EXPECT_EQ(stored().NOM_CLIENT.str(), "DURAND");
+    EXPECT_EQ(stored().MT_DU.value(), Decimal());
+    EXPECT_EQ(t.RESA.rec.NOM_CLIENT.str(), "DURAND");  // shown as stored
+  }
+}
+
 TEST_F(Departure, BilledWholeOrNotAtAll) {
   // Another workstation holds the settings file (the invoice counter) for longer than the
   // billing waits.
