@@ -585,9 +585,9 @@ TEST_F(Departure, AWorkstationKilledDuringDeparturesLeavesEachStayWholeOrUntouch
 // ------------------------------------------------------------ Two workstations on one stay
 
 // Another workstation's card on the same stay: a forked process opens the tables, reads the
-// stay and runs `work` on it inside one change over the stay's files; it says so, stays inside
-// that change for a while, then commits. `meanwhile` runs here as soon as it has said so, with
-// this station's card still holding the stay as it read it before.
+// stay and runs `work` on it inside one change over the stay and the settings; it says so,
+// stays inside that change for a while, then commits. `meanwhile` runs here as soon as it has
+// said so, with this station's card still holding the stay as it read it before.
 class TwoCards : public Departure {
  protected:
   void elsewhereInsideItsChange(const std::function<bool(data::Tables&, ScriptedCard&)>& work,
@@ -605,11 +605,11 @@ class TwoCards : public Departure {
       ScriptedCard card(other.t);
       card.state.TITRE_CLIENT = "M.";
       refreshTotals(other.t, card);
-      platform::tables::Transaction change(
-          {&other.t.RESA, &other.t.HOTEL2, &other.t.PRESTATIONS, &other.t.PRE_REGL, &other.t.ROOMING});
+      // The files of the billing's own change: the departure's changes nest inside it.
+      platform::tables::Transaction change({&other.t.RESA, &other.t.HOTEL2});
       if (!change.started() || !work(other.t, card)) _exit(5);
       (void)!write(ready[1], "x", 1);
-      usleep(700 * 1000);
+      usleep(300 * 1000);
       _exit(change.commit() ? 0 : 6);
     }
     char c = 0;
@@ -669,7 +669,7 @@ TEST_F(TwoCards, ALaterValidationLeavesTheBilledStayAsBilled) {
   card::GroupRules group;
   card::ValidationAnswer answer;
   elsewhereInsideItsChange(departs, [&] { answer = card::VALIDATION(t, g, host.state, host, overbooking, group); });
-  EXPECT_EQ(answer.outcome, card::Validation::ChangedElsewhere);
+  EXPECT_EQ(answer.outcome, card::Validation::ChangedElsewhere) << (host.said.empty() ? "" : host.said.back());
   toldChangedElsewhere();
   const auto r = stored();
   EXPECT_EQ(r.ETAT, 3);
