@@ -118,9 +118,11 @@ enum class StepBack : uint8_t {
                      // nothing written, the card shows it as stored (stored_record.h)
 };
 
-// The step back of the reservation in RESA's buffer. The card then sets its title (room
-// number) and its controls (ControlPass::AfterStep) and refreshes, but after a refused
-// confirmation of a reserved reservation.
+// The step back of the reservation in RESA's buffer. From in house it removes the generated
+// lines and keeps the others and every payment: the deposit's payment row stays, and so does
+// RES:ARRHES_RECU. The card then sets its title (room number) and its controls
+// (ControlPass::AfterStep) and refreshes, but after a refused confirmation of a reserved
+// reservation.
 StepBack RETOUR_ETAT(data::Tables& t, CardHost& host);
 
 // The charge lines the card generated for a stay (room nights, package, composition, children,

@@ -259,6 +259,8 @@ class Departing {
   std::string whatStays(const Change& back) const {
     std::string text = " Le séjour n'est pas facturé";
     if (cut_ && back.written == Written::Yes) text += " ; ses dates et ses lignes sont remises comme avant le départ";
+    else if (cut_ && back.written == Written::ChangedElsewhere)
+      text += " ; son départ anticipé reste enregistré (la réservation a été modifiée sur un autre poste)";
     else if (cut_) text += " ; son départ anticipé reste enregistré (" + back.reason + ")";
     if (paid_) text += " ; les règlements saisis restent enregistrés";
     return text + ".";

@@ -325,6 +325,45 @@ TEST_F(Departure, SupplementsStillToBillStopTheDeparture) {
   EXPECT_EQ(stored().PREFACTURE, 0);
 }
 
+// The bill-to of a principal whose members still owe supplements: the early departure and the
+// pre-billing flag are written, nothing is billed or moved, and the message comes after.
+TEST_F(Departure, SupplementsStillToBillStopTheBillTo) {
+  setToday(day(2026, 6, 12));
+  host.state.NB_SUPPLEMENTS = 1;
+  host.early = {true};
+  host.billTo = 2;
+  EXPECT_EQ(FACTURER_A(t, host), DepartureEnd::Refused);
+  EXPECT_EQ(host.said.back(), "FACTURER LES SUPPLEMENTS !");
+  EXPECT_FALSE(host.billingEnabled);
+  const auto r = stored();
+  EXPECT_EQ(r.ETAT, 2);
+  EXPECT_EQ(r.PREFACTURE, 0);
+  EXPECT_EQ(r.DATE_FIN, day(2026, 6, 12));
+  EXPECT_TRUE(r.REF_FACTURE.empty());
+  EXPECT_EQ(lines(), (std::vector<Line>{{"N", 101, 2, "160.00"}}));
+}
+
+// The situation print and the reprint of a stay another station changed since the card read
+// it print nothing and write nothing over it.
+TEST_F(Departure, ThePrintsOfAStayChangedElsewhereWriteNothing) {
+  for (int state : {2, 3}) {
+    SCOPED_TRACE(state);
+    t.RESA.rec.ETAT = static_cast<uint8_t>(state);
+    ASSERT_TRUE(t.RESA.put());
+    auto& other = t.RESA3;
+    other.rec.NUM_RESA = 1;
+    ASSERT_TRUE(other.get(other.KeyNUM_RESA));
+    other.rec.NOM_CLIENT = "DURAND";
+    ASSERT_TRUE(other.put());
+    EXPECT_EQ(state == 2 ? IMPRIME_SITUATION(t, host) : REIMPRIME_FACTURE(t, host), DepartureEnd::ChangedElsewhere);
+    EXPECT_TRUE(host.printed.empty());
+    EXPECT_EQ(host.said.back().rfind(std::string(card::kChangedElsewhere), 0), 0u) << host.said.back();
+    EXPECT_EQ(stored().NOM_CLIENT.str(), "DURAND");
+    EXPECT_EQ(stored().MT_DU.value(), Decimal());
+    EXPECT_EQ(t.RESA.rec.NOM_CLIENT.str(), "DURAND");  // shown as stored
+  }
+}
+
 TEST_F(Departure, BilledWholeOrNotAtAll) {
   // Another workstation holds the settings file (the invoice counter) for longer than the
   // billing waits.
@@ -546,9 +585,9 @@ TEST_F(Departure, AWorkstationKilledDuringDeparturesLeavesEachStayWholeOrUntouch
 // ------------------------------------------------------------ Two workstations on one stay
 
 // Another workstation's card on the same stay: a forked process opens the tables, reads the
-// stay and runs `work` on it inside one change over the stay's files; it says so, stays inside
-// that change for a while, then commits. `meanwhile` runs here as soon as it has said so, with
-// this station's card still holding the stay as it read it before.
+// stay and runs `work` on it inside one change over the stay and the settings; it says so,
+// stays inside that change for a while, then commits. `meanwhile` runs here as soon as it has
+// said so, with this station's card still holding the stay as it read it before.
 class TwoCards : public Departure {
  protected:
   void elsewhereInsideItsChange(const std::function<bool(data::Tables&, ScriptedCard&)>& work,
@@ -566,11 +605,11 @@ class TwoCards : public Departure {
       ScriptedCard card(other.t);
       card.state.TITRE_CLIENT = "M.";
       refreshTotals(other.t, card);
-      platform::tables::Transaction change(
-          {&other.t.RESA, &other.t.HOTEL2, &other.t.PRESTATIONS, &other.t.PRE_REGL, &other.t.ROOMING});
+      // The files of the billing's own change: the departure's changes nest inside it.
+      platform::tables::Transaction change({&other.t.RESA, &other.t.HOTEL2});
       if (!change.started() || !work(other.t, card)) _exit(5);
       (void)!write(ready[1], "x", 1);
-      usleep(700 * 1000);
+      usleep(300 * 1000);
       _exit(change.commit() ? 0 : 6);
     }
     char c = 0;
@@ -630,7 +669,7 @@ TEST_F(TwoCards, ALaterValidationLeavesTheBilledStayAsBilled) {
   card::GroupRules group;
   card::ValidationAnswer answer;
   elsewhereInsideItsChange(departs, [&] { answer = card::VALIDATION(t, g, host.state, host, overbooking, group); });
-  EXPECT_EQ(answer.outcome, card::Validation::ChangedElsewhere);
+  EXPECT_EQ(answer.outcome, card::Validation::ChangedElsewhere) << (host.said.empty() ? "" : host.said.back());
   toldChangedElsewhere();
   const auto r = stored();
   EXPECT_EQ(r.ETAT, 3);
