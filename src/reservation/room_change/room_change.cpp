@@ -143,14 +143,26 @@ class CardChange {
   // Gives the change up; `why` (when not empty) is shown afterwards.
   void giveUp(std::string_view why) {
     change_.rollback();
+    restore();
+    if (!why.empty()) host_.message(why);
+  }
+  // Gives the change up after a failed write or a change that could not start: `why` and the
+  // table error's text.
+  void failed(std::string_view why) {
+    const std::string reason = platform::core::errorText();
+    change_.rollback();
+    restore();
+    host_.message(reason.empty() ? std::string(why) : std::string(why) + "\n" + reason);
+  }
+
+ private:
+  void restore() {
     if (load(t_, before_.NUM_RESA)) t_.RESA.rec = before_;  // the window's values kept
     else t_.RESA.rec = before_;
     readStayTotals(t_, before_.NUM_RESA, host_.card());
     host_.refresh();
-    if (!why.empty()) host_.message(why);
   }
 
- private:
   Tables& t_;
   RoomChangeHost& host_;
   const data::ResaRecord before_;
@@ -163,7 +175,7 @@ class CardChange {
 std::optional<RoomChangeEnd> checkedStart(Tables& t, CardChange& change, uint32_t room, DayNumber from) {
   const auto& res = t.RESA.rec;
   if (!change.started()) {
-    change.giveUp(kRoomChangeNotWritten);
+    change.failed(kRoomChangeNotWritten);
     return RoomChangeEnd::NotWritten;
   }
   if (!storedAsRead(t)) {
@@ -188,7 +200,7 @@ RoomChangeEnd settleInNewRoom(Tables& t, RoomChangeHost& host, CardChange& chang
     ok = t.RESA.put();
   }
   if (!ok || !change.commit()) {
-    change.giveUp(kRoomChangeNotWritten);
+    change.failed(kRoomChangeNotWritten);
     return RoomChangeEnd::NotWritten;
   }
   deferred.replay();
@@ -353,7 +365,7 @@ SwapEnd PERMUTER(Tables& t, RoomChangeHost& host) {
   }
   CardChange change(t, host, changeFiles(t, false, true));
   if (!change.started()) {
-    change.giveUp(kSwapNotWritten);
+    change.failed(kSwapNotWritten);
     return SwapEnd::NotWritten;
   }
   if (!storedAsRead(t)) {
@@ -389,7 +401,7 @@ SwapEnd PERMUTER(Tables& t, RoomChangeHost& host) {
     ok = t.RESA.put() && followRoom(t, own, a, b) && load(t, partner);
   }
   if (!ok || !change.commit()) {
-    change.giveUp(kSwapNotWritten);
+    change.failed(kSwapNotWritten);
     return SwapEnd::NotWritten;
   }
   return SwapEnd::Swapped;
