@@ -29,11 +29,15 @@ DayNumber today() { return platform::core::today(); }
 
 bool isPrincipal(const data::ResaRecord& res) { return res.NUM_RESA_PRINCIPALE == 0; }
 
-bool hasRoomingLines(Tables& t, uint32_t resa) {
+// A rooming line of the stay for another room than its own: a group's room.
+bool hasGroupRooms(Tables& t, const data::ResaRecord& res) {
   auto& roo = t.ROOMING2;
   roo.clearBuffer();
-  roo.rec.NUM_RESA = resa;
-  return roo.set(roo.KeyNUM_RESA) && roo.next() && roo.rec.NUM_RESA == resa;
+  roo.rec.NUM_RESA = res.NUM_RESA;
+  if (!roo.set(roo.KeyNUM_RESA)) return false;
+  while (roo.next() && roo.rec.NUM_RESA == res.NUM_RESA)
+    if (roo.rec.NUM_CHAMBRE != res.NUM_CHAMBRE) return true;
+  return false;
 }
 
 uint32_t highestNumber(Tables& t) {
@@ -328,7 +332,7 @@ RoomChangeEnd TRANSFERT_EN_COURS_SEJOUR(Tables& t, RoomChangeHost& host) {
     host.beep();
     return RoomChangeEnd::Refused;
   }
-  if (hasRoomingLines(t, res.NUM_RESA)) {
+  if (hasGroupRooms(t, res)) {
     host.warn(kGroupWithRooming);
     return RoomChangeEnd::Refused;
   }
