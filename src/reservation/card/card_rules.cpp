@@ -5,6 +5,7 @@
 
 #include "data/globals.h"
 #include "data/tables.h"
+#include "reservation/pricing/charge_line.h"
 #include "platform/core/clock.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -302,7 +303,8 @@ bool toggleExtra(Tables& t, long long position, DayNumber today) {
   const auto& res = t.RESA.rec;
   if (res.ETAT >= 3 || today < res.DATE_DEBUT) return false;
   auto& pre = t.PRESTATIONS;
-  if (!pre.getPosition(position) || pre.rec.NUM_RESA != res.NUM_RESA) return false;
+  // A copy of a line billed with a room change's first part keeps the part it was billed in.
+  if (!pre.getPosition(position) || pre.rec.NUM_RESA != res.NUM_RESA || isCopiedLine(pre.rec)) return false;
   pre.rec.EXTRA = pre.rec.EXTRA == 0 ? 1 : 0;
   pre.put();
   return true;

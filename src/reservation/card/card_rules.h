@@ -164,7 +164,7 @@ bool seasonForPackage(data::Tables& t, CardState& card, std::string_view package
 
 // The double click on charge line `position` (PRESTATIONS): switches PRE:EXTRA between 0 and 1
 // (any other value becomes 0) while the stay is not billed and today is on or after the arrival;
-// false (a beep) otherwise.
+// false (a beep) otherwise, and for the copy of a line billed with a room change's first part.
 bool toggleExtra(data::Tables& t, long long position, DayNumber today);
 
 }  // namespace reservation::card

@@ -29,11 +29,15 @@ DayNumber today() { return platform::core::today(); }
 
 bool isPrincipal(const data::ResaRecord& res) { return res.NUM_RESA_PRINCIPALE == 0; }
 
-bool hasRoomingLines(Tables& t, uint32_t resa) {
+// A rooming line of the stay for another room than its own: a group's room.
+bool hasGroupRooms(Tables& t, const data::ResaRecord& res) {
   auto& roo = t.ROOMING2;
   roo.clearBuffer();
-  roo.rec.NUM_RESA = resa;
-  return roo.set(roo.KeyNUM_RESA) && roo.next() && roo.rec.NUM_RESA == resa;
+  roo.rec.NUM_RESA = res.NUM_RESA;
+  if (!roo.set(roo.KeyNUM_RESA)) return false;
+  while (roo.next() && roo.rec.NUM_RESA == res.NUM_RESA)
+    if (roo.rec.NUM_CHAMBRE != res.NUM_CHAMBRE) return true;
+  return false;
 }
 
 uint32_t highestNumber(Tables& t) {
@@ -143,14 +147,26 @@ class CardChange {
   // Gives the change up; `why` (when not empty) is shown afterwards.
   void giveUp(std::string_view why) {
     change_.rollback();
+    restore();
+    if (!why.empty()) host_.message(why);
+  }
+  // Gives the change up after a failed write or a change that could not start: `why` and the
+  // table error's text.
+  void failed(std::string_view why) {
+    const std::string reason = platform::core::errorText();
+    change_.rollback();
+    restore();
+    host_.message(reason.empty() ? std::string(why) : std::string(why) + "\n" + reason);
+  }
+
+ private:
+  void restore() {
     if (load(t_, before_.NUM_RESA)) t_.RESA.rec = before_;  // the window's values kept
     else t_.RESA.rec = before_;
     readStayTotals(t_, before_.NUM_RESA, host_.card());
     host_.refresh();
-    if (!why.empty()) host_.message(why);
   }
 
- private:
   Tables& t_;
   RoomChangeHost& host_;
   const data::ResaRecord before_;
@@ -163,7 +179,7 @@ class CardChange {
 std::optional<RoomChangeEnd> checkedStart(Tables& t, CardChange& change, uint32_t room, DayNumber from) {
   const auto& res = t.RESA.rec;
   if (!change.started()) {
-    change.giveUp(kRoomChangeNotWritten);
+    change.failed(kRoomChangeNotWritten);
     return RoomChangeEnd::NotWritten;
   }
   if (!storedAsRead(t)) {
@@ -188,7 +204,7 @@ RoomChangeEnd settleInNewRoom(Tables& t, RoomChangeHost& host, CardChange& chang
     ok = t.RESA.put();
   }
   if (!ok || !change.commit()) {
-    change.giveUp(kRoomChangeNotWritten);
+    change.failed(kRoomChangeNotWritten);
     return RoomChangeEnd::NotWritten;
   }
   deferred.replay();
@@ -316,7 +332,7 @@ RoomChangeEnd TRANSFERT_EN_COURS_SEJOUR(Tables& t, RoomChangeHost& host) {
     host.beep();
     return RoomChangeEnd::Refused;
   }
-  if (hasRoomingLines(t, res.NUM_RESA)) {
+  if (hasGroupRooms(t, res)) {
     host.warn(kGroupWithRooming);
     return RoomChangeEnd::Refused;
   }
@@ -353,7 +369,7 @@ SwapEnd PERMUTER(Tables& t, RoomChangeHost& host) {
   }
   CardChange change(t, host, changeFiles(t, false, true));
   if (!change.started()) {
-    change.giveUp(kSwapNotWritten);
+    change.failed(kSwapNotWritten);
     return SwapEnd::NotWritten;
   }
   if (!storedAsRead(t)) {
@@ -389,7 +405,7 @@ SwapEnd PERMUTER(Tables& t, RoomChangeHost& host) {
     ok = t.RESA.put() && followRoom(t, own, a, b) && load(t, partner);
   }
   if (!ok || !change.commit()) {
-    change.giveUp(kSwapNotWritten);
+    change.failed(kSwapNotWritten);
     return SwapEnd::NotWritten;
   }
   return SwapEnd::Swapped;

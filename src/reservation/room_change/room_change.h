@@ -71,9 +71,10 @@ enum class RoomChangeEnd : uint8_t {
 };
 
 // "Transfert". Only a principal stay in house (state 2) whose arrival is before or on today and
-// whose departure is after today; a group principal with rooming lines, supplements still to
-// bill and a room let by periods on a day that is not the end of a period are refused before
-// anything is written. The room is chosen, then CONFIRMER is asked.
+// whose departure is after today; a group principal with rooming lines for other rooms (their
+// nights would be billed nowhere), supplements still to bill and a room let by periods on a day
+// that is not the end of a period are refused before anything is written. The room is chosen,
+// then CONFIRMER is asked.
 //
 // Split, in one change: the follow-up numbered after the highest (a number taken meanwhile is
 // skipped) and added first; the old room's waiting calls imported; the first part ends today

@@ -329,6 +329,11 @@ TEST_F(Opening, ExtrasToggleOnlyFromTheArrivalAndBeforeBilling) {
   reservation::readStayTotals(t, 1, state);
   EXPECT_EQ(state.DU_BASE.value(), dec("8.00"));
   EXPECT_EQ(state.TOTAL_DU.value(), dec("8.00"));
+  // A copy of a line billed with a first part keeps its part.
+  ASSERT_TRUE(t.PRESTATIONS2.getPosition(line));
+  t.PRESTATIONS2.rec.IGNORE = 1;
+  ASSERT_TRUE(t.PRESTATIONS2.put());
+  EXPECT_FALSE(toggleExtra(t, line, day(2026, 6, 2)));
   t.RESA.rec.ETAT = 3;
   EXPECT_FALSE(toggleExtra(t, line, day(2026, 6, 2)));
 }

@@ -303,6 +303,24 @@ TEST_F(RoomChange, RefusalsWriteNothing) {
   }
 }
 
+// Another workstation holds the settings file (the invoice counter) longer than the change
+// waits: nothing is written, and the card stays on its stay with the reason.
+TEST_F(RoomChange, AChangeThatCannotBeWrittenLeavesEverythingAsItWas) {
+  inHouse();
+  const auto lines = linesOf(1);
+  whileHeldElsewhere([](data::Tables& other) -> platform::tables::Table& { return other.HOTEL2; },
+                     [&] { EXPECT_EQ(TRANSFERT_EN_COURS_SEJOUR(t, host), RoomChangeEnd::NotWritten); });
+  ASSERT_EQ(host.said.size(), 1u);
+  EXPECT_EQ(host.said[0].rfind(kRoomChangeNotWritten, 0), 0u) << host.said[0];
+  EXPECT_EQ(t.RESA.rec.NUM_RESA, 1u);
+  EXPECT_EQ(t.RESA.rec.DATE_FIN, day(2026, 7, 15));
+  EXPECT_EQ(stored(1).ETAT, 2);
+  EXPECT_EQ(stored(1).DATE_FIN, day(2026, 7, 15));
+  EXPECT_EQ(linesOf(1), lines);
+  EXPECT_FALSE(exists(2));
+  EXPECT_EQ(counter(), 0);
+}
+
 // A room let by the week changes only at the end of a week: then the first part is billed for
 // its whole weeks.
 TEST_F(RoomChange, ARoomLetByPeriodsChangesOnlyAtTheEndOfAPeriod) {
