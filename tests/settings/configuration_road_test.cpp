@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "data/hotel_ini.h"
 #include "data/settings_record.h"
 #include "platform/ini/ini_file.h"
+#include "reservation/confirmation/confirmation.h"
 #include "reservation/pricing/charges.h"
 
 namespace {
@@ -162,6 +164,44 @@ TEST(ConfigurationRoad, ANewHotelIsSetUpThroughEveryTabAndReadBack) {
   EXPECT_EQ(pre.rec.CODE_FORFAIT.str(), "DP");
   EXPECT_EQ(pre.rec.QT_ARTICLE.v, 4u);  // two persons, two nights: the package is per person
   EXPECT_EQ(pre.rec.MONTANT_ARTICLE.value(), Decimal(380));
+
+  // The confirmation by e-mail goes out through the server, sender and subject entered.
+  struct Confirmation : reservation::confirmation::ConfirmationHost {
+    std::vector<std::string> said;
+    std::optional<reservation::confirmation::MailParts> mail;
+    void warn(std::string_view text) override { said.emplace_back(text); }
+    void refresh() override {}
+    reservation::StayBalances balances() override { return {}; }
+    void scrollChargesToEnd() override {}
+    bool confirm() override { return true; }
+    void message(std::string_view text, std::string_view) override { said.emplace_back(text); }
+    void setClipboard(std::string_view) override { said.emplace_back("clipboard"); }
+    void print(reservation::confirmation::Letter, const reservation::confirmation::LetterInputs&) override {}
+    reservation::confirmation::MailOutcome sendMail(const reservation::confirmation::MailParts& parts) override {
+      mail = parts;
+      return {};
+    }
+    void typeRefused() override {}
+    void stateConfirmed() override {}
+    void onlyType(uint8_t) override {}
+    void enableArrival() override {}
+  } confirmation;
+  ASSERT_TRUE(t.HOTEL2.isOpen() || t.HOTEL2.open());
+  for (auto* table : std::initializer_list<platform::tables::Table*>{&t.MAGASIN, &t.PRE_REGL})
+    if (!table->isOpen()) table->open();
+  reservation::confirmation::chooseConfirmationType(t, confirmation, {"dupont@example.test", "Mme"},
+                                                    reservation::confirmation::kEmail);
+  ASSERT_TRUE(confirmation.mail.has_value()) << (confirmation.said.empty() ? "" : confirmation.said.front());
+  EXPECT_EQ(confirmation.mail->server, "smtp.lac.test");
+  EXPECT_EQ(confirmation.mail->sender, "reception@lac.test");
+  EXPECT_EQ(confirmation.mail->subject, "Votre réservation");
+  EXPECT_EQ(confirmation.mail->recipient, "dupont@example.test");
+
+  // The departure's tourist tax: the article entered, in the season entered (April to September).
+  reservation::TAXE_SEJOUR_DEPART(t);
+  bool taxed = false;
+  for (pre.setStart(-1); pre.next();) taxed = taxed || pre.rec.CODE_ARTICLE == 710u;
+  EXPECT_TRUE(taxed);
   h.closeTables();
 }
 

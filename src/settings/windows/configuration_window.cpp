@@ -848,9 +848,15 @@ class Configuration : public SettingsProcedure {
     };
     auto listButtons = [&](int tabN, int x, int y, int ins, int chg, int del, const char* what) {
       const std::string w(what);
-      if (ins) iconButton(ins, tabN, {x, y, 16, 14}, ("?INSERT_" + w).c_str(), "INSERT.ICO", "Ajouter");
-      if (chg) iconButton(chg, tabN, {x + 18, y, 16, 14}, ("?CHANGE_" + w).c_str(), "EDIT.ICO", "Modifier");
-      if (del) iconButton(del, tabN, {x + 36, y, 16, 14}, ("?DELETE_" + w).c_str(), "DELETE.ICO", "Supprimer");
+      int bx = x;
+      auto place = [&] {
+        const Rect r{bx, y, 16, 14};
+        bx += 18;
+        return r;
+      };
+      if (ins) iconButton(ins, tabN, place(), ("?INSERT_" + w).c_str(), "INSERT.ICO", "Ajouter");
+      if (chg) iconButton(chg, tabN, place(), ("?CHANGE_" + w).c_str(), "EDIT.ICO", "Modifier");
+      if (del) iconButton(del, tabN, place(), ("?DELETE_" + w).c_str(), "DELETE.ICO", "Supprimer");
     };
     const auto row = [](int i) { return 28 + 18 * i; };
 
