@@ -158,6 +158,42 @@ TEST(LedgerRoad, MainCouranteFromTheReservationList) {
   EXPECT_EQ(ledgerFaults(rows, 31), "");
 }
 
+// A day of more rows than a page holds: each page's footer sums from the first page, so the
+// last one is the day's total as the window shows it.
+TEST(LedgerRoad, TheSheetsFooterRunsOnToTheWindowsTotal) {
+  Road r;
+  {
+    LedgerHotel h(r.dir, false, kOwner);
+    for (uint32_t n = 0; n < 40; ++n)  // rooms the hotel does not have: only the tax is charged
+      h.addStay({.number = 100 + n, .room = 100 + n, .name = "PASSAGE", .first = day(2026, 12, 3),
+                 .end = day(2026, 12, 4)});
+  }
+  const int code = r.run([&] {
+    r.backend.script(std::string(kToList) +
+                     "press BUTTON27:2\n"
+                     "window VOIR_MAIN_COURANTE\n"
+                     "tab TAB3\n"
+                     "expect TOT_TOT 120.00\n"
+                     "press BUTTON1:2\n"
+                     "press BUTTON1\n" +
+                     kBackAndQuit);
+  });
+  EXPECT_EQ(code, 0);
+  ASSERT_TRUE(r.backend.done()) << r.backend.lineNumber();
+  ASSERT_EQ(r.viewer.shown.size(), 1u);
+  const auto& doc = r.viewer.shown[0];
+  ASSERT_EQ(doc.pages.size(), 2u);
+  // The tax column's footer: 3.00 a stay, 36 stays on the first page.
+  auto footerHas = [&](size_t page, const std::string& text) {
+    for (const auto& item : doc.pages[page].items)
+      if (item.text == text && item.y > 150) return true;
+    return false;
+  };
+  EXPECT_TRUE(footerHas(0, "108.00")) << platform::report::toText(doc);
+  EXPECT_TRUE(footerHas(1, "120.00")) << platform::report::toText(doc);
+  EXPECT_FALSE(footerHas(1, "108.00"));
+}
+
 // A rebuild that cannot write says why and opens no window; the ledger on file stays whole.
 TEST(LedgerRoad, AFailedRebuildShowsItsReasonAndOpensNoWindow) {
   Road r;
