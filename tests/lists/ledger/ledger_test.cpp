@@ -62,9 +62,10 @@ TEST(Ledger, SmallMonthRowByRowAgainstTheFiguresWorkedOutByHand) {
   EXPECT_EQ(stayRows(rows), LedgerHotel::smallMonthRows());
   EXPECT_EQ(rows.size(), LedgerHotel::smallMonthRows().size() + 31);
   EXPECT_EQ(ledgerFaults(rows, 31), "");
-  EXPECT_EQ(totalsOf(rows, 16),
-            "32 ch16 Total: 182.00 4.50 18.00 25.00 0.00 0.00 229.50 184.50 414.00 0.00 0.00 300.00 0.00 0.00 0.00 "
-            "114.00");
+  EXPECT_EQ(
+      totalsOf(rows, 16),
+      "32 ch16 Total: 182.00 4.50 18.00 25.00 0.00 0.00 229.50 184.50 414.00 0.00 0.00 300.00 0.00 0.00 0.00 "
+      "114.00");
   EXPECT_EQ(totalsOf(rows, 10),
             "32 ch10 Total: 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00");
 
@@ -94,19 +95,23 @@ TEST(Ledger, DaysOfAStayAndOfItsLinesAndPayments) {
   x.h.addStay(l);
   const auto r = computeLedger(x.h.t(), mar(5));
   ASSERT_TRUE(r.ok) << r.message;
-  EXPECT_EQ(stayRows(r.ledger.rows),
-            (std::vector<std::string>{
-                // 40 nights of the suite at 150.00 brought forward.
-                "1 ch3 C: 150.00 0.00 0.00 0.00 0.00 0.00 150.00 6000.00 6150.00 0.00 0.00 0.00 0.00 0.00 0.00 6150.00",
-                "2 ch3 C: 150.00 0.00 0.00 0.00 0.00 0.00 150.00 6150.00 6300.00 0.00 0.00 0.00 0.00 0.00 0.00 6300.00",
-                // The line and the payment dated before the arrival count on the arrival day.
-                "10 ch1 A: 80.00 1.50 0.00 3.00 0.00 0.00 84.50 0.00 84.50 0.00 0.00 7.00 0.00 0.00 0.00 77.50",
-                // A payment of mode 6 and a deposit row count in no column.
-                "11 ch1 A: 80.00 1.50 0.00 0.00 0.00 0.00 81.50 77.50 159.00 0.00 0.00 0.00 0.00 0.00 0.00 159.00",
-                // The last night takes what is dated later.
-                "12 ch1 A: 80.00 1.50 0.00 5.00 0.00 0.00 86.50 159.00 245.50 0.00 10.00 0.00 0.00 0.00 0.00 235.50",
-                "20 ch2 B: 80.00 1.50 0.00 2.00 0.00 0.00 83.50 0.00 83.50 0.00 1.00 0.00 0.00 0.00 0.00 82.50",
-            }));
+  EXPECT_EQ(
+      stayRows(r.ledger.rows),
+      (std::vector<std::string>{
+          // 40 nights of the suite at 150.00 brought forward.
+          "1 ch3 C: 150.00 0.00 0.00 0.00 0.00 0.00 150.00 6000.00 6150.00 0.00 0.00 0.00 0.00 0.00 0.00 "
+          "6150.00",
+          "2 ch3 C: 150.00 0.00 0.00 0.00 0.00 0.00 150.00 6150.00 6300.00 0.00 0.00 0.00 0.00 0.00 0.00 "
+          "6300.00",
+          // The line and the payment dated before the arrival count on the arrival day.
+          "10 ch1 A: 80.00 1.50 0.00 3.00 0.00 0.00 84.50 0.00 84.50 0.00 0.00 7.00 0.00 0.00 0.00 77.50",
+          // A payment of mode 6 and a deposit row count in no column.
+          "11 ch1 A: 80.00 1.50 0.00 0.00 0.00 0.00 81.50 77.50 159.00 0.00 0.00 0.00 0.00 0.00 0.00 159.00",
+          // The last night takes what is dated later.
+          "12 ch1 A: 80.00 1.50 0.00 5.00 0.00 0.00 86.50 159.00 245.50 0.00 10.00 0.00 0.00 0.00 0.00 "
+          "235.50",
+          "20 ch2 B: 80.00 1.50 0.00 2.00 0.00 0.00 83.50 0.00 83.50 0.00 1.00 0.00 0.00 0.00 0.00 82.50",
+      }));
   EXPECT_EQ(ledgerFaults(r.ledger.rows, 31), "");
 }
 
@@ -126,9 +131,9 @@ TEST(Ledger, RoomChargesAndTouristTax) {
     t.LG_FORFAIT.rec.HORS_SAISON = *platform::core::Decimal::parse(price);
     ASSERT_TRUE(t.LG_FORFAIT.add());
   };
-  package("RED", 0, "-10");   // 10 % off the room's price
-  package("MOIS", 2, "900");  // once for the stay
-  package("SEM", 0, "420");   // a week's price
+  package("RED", 0, "-10");         // 10 % off the room's price
+  package("MOIS", 2, "900");        // once for the stay
+  package("SEM", 0, "420");         // a week's price
   package("NOL", 0, "50", kSuite);  // no line of the double room's article
   t.TYPE_CHAMBRE.clearBuffer();
   t.TYPE_CHAMBRE.rec.CODE = "SEM";
@@ -160,7 +165,12 @@ TEST(Ledger, RoomChargesAndTouristTax) {
   uint32_t n = 0;
   for (const Case& c : cases) {
     ++n;
-    LedgerHotel::Stay s{.number = n, .room = 1, .name = c.name, .first = jun(1), .end = jun(8), .adults = c.adults};
+    LedgerHotel::Stay s{.number = n,
+                        .room = 1,
+                        .name = c.name,
+                        .first = jun(1),
+                        .end = jun(8),
+                        .adults = c.adults};
     s.band1 = c.band1;
     s.package = c.package;
     s.type = c.type;
@@ -172,7 +182,8 @@ TEST(Ledger, RoomChargesAndTouristTax) {
   const auto r = computeLedger(t, jun(1));
   ASSERT_TRUE(r.ok) << r.message;
   auto figures = [](const Row& row) {
-    return row.LOCATION.value().toString(2) + " " + row.TX.value().toString(2) + " " + row.PDEJ.value().toString(2);
+    return row.LOCATION.value().toString(2) + " " + row.TX.value().toString(2) + " " +
+           row.PDEJ.value().toString(2);
   };
   for (const Row& row : r.ledger.rows) {
     if (row.JOUR > 2 || row.NUM_RESA == 0) continue;
@@ -224,7 +235,11 @@ TEST(Ledger, TooLargeACancelledBuildAndTheCallersBuffers) {
   ASSERT_TRUE(CALCUL_MAIN_COURANTE(t, day(2026, 12, 1)).ok);
   const auto before = x.h.ledger();
 
-  LedgerHotel::Stay rich{.number = 20, .room = 3, .name = "RICHE", .first = day(2026, 12, 3), .end = day(2026, 12, 5)};
+  LedgerHotel::Stay rich{.number = 20,
+                         .room = 3,
+                         .name = "RICHE",
+                         .first = day(2026, 12, 3),
+                         .end = day(2026, 12, 5)};
   rich.special = "9999999.99";  // and its tourist tax on top
   rich.lines = {{kRoom, "1", day(2026, 12, 3), "N"}};
   x.h.addStay(rich);

@@ -89,7 +89,9 @@ void savePicture(const platform::report::Document& doc, const std::string& name)
   const auto pdf = out / (name + ".pdf");
   ASSERT_TRUE(platform::report::qt::writePdf(doc, pdf.string()));
   if (std::system("command -v pdftoppm >/dev/null") != 0) return;
-  ASSERT_EQ(std::system(("pdftoppm -r 70 -png -singlefile '" + pdf.string() + "' '" + (out / name).string() + "'").c_str()),
+  ASSERT_EQ(std::system(
+                ("pdftoppm -r 70 -png -singlefile '" + pdf.string() + "' '" + (out / name).string() + "'")
+                    .c_str()),
             0);
   EXPECT_TRUE(fs::exists(out / (name + ".png")));
 }
@@ -165,7 +167,10 @@ TEST(LedgerRoad, TheSheetsFooterRunsOnToTheWindowsTotal) {
   {
     LedgerHotel h(r.dir, false, kOwner);
     for (uint32_t n = 0; n < 40; ++n)  // rooms the hotel does not have: only the tax is charged
-      h.addStay({.number = 100 + n, .room = 100 + n, .name = "PASSAGE", .first = day(2026, 12, 3),
+      h.addStay({.number = 100 + n,
+                 .room = 100 + n,
+                 .name = "PASSAGE",
+                 .first = day(2026, 12, 3),
                  .end = day(2026, 12, 4)});
   }
   const int code = r.run([&] {
