@@ -312,6 +312,57 @@ class ImprimeMain : public rp::Report {
 
 }  // namespace
 
+// The rebuild's progress window: the ledger computed day by day behind it; "Cancel" stops the
+// computation, and nothing is written.
+class LedgerProgress : public hotel::Procedure {
+ public:
+  LedgerProgress(hotel::Context& ctx, data::Tables& t)
+      : Procedure(ctx, "CALCUL_MAIN_COURANTE", layout()), t_(t) {}
+
+  Level onWindowEvent(const Event& e) override {
+    const Level l = Procedure::onWindowEvent(e);
+    if (e.kind == EventKind::OpenWindow && !done_) {
+      done_ = true;
+      result =
+          ledger::computeLedger(t_, g.DATE_DEBUT_RESA, [this](int day, int days) { return step(day, days); });
+      close();
+    }
+    return l;
+  }
+
+  ledger::LedgerResult result;
+
+ private:
+  enum : int { kBar = 1, kLine, kPercent, kCancel };
+  bool step(int day, int days) {
+    const int percent = day * 100 / days;
+    at(kBar).value = percent;
+    at(kLine).text = "Jour " + std::to_string(day) + " / " + std::to_string(days);
+    at(kPercent).text = std::to_string(percent) + "%";
+    ++window().revision;
+    ctx.backend().poll(window());
+    bool go = true;
+    while (window().pending())
+      if (takeEvent(window().next()) == Level::Quit) go = false;
+    return go;
+  }
+  static WindowDesc layout() {
+    WindowDesc d;
+    d.caption = "Progress...";
+    d.rect = {0, 0, 160, 58};
+    d.controls = {
+        progress(kBar, {8, 8, 144, 10}),
+        text(kLine, {8, 22, 100, 9}, {}),
+        text(kPercent, {120, 22, 32, 9}, "0%"),
+        button(kCancel, {54, 38, 52, 14}, "Cancel").withAction(StdAction::Cancel),
+    };
+    return d;
+  }
+
+  data::Tables& t_;
+  bool done_ = false;
+};
+
 bool CALCUL_MAIN_COURANTE(LedgerContext& c) {
   hotel::Context& ctx = c.lists.app;
   auto& t = c.lists.tables;
@@ -324,8 +375,16 @@ bool CALCUL_MAIN_COURANTE(LedgerContext& c) {
                   &t.TYPE_CHAMBRE, &t.FORFAIT, &t.LG_FORFAIT, &t.ARTCOMP, &t.ARTICLES, &t.CLIENTS,
                   &t.LG_TYPE_CLIENT, &t.PERIODE}))
       return false;
-    r = ledger::CALCUL_MAIN_COURANTE(t, ctx.g.DATE_DEBUT_RESA);
+    {
+      LedgerProgress progress(ctx, t);
+      progress.run();
+      r = std::move(progress.result);
+    }
+    // Written once the progress window has gone; a cancelled build writes nothing.
+    if (r.ok) r.message = ledger::writeLedger(t, r.ledger);
+    r.ok = r.ok && r.message.empty();
   }
+  ctx.thread().PROCEDURE_RESPONSE = response::Cancelled;
   if (!r.ok) {
     if (!r.message.empty()) ctx.message(r.message, "Main courante", MessageIcon::Exclamation);
     return false;

@@ -199,6 +199,29 @@ TEST(LedgerRoad, TheSheetsFooterRunsOnToTheWindowsTotal) {
   EXPECT_FALSE(footerHas(1, "108.00"));
 }
 
+// "Cancel" in the rebuild's progress window: nothing is written and the ledger window does not
+// open.
+TEST(LedgerRoad, ARebuildCancelledFromItsProgressWindowWritesNothing) {
+  Road r;
+  {
+    LedgerHotel h(r.dir, false, kOwner);
+    ASSERT_TRUE(lists::ledger::CALCUL_MAIN_COURANTE(h.t(), day(2026, 11, 1)).ok);
+  }
+  const int code = r.run([&] {
+    r.backend.script(std::string(kToList) +
+                     "press BUTTON27:2\n"
+                     "window CALCUL_MAIN_COURANTE\n"
+                     "press Cancel\n" +
+                     kBackAndQuit);
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(r.backend.done()) << r.backend.lineNumber();
+  EXPECT_TRUE(r.backend.messages().empty());
+  for (const auto& w : r.backend.opened()) EXPECT_NE(w, "VOIR_MAIN_COURANTE");
+  LedgerHotel h(r.dir, false, kOwner);
+  EXPECT_EQ(h.ledger().size(), 5u + 30u);  // November's, as it was
+}
+
 // A rebuild that cannot write says why and opens no window; the ledger on file stays whole.
 TEST(LedgerRoad, AFailedRebuildShowsItsReasonAndOpensNoWindow) {
   Road r;
