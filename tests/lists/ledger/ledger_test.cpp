@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <map>
+
 #include "lists/ledger/ledger_hotel.h"
 #include "platform/tables/transaction.h"
 
@@ -280,6 +282,86 @@ TEST(Ledger, AWriteThatCannotStartLeavesTheOldLedger) {
   EXPECT_NE(r.message.find("main courante"), std::string::npos) << r.message;
   hold.rollback();
   EXPECT_EQ(stayRows(x.h.ledger()), LedgerHotel::smallMonthRows());
+}
+
+}  // namespace ledger_test
+
+namespace ledger_test {
+
+// The room's price by the tariff season of each day: a professional billing client's own
+// periods when it has some, else the general ones; a client-type price before any season.
+TEST(Ledger, SeasonsOfTheBillingClientAndClientTypePrices) {
+  const fs::path dir = folder("seasons");
+  {
+    LedgerHotel h(dir, true);
+    h.reference();
+    auto& t = h.t();
+    t.ARTICLES.clearBuffer();
+    t.ARTICLES.rec.CODE = static_cast<int32_t>(kRoom);
+    ASSERT_TRUE(t.ARTICLES.get(t.ARTICLES.KEYCODE));
+    t.ARTICLES.rec.TARIF1_TTC = *platform::core::Decimal::parse("90");
+    t.ARTICLES.rec.TARIF2_TTC = *platform::core::Decimal::parse("100");
+    ASSERT_TRUE(t.ARTICLES.put());
+    struct Client {
+      int32_t number;
+      const char* name;
+      uint8_t pro;
+      const char* type;
+    };
+    for (Client c : {Client{700, "SOCIETE X", 1, ""}, Client{701, "AUTRE", 1, ""},
+                     Client{702, "SOCIETE X", 0, ""}, Client{703, "AGENCE", 0, "TO"}}) {
+      t.CLIENTS.clearBuffer();
+      t.CLIENTS.rec.NUM_CLI = c.number;
+      t.CLIENTS.rec.NOM_CLI = c.name;
+      t.CLIENTS.rec.REF_CLI = std::to_string(c.number);
+      t.CLIENTS.rec.PROF = c.pro;
+      t.CLIENTS.rec.TYPE_TARIF = c.type;
+      ASSERT_TRUE(t.CLIENTS.add());
+    }
+    t.LG_TYPE_CLIENT.clearBuffer();
+    t.LG_TYPE_CLIENT.rec.CODE_TYPE = "TO";
+    t.LG_TYPE_CLIENT.rec.CODE_ART = kRoom;
+    t.LG_TYPE_CLIENT.rec.MONTANT_ART = *platform::core::Decimal::parse("55");
+    ASSERT_TRUE(t.LG_TYPE_CLIENT.add());
+    struct Period {
+      DayNumber first;
+      uint32_t code;
+      const char* client;
+    };
+    for (Period p : {Period{day(2027, 6, 3), 1, ""}, Period{day(2027, 6, 2), 2, "SOCIETE X"},
+                     Period{day(2027, 6, 4), 0, ""}}) {
+      t.PERIODE.clearBuffer();
+      t.PERIODE.rec.DATE_PERIODE = p.first;
+      t.PERIODE.rec.CODE_TARIF = p.code;
+      t.PERIODE.rec.NOM_CLIENT = p.client;
+      ASSERT_TRUE(t.PERIODE.add());
+    }
+    uint32_t n = 0;
+    for (uint32_t client : {700u, 701u, 702u, 703u}) {
+      ++n;
+      LedgerHotel::Stay s{.number = n,
+                          .room = n,
+                          .name = "S",
+                          .first = day(2027, 6, 1),
+                          .end = day(2027, 6, 5)};
+      s.client = client;
+      s.lines = {{kRoom, "1", day(2027, 6, 1), "N"}};
+      h.addStay(s);
+      // The billing client's name is the one the periods are looked up by.
+      t.RESA.rec.NOM_CLIENT_FACT = client == 703 ? "AGENCE" : client == 701 ? "AUTRE" : "SOCIETE X";
+      ASSERT_TRUE(t.RESA.put());
+    }
+    const auto r = computeLedger(t, day(2027, 6, 1));
+    ASSERT_TRUE(r.ok);
+    std::map<uint32_t, std::string> prices;
+    for (const Row& row : r.ledger.rows)
+      if (row.JOUR <= 4 && row.NUM_RESA != 0) prices[row.NUM_RESA] += row.LOCATION.value().toString(2) + " ";
+    EXPECT_EQ(prices[1], "80.00 100.00 100.00 100.00 ");  // its own period from the 2nd
+    EXPECT_EQ(prices[2], "80.00 80.00 90.00 80.00 ");     // a professional without periods
+    EXPECT_EQ(prices[3], "80.00 80.00 90.00 80.00 ");     // not professional: the general periods
+    EXPECT_EQ(prices[4], "55.00 55.00 55.00 55.00 ");     // its client type's price
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace ledger_test
