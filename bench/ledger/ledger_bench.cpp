@@ -6,9 +6,10 @@
 // The hotel: 5 rooms' reference rows, 3 000 stays over December 2026 and 3 000 over each of
 // November 2026 and January 2027 (each stay with three charge lines and one payment).
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <map>
-#include <unistd.h>
 
 #include "bench_support.h"
 #include "lists/ledger/ledger.h"
@@ -74,9 +75,10 @@ void BM_Raw(benchmark::State& state) {
       std::vector<std::pair<long long, long long>> lines, pays;  // (day, cents)
     };
     std::vector<Stay> stays;
-    sqlite3_stmt* s = res.prepare("SELECT * FROM rec INDEXED BY " + bench::indexOf(R, "KeyDATE_FIN") +
-                                  " WHERE DATE_FIN >= ?1 AND DATE_FIN <> 0 AND DATE_DEBUT <= ?2 AND ETAT IN (2, 3)"
-                                  " ORDER BY DATE_FIN, _pos");
+    sqlite3_stmt* s =
+        res.prepare("SELECT * FROM rec INDEXED BY " + bench::indexOf(R, "KeyDATE_FIN") +
+                    " WHERE DATE_FIN >= ?1 AND DATE_FIN <> 0 AND DATE_DEBUT <= ?2 AND ETAT IN (2, 3)"
+                    " ORDER BY DATE_FIN, _pos");
     sqlite3_bind_int64(s, 1, first);
     sqlite3_bind_int64(s, 2, last);
     while (sqlite3_step(s) == SQLITE_ROW) {

@@ -78,7 +78,8 @@ Forecast computeForecast(data::Tables& t, DayNumber today) {
     f.to[static_cast<size_t>(k)] = occupancy(f.total[static_cast<size_t>(k)], f.rooms, days);
     const Month before{m.year - 1, m.month};
     const int daysBefore = daysInMonth(before.year, before.month);
-    for (int j = 1; j <= daysBefore; ++j) f.tn[static_cast<size_t>(k)] += count(dayNumber(before.year, before.month, j));
+    for (int j = 1; j <= daysBefore; ++j)
+      f.tn[static_cast<size_t>(k)] += count(dayNumber(before.year, before.month, j));
     f.ton[static_cast<size_t>(k)] = occupancy(f.tn[static_cast<size_t>(k)], f.rooms, daysBefore);
   }
   return f;
@@ -89,7 +90,8 @@ std::string writeForecast(data::Tables& t, const Forecast& f) {
   auto& p = t.PREVISION;
   platform::tables::Transaction tx({&p}, 5);
   if (!tx.started())
-    return "Les prévisions ne peuvent pas être écrites (un autre poste les écrit) : " + platform::core::errorText();
+    return "Les prévisions ne peuvent pas être écrites (un autre poste les écrit) : " +
+           platform::core::errorText();
   auto failed = [&] {
     const std::string why = platform::core::errorText();
     tx.rollback();
@@ -111,7 +113,8 @@ std::string writeForecast(data::Tables& t, const Forecast& f) {
     if (!p.add()) return failed();
   }
   if (!tx.commit())
-    return "Les prévisions n'ont pas pu être écrites ; les précédentes sont conservées : " + platform::core::errorText();
+    return "Les prévisions n'ont pas pu être écrites ; les précédentes sont conservées : " +
+           platform::core::errorText();
   return {};
 }
 

@@ -23,7 +23,7 @@ using platform::core::Decimal;
 
 struct Forecast {
   DayNumber today = 0;
-  int year = 0, month = 0;                         // the first column's month
+  int year = 0, month = 0;                           // the first column's month
   std::array<std::array<uint32_t, 12>, 31> cells{};  // [day - 1][column]: rooms occupied
   std::array<uint32_t, 12> total{};                  // occupied room-days of each column's month
   std::array<Decimal, 12> to{};                      // TO1..TO12: occupancy percentage

@@ -43,7 +43,8 @@ rp::ReportLayout forecastLayout() {
   l.totals.height = 4 * kLineH + 2;
   auto& t = l.totals.fields;
   t.push_back(rp::hline(0, 0.5, width, 0.4));
-  for (int i = 0; i < 4; ++i) t.push_back(rp::label(1, 1.5 + i * kLineH, kDayW + 4, labels[i]).withFont(bold));
+  for (int i = 0; i < 4; ++i)
+    t.push_back(rp::label(1, 1.5 + i * kLineH, kDayW + 4, labels[i]).withFont(bold));
   for (int k = 0; k < 12; ++k) {
     const double x = monthX(k);
     const std::string n = std::to_string(k + 1);
@@ -133,7 +134,8 @@ bool CALCUL_PREVISION(ForecastContext& c) {
     if (!opened.failures.empty()) {
       const auto f = opened.failures.front();
       opened.close();
-      ctx.message("Le fichier " + f.file + " ne peut pas être ouvert.|" + f.error, "Erreur", MessageIcon::Exclamation);
+      ctx.message("Le fichier " + f.file + " ne peut pas être ouvert.|" + f.error, "Erreur",
+                  MessageIcon::Exclamation);
       return false;
     }
     r = forecast::CALCUL_PREVISION(t, ctx.today());

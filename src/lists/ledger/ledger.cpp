@@ -13,7 +13,6 @@
 
 namespace lists::ledger {
 
-
 namespace {
 
 using platform::tables::Table;
@@ -181,7 +180,8 @@ class Lookups {
       t_.LG_TYPE_CLIENT.clearBuffer();
       t_.LG_TYPE_CLIENT.rec.CODE_TYPE = c->type;
       t_.LG_TYPE_CLIENT.rec.CODE_ART = article;
-      if (t_.LG_TYPE_CLIENT.get(t_.LG_TYPE_CLIENT.KeyTYPE_CODE)) it->second = Decimal(t_.LG_TYPE_CLIENT.rec.MONTANT_ART);
+      if (t_.LG_TYPE_CLIENT.get(t_.LG_TYPE_CLIENT.KeyTYPE_CODE))
+        it->second = Decimal(t_.LG_TYPE_CLIENT.rec.MONTANT_ART);
     }
     return it->second;
   }
@@ -219,7 +219,8 @@ std::vector<Period> readPeriods(data::Tables& t, bool& any) {
   any = t.PERIODE.records() > 0;
   if (!any || !t.PERIODE.setStart(t.PERIODE.KeyDatePeriode)) return p;
   while (t.PERIODE.next())
-    p.push_back({t.PERIODE.rec.DATE_PERIODE, t.PERIODE.rec.CODE_TARIF, trimmed(t.PERIODE.rec.NOM_CLIENT.view())});
+    p.push_back(
+        {t.PERIODE.rec.DATE_PERIODE, t.PERIODE.rec.CODE_TARIF, trimmed(t.PERIODE.rec.NOM_CLIENT.view())});
   return p;
 }
 
@@ -346,7 +347,8 @@ class Builder {
           const auto& l = p.rec;
           const std::string type = trimmed(l.TYPE_PRESTA.view());
           const bool ticket = (type == "0" || type == "1") && l.CODE_FORFAIT.empty();
-          lines_[l.NUM_RESA].push_back({l.DATE, l.CODE_ARTICLE, l.MONTANT_ARTICLE, l.EXTRA == 1, ticket, type});
+          lines_[l.NUM_RESA].push_back(
+              {l.DATE, l.CODE_ARTICLE, l.MONTANT_ARTICLE, l.EXTRA == 1, ticket, type});
         }
     }
     static const int num = data::PreReglRecord::layout().fieldIndex("NUM_RESA");
@@ -354,8 +356,10 @@ class Builder {
     static const int mode = data::PreReglRecord::layout().fieldIndex("MODE_REG");
     auto& g = t_.PRE_REGL2;
     // Deposit rows count through RES:MONTANT_ARRHES; modes other than 1..5 have no column.
-    const platform::tables::ScopedWalkConditions walk(
-        g, {C::in(num, numbers), {deposit, C::Op::Eq, 0}, {mode, C::Op::Ge, 1}, {mode, C::Op::Le, 5}});
+    const platform::tables::ScopedWalkConditions walk(g, {C::in(num, numbers),
+                                                          {deposit, C::Op::Eq, 0},
+                                                          {mode, C::Op::Ge, 1},
+                                                          {mode, C::Op::Le, 5}});
     g.clearBuffer();
     g.rec.NUM_RESA = low;
     if (g.set(g.KeyNUM_RESA))
@@ -394,7 +398,8 @@ class Builder {
     if (!anyPeriod_) return settings_.season;
     bool own = false;
     if (const Client* c = look_.client(s.billingClient); c && c->professional && !s.billingName.empty())
-      own = std::any_of(periods_.begin(), periods_.end(), [&](const Period& p) { return p.client == s.billingName; });
+      own = std::any_of(periods_.begin(), periods_.end(),
+                        [&](const Period& p) { return p.client == s.billingName; });
     const std::string& who = own ? s.billingName : kGeneral;
     unsigned code = 0;
     for (const Period& p : periods_) {
@@ -508,8 +513,8 @@ class Builder {
     Decimal breakfast = c.composition, bar, tel, extra;
     for (const Line& l : s.lines) {
       if (!s.countsOn(l.date, d) || isTax(l)) continue;
-      Decimal& col = l.extra                                                    ? extra
-                     : l.ticket                                                 ? bar
+      Decimal& col = l.extra                                                        ? extra
+                     : l.ticket                                                     ? bar
                      : settings_.breakfast != 0 && l.article == settings_.breakfast ? breakfast
                      : settings_.telephone != 0 && l.article == settings_.telephone ? tel
                                                                                     : bar;
@@ -524,16 +529,17 @@ class Builder {
       if (s.countsOn(p.date, d)) regl[p.mode - 1] = r2(regl[p.mode - 1] + p.amount);
     Decimal report2 = r2(solde - deposit);
     for (const Decimal& r : regl) report2 = r2(report2 - r);
-    values_ = {c.room, tax, breakfast, bar, tel, extra, total, report1, solde, deposit,
-               regl[0], regl[1], regl[2], regl[3], regl[4], report2};
-    assign(row, values_);
+    const std::vector<Decimal> values{c.room,  tax,     breakfast, bar,     tel,     extra,
+                                      total,   report1, solde,     deposit, regl[0], regl[1],
+                                      regl[2], regl[3], regl[4],   report2};
+    assign(row, values);
     return row;
   }
 
   // The sixteen amounts of a row, in the order of the fields.
   static std::vector<platform::tables::DecimalField<5, 2>*> amounts(Row& r) {
-    return {&r.LOCATION, &r.TX,      &r.PDEJ,  &r.BARRESTO, &r.TEL,   &r.EXTRA,   &r.TOTAL, &r.REPORT1,
-            &r.SOLDE,    &r.ARRHES,  &r.REGL1, &r.REGL2,    &r.REGL3, &r.REGL4,   &r.REGL5, &r.REPORT2};
+    return {&r.LOCATION, &r.TX,     &r.PDEJ,  &r.BARRESTO, &r.TEL,   &r.EXTRA, &r.TOTAL, &r.REPORT1,
+            &r.SOLDE,    &r.ARRHES, &r.REGL1, &r.REGL2,    &r.REGL3, &r.REGL4, &r.REGL5, &r.REPORT2};
   }
   void assign(Row& row, const std::vector<Decimal>& v) {
     auto f = amounts(row);
@@ -551,8 +557,8 @@ class Builder {
   }
   bool fits(const Row& row, std::string& message) {
     if (overflow_ && row.JOUR != kTotalsDay) {
-      message = "Un montant du " + std::to_string(row.JOUR) + "/" + std::to_string(month_) + " (réservation " +
-                std::to_string(row.NUM_RESA) +
+      message = "Un montant du " + std::to_string(row.JOUR) + "/" + std::to_string(month_) +
+                " (réservation " + std::to_string(row.NUM_RESA) +
                 ") dépasse 9 999 999,99 : la main courante n'est pas refaite.";
       return false;
     }
@@ -577,7 +583,6 @@ class Builder {
   std::vector<Stay> stays_;
   std::map<uint32_t, std::vector<Line>> lines_;
   std::map<uint32_t, std::vector<Payment>> payments_;
-  std::vector<Decimal> values_;
   bool overflow_ = false;
   int totalOverflow_ = 0;
 };
@@ -596,7 +601,8 @@ std::string writeLedger(data::Tables& t, const Ledger& ledger) {
   auto& m = t.MAINCOUR;
   platform::tables::Transaction tx({&m}, 5);
   if (!tx.started())
-    return "La main courante ne peut pas être écrite (un autre poste l'écrit) : " + platform::core::errorText();
+    return "La main courante ne peut pas être écrite (un autre poste l'écrit) : " +
+           platform::core::errorText();
   auto failed = [&] {
     const std::string why = platform::core::errorText();
     tx.rollback();
@@ -613,7 +619,8 @@ std::string writeLedger(data::Tables& t, const Ledger& ledger) {
     if (!m.add()) return failed();
   }
   if (!tx.commit())
-    return "La main courante n'a pas pu être écrite ; la précédente est conservée : " + platform::core::errorText();
+    return "La main courante n'a pas pu être écrite ; la précédente est conservée : " +
+           platform::core::errorText();
   return {};
 }
 
@@ -626,7 +633,7 @@ LedgerResult CALCUL_MAIN_COURANTE(data::Tables& t, DayNumber periodStart, const 
 }
 
 std::array<Decimal, 16> amountsOf(const Row& r) {
-  return {r.LOCATION, r.TX,    r.PDEJ,  r.BARRESTO, r.TEL,   r.EXTRA, r.TOTAL, r.REPORT1,
+  return {r.LOCATION, r.TX,     r.PDEJ,  r.BARRESTO, r.TEL,   r.EXTRA, r.TOTAL, r.REPORT1,
           r.SOLDE,    r.ARRHES, r.REGL1, r.REGL2,    r.REGL3, r.REGL4, r.REGL5, r.REPORT2};
 }
 
@@ -635,7 +642,8 @@ std::vector<Row> tabRows(const Ledger& ledger, int tab) {
   for (const Row& r : ledger.rows)
     if (r.JOUR == tab) rows.push_back(r);
   if (tab != kTotalsDay)
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.CHAMBRE < b.CHAMBRE; });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Row& a, const Row& b) { return a.CHAMBRE < b.CHAMBRE; });
   return rows;
 }
 

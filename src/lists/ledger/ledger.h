@@ -58,8 +58,7 @@ LedgerResult computeLedger(data::Tables& t, DayNumber periodStart, const Progres
 std::string writeLedger(data::Tables& t, const Ledger& ledger);
 
 // CALCUL_MAIN_COURANTE: computes, then writes.
-LedgerResult CALCUL_MAIN_COURANTE(data::Tables& t, DayNumber periodStart,
-                                  const Progress& progress = {});
+LedgerResult CALCUL_MAIN_COURANTE(data::Tables& t, DayNumber periodStart, const Progress& progress = {});
 
 // The sixteen amounts of a row, from MAI:LOCATION to MAI:REPORT2.
 std::array<Decimal, 16> amountsOf(const Row& r);

@@ -26,7 +26,8 @@ bool openAll(hotel::Context& ctx, data::OpenedTables& opened, data::TableManager
              const std::vector<platform::tables::Table*>& tables) {
   opened.open(managers, tables);
   for (const auto& f : opened.failures)
-    ctx.message("Le fichier " + f.file + " ne peut pas être ouvert.|" + f.error, "Erreur", MessageIcon::Exclamation);
+    ctx.message("Le fichier " + f.file + " ne peut pas être ouvert.|" + f.error, "Erreur",
+                MessageIcon::Exclamation);
   return opened.failures.empty();
 }
 
@@ -86,13 +87,13 @@ class LedgerBrowse : public BrowseList {
       c.textColor = c.selectedText = text;
       c.background = c.selectedBackground = back;
     };
-    paint(8, kDefaultColor, rgb(255, 128, 128));   // TOTAL
-    paint(10, kDefaultColor, rgb(0, 128, 0));      // Solde
-    paint(12, kBlack, rgb(255, 255, 213));         // REGL 1
+    paint(8, kDefaultColor, rgb(255, 128, 128));  // TOTAL
+    paint(10, kDefaultColor, rgb(0, 128, 0));     // Solde
+    paint(12, kBlack, rgb(255, 255, 213));        // REGL 1
     paint(13, kBlack, rgb(255, 255, 176));
     paint(14, kBlack, rgb(255, 255, 57));
     paint(15, kBlack, rgb(255, 255, 21));
-    paint(16, kBlack, rgb(232, 232, 0));           // REGL 5
+    paint(16, kBlack, rgb(232, 232, 0));  // REGL 5
   }
 };
 
@@ -115,8 +116,9 @@ class VoirMainCourante : public hotel::Procedure {
   Level onWindowEvent(const Event& e) override {
     const Level l = Procedure::onWindowEvent(e);
     if (e.kind == EventKind::OpenWindow) {
-      title_ = ledger::ledgerTitle(c_.last.month, c_.last.year != 0 ? c_.last.year
-                                                                    : platform::core::civil(ctx.today()).year);
+      title_ =
+          ledger::ledgerTitle(c_.last.month,
+                              c_.last.year != 0 ? c_.last.year : platform::core::civil(ctx.today()).year);
       display(kTitle);
       reset();
     }
@@ -178,7 +180,8 @@ class VoirMainCourante : public hotel::Procedure {
                     .withTip("Imprimer"));
     c.push_back(sheet(kSheet, {4, 18, 632, 242}).withName("SHEET1"));
     for (int t = 1; t <= 32; ++t)
-      c.push_back(tab(kTab1 + t - 1, kSheet, t == 32 ? "Total" : std::to_string(t)).withName("TAB" + std::to_string(t)));
+      c.push_back(tab(kTab1 + t - 1, kSheet, t == 32 ? "Total" : std::to_string(t))
+                      .withName("TAB" + std::to_string(t)));
     return d;
   }
 
@@ -228,11 +231,13 @@ rp::ReportLayout sheetLayout() {
     const double x = amountX(i);
     const std::string heading =
         kAmounts[i].sheet[0] ? std::string(kAmounts[i].sheet) : "HEAD" + std::to_string(i - 9);
-    if (kAmounts[i].sheet[0]) h.push_back(rp::label(x + 0.5, 11, kAmountW - 1, heading).withFont(bold).right());
+    if (kAmounts[i].sheet[0])
+      h.push_back(rp::label(x + 0.5, 11, kAmountW - 1, heading).withFont(bold).right());
     else h.push_back(rp::value(x + 0.5, 11, kAmountW - 1, heading, "s8").withFont(bold).right());
     h.push_back(rp::vline(x, 10, 6));
     d.push_back(rp::vline(x, 0, kLineH));
-    d.push_back(rp::value(x + 0.5, 0.5, kAmountW - 1, std::string("MAI:") + kAmounts[i].field, kAmountPicture).right());
+    d.push_back(rp::value(x + 0.5, 0.5, kAmountW - 1, std::string("MAI:") + kAmounts[i].field, kAmountPicture)
+                    .right());
     f.push_back(rp::value(x + 0.5, 0.5, kAmountW - 1, "SUM" + std::to_string(i + 1), kAmountPicture).right());
     f.push_back(rp::vline(x, 0, 5));
   }
@@ -268,7 +273,8 @@ class ImprimeMain : public rp::Report {
     title_ = ledger::ledgerTitle(c_.last.month, c_.last.year);
     sheet_ = ledger::tabRows(c_.last, c_.lists.app.g.SHEET_SELECTED);
     // The sheet's rows in room then day order, as MAI:KeyFILTRE reads them.
-    std::stable_sort(sheet_.begin(), sheet_.end(), [](const Row& a, const Row& b) { return a.CHAMBRE < b.CHAMBRE; });
+    std::stable_sort(sheet_.begin(), sheet_.end(),
+                     [](const Row& a, const Row& b) { return a.CHAMBRE < b.CHAMBRE; });
     prefix_.assign(1, std::vector<platform::core::Decimal>(16));
     for (const Row& r : sheet_) {
       auto sum = prefix_.back();
@@ -306,6 +312,57 @@ class ImprimeMain : public rp::Report {
 
 }  // namespace
 
+// The rebuild's progress window: the ledger computed day by day behind it; "Cancel" stops the
+// computation, and nothing is written.
+class LedgerProgress : public hotel::Procedure {
+ public:
+  LedgerProgress(hotel::Context& ctx, data::Tables& t)
+      : Procedure(ctx, "CALCUL_MAIN_COURANTE", layout()), t_(t) {}
+
+  Level onWindowEvent(const Event& e) override {
+    const Level l = Procedure::onWindowEvent(e);
+    if (e.kind == EventKind::OpenWindow && !done_) {
+      done_ = true;
+      result =
+          ledger::computeLedger(t_, g.DATE_DEBUT_RESA, [this](int day, int days) { return step(day, days); });
+      close();
+    }
+    return l;
+  }
+
+  ledger::LedgerResult result;
+
+ private:
+  enum : int { kBar = 1, kLine, kPercent, kCancel };
+  bool step(int day, int days) {
+    const int percent = day * 100 / days;
+    at(kBar).value = percent;
+    at(kLine).text = "Jour " + std::to_string(day) + " / " + std::to_string(days);
+    at(kPercent).text = std::to_string(percent) + "%";
+    ++window().revision;
+    ctx.backend().poll(window());
+    bool go = true;
+    while (window().pending())
+      if (takeEvent(window().next()) == Level::Quit) go = false;
+    return go;
+  }
+  static WindowDesc layout() {
+    WindowDesc d;
+    d.caption = "Progress...";
+    d.rect = {0, 0, 160, 58};
+    d.controls = {
+        progress(kBar, {8, 8, 144, 10}),
+        text(kLine, {8, 22, 100, 9}, {}),
+        text(kPercent, {120, 22, 32, 9}, "0%"),
+        button(kCancel, {54, 38, 52, 14}, "Cancel").withAction(StdAction::Cancel),
+    };
+    return d;
+  }
+
+  data::Tables& t_;
+  bool done_ = false;
+};
+
 bool CALCUL_MAIN_COURANTE(LedgerContext& c) {
   hotel::Context& ctx = c.lists.app;
   auto& t = c.lists.tables;
@@ -318,8 +375,16 @@ bool CALCUL_MAIN_COURANTE(LedgerContext& c) {
                   &t.TYPE_CHAMBRE, &t.FORFAIT, &t.LG_FORFAIT, &t.ARTCOMP, &t.ARTICLES, &t.CLIENTS,
                   &t.LG_TYPE_CLIENT, &t.PERIODE}))
       return false;
-    r = ledger::CALCUL_MAIN_COURANTE(t, ctx.g.DATE_DEBUT_RESA);
+    {
+      LedgerProgress progress(ctx, t);
+      progress.run();
+      r = std::move(progress.result);
+    }
+    // Written once the progress window has gone; a cancelled build writes nothing.
+    if (r.ok) r.message = ledger::writeLedger(t, r.ledger);
+    r.ok = r.ok && r.message.empty();
   }
+  ctx.thread().PROCEDURE_RESPONSE = response::Cancelled;
   if (!r.ok) {
     if (!r.message.empty()) ctx.message(r.message, "Main courante", MessageIcon::Exclamation);
     return false;

@@ -32,7 +32,13 @@ TEST(Forecast, DaysOccupiedColumnsAndPercentages) {
     const auto nov = [](int d) { return day(2026, 11, d); };
     uint32_t n = 0;
     auto stay = [&](DayNumber first, DayNumber end, uint8_t state, uint32_t room = 1, uint32_t client = 500) {
-      h.addStay({.number = ++n, .room = room, .name = "X", .first = first, .end = end, .state = state, .client = client});
+      h.addStay({.number = ++n,
+                 .room = room,
+                 .name = "X",
+                 .first = first,
+                 .end = end,
+                 .state = state,
+                 .client = client});
     };
     stay(nov(10), nov(13), 0);                    // the 10th, 11th and 12th
     stay(nov(5), nov(5), 1);                      // a day use on the 5th
@@ -43,12 +49,15 @@ TEST(Forecast, DaysOccupiedColumnsAndPercentages) {
     stay(day(2027, 1, 20), day(2027, 1, 22), 1);  // column 3
     stay(day(2025, 11, 1), day(2025, 11, 4), 3);  // a year earlier: 3 room-days
     stay(nov(29), day(2026, 12, 2), 0, 3);        // the 29th, 30th; 1st of December
-    for (uint32_t room = 6; room <= 8; ++room) stay(day(2026, 12, 1), day(2027, 1, 1), 2, room);  // 93 room-days
+    for (uint32_t room = 6; room <= 8; ++room)
+      stay(day(2026, 12, 1), day(2027, 1, 1), 2, room);  // 93 room-days
 
     const auto r = lists::forecast::CALCUL_PREVISION(t, nov(15));
     ASSERT_TRUE(r.ok) << r.message;
     const auto& f = r.forecast;
-    auto cell = [&](int dayOfMonth, int column) { return f.cells[size_t(dayOfMonth - 1)][size_t(column - 1)]; };
+    auto cell = [&](int dayOfMonth, int column) {
+      return f.cells[size_t(dayOfMonth - 1)][size_t(column - 1)];
+    };
     EXPECT_EQ(f.rooms, 10u);
     for (int d : {1, 2, 5, 10, 11, 12, 29, 30}) EXPECT_EQ(cell(d, 1), 1u) << d;
     for (int d : {3, 4, 6, 8, 13, 20}) EXPECT_EQ(cell(d, 1), 0u) << d;

@@ -35,10 +35,13 @@ LedgerHotel::LedgerHotel(fs::path dir, bool fresh, const std::string& owner) : d
   const std::string folder = dir_.string() + "/";
   t.setFileNames(data::buildFileNames(data::TableFolders{folder, folder, folder}, dir_.string()));
   using TablePtr = platform::tables::Table*;
-  for (TablePtr table : std::initializer_list<TablePtr>{&t.RESA, &t.RESA2, &t.ROOMING, &t.ROOMING2, &t.PRESTATIONS,
-        &t.PRESTATIONS2, &t.PRE_REGL, &t.PRE_REGL2, &t.HOTEL, &t.HOTEL2, &t.CHAMBRES, &t.TYPE_CHAMBRE,
-        &t.FORFAIT, &t.LG_FORFAIT, &t.ARTCOMP, &t.ARTICLES, &t.CLIENTS, &t.LG_TYPE_CLIENT, &t.PERIODE,
-        &t.MAINCOUR, &t.PREVISION, &t.MODEREGL})
+  for (TablePtr table :
+       std::initializer_list<TablePtr>{&t.RESA,        &t.RESA2,          &t.ROOMING,  &t.ROOMING2,
+                                       &t.PRESTATIONS, &t.PRESTATIONS2,   &t.PRE_REGL, &t.PRE_REGL2,
+                                       &t.HOTEL,       &t.HOTEL2,         &t.CHAMBRES, &t.TYPE_CHAMBRE,
+                                       &t.FORFAIT,     &t.LG_FORFAIT,     &t.ARTCOMP,  &t.ARTICLES,
+                                       &t.CLIENTS,     &t.LG_TYPE_CLIENT, &t.PERIODE,  &t.MAINCOUR,
+                                       &t.PREVISION,   &t.MODEREGL})
     must(table->open(), std::string(table->label()));
 }
 
@@ -67,8 +70,9 @@ void LedgerHotel::reference() {
     const char* desi;
     const char* price;
   };
-  for (Art a : {Art{kRoom, "CHAMBRE", "80"}, Art{kSuite, "SUITE", "150"}, Art{kBreakfast, "PETIT DEJEUNER", "9"},
-                Art{kBar, "BAR", "0"}, Art{kPhone, "TELEPHONE", "0"}, Art{kTax, "TAXE DE SEJOUR", "1.50"}}) {
+  for (Art a :
+       {Art{kRoom, "CHAMBRE", "80"}, Art{kSuite, "SUITE", "150"}, Art{kBreakfast, "PETIT DEJEUNER", "9"},
+        Art{kBar, "BAR", "0"}, Art{kPhone, "TELEPHONE", "0"}, Art{kTax, "TAXE DE SEJOUR", "1.50"}}) {
     t.ARTICLES.clearBuffer();
     t.ARTICLES.rec.CODE = static_cast<int32_t>(a.code);
     t.ARTICLES.rec.NUM_ART = std::to_string(a.code);
@@ -246,7 +250,8 @@ void LedgerHotel::smallMonth() {
   addRooming(6, 1, "DP");
   addRooming(6, 2, "");
 
-  Stay k{.number = 9, .room = 0, .name = "CAISSE", .first = dec_(20), .end = dec_(21), .state = 3, .adults = 1};
+  Stay k{
+      .number = 9, .room = 0, .name = "CAISSE", .first = dec_(20), .end = dec_(21), .state = 3, .adults = 1};
   k.client = 99999;
   k.lines.push_back({kBar, "15", dec_(20)});
   k.pays = {{"15", 1, dec_(20)}};
@@ -257,20 +262,27 @@ std::vector<std::string> LedgerHotel::smallMonthRows() {
   return {
       // DUPONT: 5 nights of November at 80.00 + 3.00 tax, 18.00 of breakfast, less the
       // received deposit 50.00 and the payment of 30/11 (100.00): 283.00 brought forward.
-      "1 ch1 DUPONT: 80.00 3.00 18.00 0.00 0.00 0.00 101.00 283.00 384.00 0.00 0.00 0.00 0.00 0.00 0.00 384.00",
-      "2 ch1 DUPONT: 80.00 3.00 18.00 12.50 0.00 0.00 113.50 384.00 497.50 0.00 0.00 497.50 0.00 0.00 0.00 0.00",
+      "1 ch1 DUPONT: 80.00 3.00 18.00 0.00 0.00 0.00 101.00 283.00 384.00 0.00 0.00 0.00 0.00 0.00 0.00 "
+      "384.00",
+      "2 ch1 DUPONT: 80.00 3.00 18.00 12.50 0.00 0.00 113.50 384.00 497.50 0.00 0.00 497.50 0.00 0.00 0.00 "
+      "0.00",
       // MARTIN: package 60.00 for 1 adult less 9.00 of composition, shown with breakfast.
       "5 ch2 MARTIN: 51.00 1.50 9.00 0.00 0.00 0.00 61.50 0.00 61.50 0.00 0.00 0.00 0.00 0.00 0.00 61.50",
       "6 ch2 MARTIN: 51.00 1.50 9.00 0.00 4.20 0.00 65.70 61.50 127.20 0.00 0.00 0.00 0.00 0.00 0.00 127.20",
-      "7 ch2 MARTIN: 51.00 1.50 9.00 0.00 0.00 7.00 68.50 127.20 195.70 0.00 200.00 0.00 0.00 0.00 0.00 -4.30",
+      "7 ch2 MARTIN: 51.00 1.50 9.00 0.00 0.00 7.00 68.50 127.20 195.70 0.00 200.00 0.00 0.00 0.00 0.00 "
+      "-4.30",
       // The group: its head of room 0 shows its money only; the members price their rooms from
       // the head's lines and their rooming lines' packages.
       "15 ch0 GROUPE ALPHA: 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00",
-      "15 ch1 ALPHA 1: 102.00 3.00 18.00 0.00 0.00 0.00 123.00 0.00 123.00 0.00 0.00 0.00 0.00 0.00 0.00 123.00",
+      "15 ch1 ALPHA 1: 102.00 3.00 18.00 0.00 0.00 0.00 123.00 0.00 123.00 0.00 0.00 0.00 0.00 0.00 0.00 "
+      "123.00",
       "15 ch2 ALPHA 2: 80.00 1.50 0.00 0.00 0.00 0.00 81.50 0.00 81.50 0.00 20.00 0.00 0.00 0.00 0.00 61.50",
-      "16 ch0 GROUPE ALPHA: 0.00 0.00 0.00 25.00 0.00 0.00 25.00 0.00 25.00 0.00 0.00 300.00 0.00 0.00 0.00 -275.00",
-      "16 ch1 ALPHA 1: 102.00 3.00 18.00 0.00 0.00 0.00 123.00 123.00 246.00 0.00 0.00 0.00 0.00 0.00 0.00 246.00",
-      "16 ch2 ALPHA 2: 80.00 1.50 0.00 0.00 0.00 0.00 81.50 61.50 143.00 0.00 0.00 0.00 0.00 0.00 0.00 143.00",
+      "16 ch0 GROUPE ALPHA: 0.00 0.00 0.00 25.00 0.00 0.00 25.00 0.00 25.00 0.00 0.00 300.00 0.00 0.00 0.00 "
+      "-275.00",
+      "16 ch1 ALPHA 1: 102.00 3.00 18.00 0.00 0.00 0.00 123.00 123.00 246.00 0.00 0.00 0.00 0.00 0.00 0.00 "
+      "246.00",
+      "16 ch2 ALPHA 2: 80.00 1.50 0.00 0.00 0.00 0.00 81.50 61.50 143.00 0.00 0.00 0.00 0.00 0.00 0.00 "
+      "143.00",
       "20 ch0 CAISSE: 0.00 0.00 0.00 15.00 0.00 0.00 15.00 0.00 15.00 0.00 15.00 0.00 0.00 0.00 0.00 0.00",
       // LEROY: its special tariff, its received deposit on the arrival day, its ticket at the bar.
       "29 ch5 LEROY: 70.00 3.00 0.00 0.00 0.00 0.00 73.00 0.00 73.00 100.00 0.00 0.00 0.00 0.00 0.00 -27.00",
@@ -324,7 +336,8 @@ std::string ledgerFaults(const std::vector<data::MaincourRecord>& rows, int days
   std::string faults;
   for (const auto& r : rows) {
     if (r.JOUR == lists::ledger::kTotalsDay) {
-      if (totals.count(static_cast<int>(r.CHAMBRE))) faults += "two totals rows for day " + std::to_string(r.CHAMBRE) + "\n";
+      if (totals.count(static_cast<int>(r.CHAMBRE)))
+        faults += "two totals rows for day " + std::to_string(r.CHAMBRE) + "\n";
       totals[static_cast<int>(r.CHAMBRE)] = &r;
       continue;
     }

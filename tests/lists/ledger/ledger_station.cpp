@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
       int totals = 0;
       for (const auto& r : rows) totals += r.JOUR == lists::ledger::kTotalsDay;
       const std::string faults = ledgerFaults(rows, totals);
-      if (!faults.empty() || (totals != 30 && totals != 31)) std::cout << "fault " << totals << " " << faults << std::endl;
+      if (!faults.empty() || (totals != 30 && totals != 31))
+        std::cout << "fault " << totals << " " << faults << std::endl;
     }
   }
   std::cout << "done" << std::endl;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <map>
+
 #include "lists/ledger/ledger_hotel.h"
 #include "platform/tables/transaction.h"
 
@@ -62,9 +64,10 @@ TEST(Ledger, SmallMonthRowByRowAgainstTheFiguresWorkedOutByHand) {
   EXPECT_EQ(stayRows(rows), LedgerHotel::smallMonthRows());
   EXPECT_EQ(rows.size(), LedgerHotel::smallMonthRows().size() + 31);
   EXPECT_EQ(ledgerFaults(rows, 31), "");
-  EXPECT_EQ(totalsOf(rows, 16),
-            "32 ch16 Total: 182.00 4.50 18.00 25.00 0.00 0.00 229.50 184.50 414.00 0.00 0.00 300.00 0.00 0.00 0.00 "
-            "114.00");
+  EXPECT_EQ(
+      totalsOf(rows, 16),
+      "32 ch16 Total: 182.00 4.50 18.00 25.00 0.00 0.00 229.50 184.50 414.00 0.00 0.00 300.00 0.00 0.00 0.00 "
+      "114.00");
   EXPECT_EQ(totalsOf(rows, 10),
             "32 ch10 Total: 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00");
 
@@ -94,19 +97,23 @@ TEST(Ledger, DaysOfAStayAndOfItsLinesAndPayments) {
   x.h.addStay(l);
   const auto r = computeLedger(x.h.t(), mar(5));
   ASSERT_TRUE(r.ok) << r.message;
-  EXPECT_EQ(stayRows(r.ledger.rows),
-            (std::vector<std::string>{
-                // 40 nights of the suite at 150.00 brought forward.
-                "1 ch3 C: 150.00 0.00 0.00 0.00 0.00 0.00 150.00 6000.00 6150.00 0.00 0.00 0.00 0.00 0.00 0.00 6150.00",
-                "2 ch3 C: 150.00 0.00 0.00 0.00 0.00 0.00 150.00 6150.00 6300.00 0.00 0.00 0.00 0.00 0.00 0.00 6300.00",
-                // The line and the payment dated before the arrival count on the arrival day.
-                "10 ch1 A: 80.00 1.50 0.00 3.00 0.00 0.00 84.50 0.00 84.50 0.00 0.00 7.00 0.00 0.00 0.00 77.50",
-                // A payment of mode 6 and a deposit row count in no column.
-                "11 ch1 A: 80.00 1.50 0.00 0.00 0.00 0.00 81.50 77.50 159.00 0.00 0.00 0.00 0.00 0.00 0.00 159.00",
-                // The last night takes what is dated later.
-                "12 ch1 A: 80.00 1.50 0.00 5.00 0.00 0.00 86.50 159.00 245.50 0.00 10.00 0.00 0.00 0.00 0.00 235.50",
-                "20 ch2 B: 80.00 1.50 0.00 2.00 0.00 0.00 83.50 0.00 83.50 0.00 1.00 0.00 0.00 0.00 0.00 82.50",
-            }));
+  EXPECT_EQ(
+      stayRows(r.ledger.rows),
+      (std::vector<std::string>{
+          // 40 nights of the suite at 150.00 brought forward.
+          "1 ch3 C: 150.00 0.00 0.00 0.00 0.00 0.00 150.00 6000.00 6150.00 0.00 0.00 0.00 0.00 0.00 0.00 "
+          "6150.00",
+          "2 ch3 C: 150.00 0.00 0.00 0.00 0.00 0.00 150.00 6150.00 6300.00 0.00 0.00 0.00 0.00 0.00 0.00 "
+          "6300.00",
+          // The line and the payment dated before the arrival count on the arrival day.
+          "10 ch1 A: 80.00 1.50 0.00 3.00 0.00 0.00 84.50 0.00 84.50 0.00 0.00 7.00 0.00 0.00 0.00 77.50",
+          // A payment of mode 6 and a deposit row count in no column.
+          "11 ch1 A: 80.00 1.50 0.00 0.00 0.00 0.00 81.50 77.50 159.00 0.00 0.00 0.00 0.00 0.00 0.00 159.00",
+          // The last night takes what is dated later.
+          "12 ch1 A: 80.00 1.50 0.00 5.00 0.00 0.00 86.50 159.00 245.50 0.00 10.00 0.00 0.00 0.00 0.00 "
+          "235.50",
+          "20 ch2 B: 80.00 1.50 0.00 2.00 0.00 0.00 83.50 0.00 83.50 0.00 1.00 0.00 0.00 0.00 0.00 82.50",
+      }));
   EXPECT_EQ(ledgerFaults(r.ledger.rows, 31), "");
 }
 
@@ -126,9 +133,9 @@ TEST(Ledger, RoomChargesAndTouristTax) {
     t.LG_FORFAIT.rec.HORS_SAISON = *platform::core::Decimal::parse(price);
     ASSERT_TRUE(t.LG_FORFAIT.add());
   };
-  package("RED", 0, "-10");   // 10 % off the room's price
-  package("MOIS", 2, "900");  // once for the stay
-  package("SEM", 0, "420");   // a week's price
+  package("RED", 0, "-10");         // 10 % off the room's price
+  package("MOIS", 2, "900");        // once for the stay
+  package("SEM", 0, "420");         // a week's price
   package("NOL", 0, "50", kSuite);  // no line of the double room's article
   t.TYPE_CHAMBRE.clearBuffer();
   t.TYPE_CHAMBRE.rec.CODE = "SEM";
@@ -160,7 +167,12 @@ TEST(Ledger, RoomChargesAndTouristTax) {
   uint32_t n = 0;
   for (const Case& c : cases) {
     ++n;
-    LedgerHotel::Stay s{.number = n, .room = 1, .name = c.name, .first = jun(1), .end = jun(8), .adults = c.adults};
+    LedgerHotel::Stay s{.number = n,
+                        .room = 1,
+                        .name = c.name,
+                        .first = jun(1),
+                        .end = jun(8),
+                        .adults = c.adults};
     s.band1 = c.band1;
     s.package = c.package;
     s.type = c.type;
@@ -172,7 +184,8 @@ TEST(Ledger, RoomChargesAndTouristTax) {
   const auto r = computeLedger(t, jun(1));
   ASSERT_TRUE(r.ok) << r.message;
   auto figures = [](const Row& row) {
-    return row.LOCATION.value().toString(2) + " " + row.TX.value().toString(2) + " " + row.PDEJ.value().toString(2);
+    return row.LOCATION.value().toString(2) + " " + row.TX.value().toString(2) + " " +
+           row.PDEJ.value().toString(2);
   };
   for (const Row& row : r.ledger.rows) {
     if (row.JOUR > 2 || row.NUM_RESA == 0) continue;
@@ -224,7 +237,11 @@ TEST(Ledger, TooLargeACancelledBuildAndTheCallersBuffers) {
   ASSERT_TRUE(CALCUL_MAIN_COURANTE(t, day(2026, 12, 1)).ok);
   const auto before = x.h.ledger();
 
-  LedgerHotel::Stay rich{.number = 20, .room = 3, .name = "RICHE", .first = day(2026, 12, 3), .end = day(2026, 12, 5)};
+  LedgerHotel::Stay rich{.number = 20,
+                         .room = 3,
+                         .name = "RICHE",
+                         .first = day(2026, 12, 3),
+                         .end = day(2026, 12, 5)};
   rich.special = "9999999.99";  // and its tourist tax on top
   rich.lines = {{kRoom, "1", day(2026, 12, 3), "N"}};
   x.h.addStay(rich);
@@ -265,6 +282,86 @@ TEST(Ledger, AWriteThatCannotStartLeavesTheOldLedger) {
   EXPECT_NE(r.message.find("main courante"), std::string::npos) << r.message;
   hold.rollback();
   EXPECT_EQ(stayRows(x.h.ledger()), LedgerHotel::smallMonthRows());
+}
+
+}  // namespace ledger_test
+
+namespace ledger_test {
+
+// The room's price by the tariff season of each day: a professional billing client's own
+// periods when it has some, else the general ones; a client-type price before any season.
+TEST(Ledger, SeasonsOfTheBillingClientAndClientTypePrices) {
+  const fs::path dir = folder("seasons");
+  {
+    LedgerHotel h(dir, true);
+    h.reference();
+    auto& t = h.t();
+    t.ARTICLES.clearBuffer();
+    t.ARTICLES.rec.CODE = static_cast<int32_t>(kRoom);
+    ASSERT_TRUE(t.ARTICLES.get(t.ARTICLES.KEYCODE));
+    t.ARTICLES.rec.TARIF1_TTC = *platform::core::Decimal::parse("90");
+    t.ARTICLES.rec.TARIF2_TTC = *platform::core::Decimal::parse("100");
+    ASSERT_TRUE(t.ARTICLES.put());
+    struct Client {
+      int32_t number;
+      const char* name;
+      uint8_t pro;
+      const char* type;
+    };
+    for (Client c : {Client{700, "SOCIETE X", 1, ""}, Client{701, "AUTRE", 1, ""},
+                     Client{702, "SOCIETE X", 0, ""}, Client{703, "AGENCE", 0, "TO"}}) {
+      t.CLIENTS.clearBuffer();
+      t.CLIENTS.rec.NUM_CLI = c.number;
+      t.CLIENTS.rec.NOM_CLI = c.name;
+      t.CLIENTS.rec.REF_CLI = std::to_string(c.number);
+      t.CLIENTS.rec.PROF = c.pro;
+      t.CLIENTS.rec.TYPE_TARIF = c.type;
+      ASSERT_TRUE(t.CLIENTS.add());
+    }
+    t.LG_TYPE_CLIENT.clearBuffer();
+    t.LG_TYPE_CLIENT.rec.CODE_TYPE = "TO";
+    t.LG_TYPE_CLIENT.rec.CODE_ART = kRoom;
+    t.LG_TYPE_CLIENT.rec.MONTANT_ART = *platform::core::Decimal::parse("55");
+    ASSERT_TRUE(t.LG_TYPE_CLIENT.add());
+    struct Period {
+      DayNumber first;
+      uint32_t code;
+      const char* client;
+    };
+    for (Period p : {Period{day(2027, 6, 3), 1, ""}, Period{day(2027, 6, 2), 2, "SOCIETE X"},
+                     Period{day(2027, 6, 4), 0, ""}}) {
+      t.PERIODE.clearBuffer();
+      t.PERIODE.rec.DATE_PERIODE = p.first;
+      t.PERIODE.rec.CODE_TARIF = p.code;
+      t.PERIODE.rec.NOM_CLIENT = p.client;
+      ASSERT_TRUE(t.PERIODE.add());
+    }
+    uint32_t n = 0;
+    for (uint32_t client : {700u, 701u, 702u, 703u}) {
+      ++n;
+      LedgerHotel::Stay s{.number = n,
+                          .room = n,
+                          .name = "S",
+                          .first = day(2027, 6, 1),
+                          .end = day(2027, 6, 5)};
+      s.client = client;
+      s.lines = {{kRoom, "1", day(2027, 6, 1), "N"}};
+      h.addStay(s);
+      // The billing client's name is the one the periods are looked up by.
+      t.RESA.rec.NOM_CLIENT_FACT = client == 703 ? "AGENCE" : client == 701 ? "AUTRE" : "SOCIETE X";
+      ASSERT_TRUE(t.RESA.put());
+    }
+    const auto r = computeLedger(t, day(2027, 6, 1));
+    ASSERT_TRUE(r.ok);
+    std::map<uint32_t, std::string> prices;
+    for (const Row& row : r.ledger.rows)
+      if (row.JOUR <= 4 && row.NUM_RESA != 0) prices[row.NUM_RESA] += row.LOCATION.value().toString(2) + " ";
+    EXPECT_EQ(prices[1], "80.00 100.00 100.00 100.00 ");  // its own period from the 2nd
+    EXPECT_EQ(prices[2], "80.00 80.00 90.00 80.00 ");     // a professional without periods
+    EXPECT_EQ(prices[3], "80.00 80.00 90.00 80.00 ");     // not professional: the general periods
+    EXPECT_EQ(prices[4], "55.00 55.00 55.00 55.00 ");     // its client type's price
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace ledger_test

@@ -131,7 +131,8 @@ TEST(LedgerStations, AStationKilledInTheMiddleOfABuildLeavesTheOldLedgerWhole) {
     Station s(f.dir, "build", 1000);
     ASSERT_EQ(s.line(), "ready");
     s.go();
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(50, 600)(random)));
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(std::uniform_int_distribution<int>(50, 600)(random)));
     s.kill();
     EXPECT_EQ(f.whole(), "") << "round " << round;
   }

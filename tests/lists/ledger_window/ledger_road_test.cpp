@@ -89,7 +89,9 @@ void savePicture(const platform::report::Document& doc, const std::string& name)
   const auto pdf = out / (name + ".pdf");
   ASSERT_TRUE(platform::report::qt::writePdf(doc, pdf.string()));
   if (std::system("command -v pdftoppm >/dev/null") != 0) return;
-  ASSERT_EQ(std::system(("pdftoppm -r 70 -png -singlefile '" + pdf.string() + "' '" + (out / name).string() + "'").c_str()),
+  ASSERT_EQ(std::system(
+                ("pdftoppm -r 70 -png -singlefile '" + pdf.string() + "' '" + (out / name).string() + "'")
+                    .c_str()),
             0);
   EXPECT_TRUE(fs::exists(out / (name + ".png")));
 }
@@ -156,6 +158,68 @@ TEST(LedgerRoad, MainCouranteFromTheReservationList) {
     if (row.JOUR != 32) stays.push_back(rowText(row));
   EXPECT_EQ(stays, LedgerHotel::smallMonthRows());
   EXPECT_EQ(ledgerFaults(rows, 31), "");
+}
+
+// A day of more rows than a page holds: each page's footer sums from the first page, so the
+// last one is the day's total as the window shows it.
+TEST(LedgerRoad, TheSheetsFooterRunsOnToTheWindowsTotal) {
+  Road r;
+  {
+    LedgerHotel h(r.dir, false, kOwner);
+    for (uint32_t n = 0; n < 40; ++n)  // rooms the hotel does not have: only the tax is charged
+      h.addStay({.number = 100 + n,
+                 .room = 100 + n,
+                 .name = "PASSAGE",
+                 .first = day(2026, 12, 3),
+                 .end = day(2026, 12, 4)});
+  }
+  const int code = r.run([&] {
+    r.backend.script(std::string(kToList) +
+                     "press BUTTON27:2\n"
+                     "window VOIR_MAIN_COURANTE\n"
+                     "tab TAB3\n"
+                     "expect TOT_TOT 120.00\n"
+                     "press BUTTON1:2\n"
+                     "press BUTTON1\n" +
+                     kBackAndQuit);
+  });
+  EXPECT_EQ(code, 0);
+  ASSERT_TRUE(r.backend.done()) << r.backend.lineNumber();
+  ASSERT_EQ(r.viewer.shown.size(), 1u);
+  const auto& doc = r.viewer.shown[0];
+  ASSERT_EQ(doc.pages.size(), 2u);
+  // The tax column's footer: 3.00 a stay, 36 stays on the first page.
+  auto footerHas = [&](size_t page, const std::string& text) {
+    for (const auto& item : doc.pages[page].items)
+      if (item.text == text && item.y > 150) return true;
+    return false;
+  };
+  EXPECT_TRUE(footerHas(0, "108.00")) << platform::report::toText(doc);
+  EXPECT_TRUE(footerHas(1, "120.00")) << platform::report::toText(doc);
+  EXPECT_FALSE(footerHas(1, "108.00"));
+}
+
+// "Cancel" in the rebuild's progress window: nothing is written and the ledger window does not
+// open.
+TEST(LedgerRoad, ARebuildCancelledFromItsProgressWindowWritesNothing) {
+  Road r;
+  {
+    LedgerHotel h(r.dir, false, kOwner);
+    ASSERT_TRUE(lists::ledger::CALCUL_MAIN_COURANTE(h.t(), day(2026, 11, 1)).ok);
+  }
+  const int code = r.run([&] {
+    r.backend.script(std::string(kToList) +
+                     "press BUTTON27:2\n"
+                     "window CALCUL_MAIN_COURANTE\n"
+                     "press Cancel\n" +
+                     kBackAndQuit);
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(r.backend.done()) << r.backend.lineNumber();
+  EXPECT_TRUE(r.backend.messages().empty());
+  for (const auto& w : r.backend.opened()) EXPECT_NE(w, "VOIR_MAIN_COURANTE");
+  LedgerHotel h(r.dir, false, kOwner);
+  EXPECT_EQ(h.ledger().size(), 5u + 30u);  // November's, as it was
 }
 
 // A rebuild that cannot write says why and opens no window; the ledger on file stays whole.
