@@ -65,9 +65,8 @@ struct Hotel {
     fs::remove_all(dir);
   }
   std::vector<platform::tables::Table*> used() {
-    return {&t->RESA,     &t->RESA2,       &t->RESA3,    &t->CLIENTS,  &t->PAYS,
-            &t->TYPE_CLIENT, &t->PRESTATIONS, &t->PRE_REGL, &t->ARTICLES, &t->Sous_fam,
-            &t->MODEREGL, &t->IMP_FAC};
+    return {&t->RESA,        &t->RESA2,    &t->RESA3,    &t->CLIENTS,  &t->PAYS,     &t->TYPE_CLIENT,
+            &t->PRESTATIONS, &t->PRE_REGL, &t->ARTICLES, &t->Sous_fam, &t->MODEREGL, &t->IMP_FAC};
   }
   void open() {
     for (auto* table : used())
@@ -218,11 +217,14 @@ std::map<long long, std::pair<long long, long long>> rawStatistics(bool write) {
   sqlite3_step(a);
   sqlite3_finalize(a);
   const auto& L = h.t->RESA.layout();
-  sqlite3_stmt* stays = db.prepare("SELECT * FROM main.rec INDEXED BY " + bench::indexOf(L, "keyDATE") +
-                                   " WHERE DATE_DEBUT <> 0 AND DATE_DEBUT BETWEEN ?1 AND ?2 AND ETAT IN (2, 3)"
-                                   " ORDER BY DATE_DEBUT, _pos");
-  sqlite3_stmt* client = db.prepare("SELECT * FROM cli.rec WHERE NUM_CLI = ?1 ORDER BY _pos LIMIT 1");
-  sqlite3_stmt* country = db.prepare("SELECT _pos FROM pays.rec WHERE CODE = ?1 ORDER BY _pos LIMIT 1");
+  sqlite3_stmt* stays =
+      db.prepare("SELECT * FROM main.rec INDEXED BY " + bench::indexOf(L, "keyDATE") +
+                 " WHERE DATE_DEBUT <> 0 AND DATE_DEBUT BETWEEN ?1 AND ?2 AND ETAT IN (2, 3)"
+                 " ORDER BY DATE_DEBUT, _pos");
+  sqlite3_stmt* client =
+      db.prepare("SELECT * FROM cli.rec WHERE NUM_CLI <> 0 AND NUM_CLI = ?1 ORDER BY _pos LIMIT 1");
+  sqlite3_stmt* country =
+      db.prepare("SELECT _pos FROM pays.rec WHERE CODE <> '' AND CODE = ?1 ORDER BY _pos LIMIT 1");
   const int cNum = bench::columnOf(L, "NUM_CLIENT"), cFrom = bench::columnOf(L, "DATE_DEBUT"),
             cTo = bench::columnOf(L, "DATE_FIN"), cRoom = bench::columnOf(L, "NUM_CHAMBRE");
   const int cPays = bench::columnOf(h.t->CLIENTS.layout(), "CODE_PAYS");
@@ -265,7 +267,8 @@ std::map<long long, std::pair<long long, long long>> rawStatistics(bool write) {
   if (write) {
     exec(db.db, "BEGIN IMMEDIATE");
     sqlite3_stmt* rows = db.prepare("SELECT _pos, NB_ARRIVE, NB_NUITS FROM pays.rec ORDER BY _pos");
-    sqlite3_stmt* put = db.prepare("UPDATE pays.rec SET NB_ARRIVE = ?2, NB_NUITS = ?3, _ver = _ver + 1 WHERE _pos = ?1");
+    sqlite3_stmt* put =
+        db.prepare("UPDATE pays.rec SET NB_ARRIVE = ?2, NB_NUITS = ?3, _ver = _ver + 1 WHERE _pos = ?1");
     while (sqlite3_step(rows) == SQLITE_ROW) {
       const long long pos = sqlite3_column_int64(rows, 0);
       const auto c = counts.count(pos) ? counts[pos] : std::pair<long long, long long>{0, 0};
@@ -314,9 +317,15 @@ std::vector<std::pair<std::string, long long>> rawSummary() {
   auto& h = hotel();
   auto& T = *h.t;
   bench::Raw db(h.path(T.RESA), true);
-  for (auto [table, name] : std::initializer_list<std::pair<platform::tables::Table*, const char*>>{{&T.PRESTATIONS, "pre"}, {&T.PRE_REGL, "prg"}, {&T.ARTICLES, "art"},
-                             {&T.Sous_fam, "sou"}, {&T.CLIENTS, "cli"}, {&T.TYPE_CLIENT, "tcl"},
-                             {&T.MODEREGL, "mode"}, {&T.IMP_FAC, "imp"}}) {
+  for (auto [table, name] :
+       std::initializer_list<std::pair<platform::tables::Table*, const char*>>{{&T.PRESTATIONS, "pre"},
+                                                                               {&T.PRE_REGL, "prg"},
+                                                                               {&T.ARTICLES, "art"},
+                                                                               {&T.Sous_fam, "sou"},
+                                                                               {&T.CLIENTS, "cli"},
+                                                                               {&T.TYPE_CLIENT, "tcl"},
+                                                                               {&T.MODEREGL, "mode"},
+                                                                               {&T.IMP_FAC, "imp"}}) {
     sqlite3_stmt* a = db.prepare(std::string("ATTACH DATABASE ?1 AS ") + name);
     sqlite3_bind_text(a, 1, h.path(*table).c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_step(a);
@@ -326,15 +335,20 @@ std::vector<std::pair<std::string, long long>> rawSummary() {
   sqlite3_stmt* stays = db.prepare("SELECT * FROM main.rec INDEXED BY " + bench::indexOf(L, "KeyDATE_FIN") +
                                    " WHERE DATE_FIN <> 0 AND DATE_FIN BETWEEN ?1 AND ?2 AND ETAT = 3"
                                    " ORDER BY DATE_FIN, _pos");
-  sqlite3_stmt* lines = db.prepare("SELECT * FROM pre.rec WHERE NUM_RESA = ?1 ORDER BY _pos");
+  sqlite3_stmt* lines =
+      db.prepare("SELECT * FROM pre.rec WHERE NUM_RESA <> 0 AND NUM_RESA = ?1 ORDER BY _pos");
   sqlite3_stmt* pays = db.prepare("SELECT * FROM prg.rec WHERE NUM_RESA = ?1 ORDER BY _pos");
   sqlite3_stmt* article = db.prepare(
-      "SELECT s._pos FROM art.rec a LEFT JOIN sou.rec s ON s.NUM_SOUS_FAM = a.NUM_SOUS_FAM WHERE a.CODE = ?1 "
+      "SELECT s._pos FROM art.rec a LEFT JOIN sou.rec s ON s.NUM_SOUS_FAM <> 0 AND s.NUM_SOUS_FAM = "
+      "a.NUM_SOUS_FAM "
+      "WHERE a.CODE <> 0 AND a.CODE = ?1 "
       "ORDER BY a._pos, s._pos LIMIT 1");
   sqlite3_stmt* type = db.prepare(
-      "SELECT t._pos FROM cli.rec c JOIN tcl.rec t ON t.CODE = c.TYPE_TARIF WHERE c.NUM_CLI = ?1 "
+      "SELECT t._pos FROM cli.rec c JOIN tcl.rec t ON t.CODE <> '' AND t.CODE = c.TYPE_TARIF "
+      "WHERE c.NUM_CLI <> 0 AND c.NUM_CLI = ?1 "
       "ORDER BY c._pos, t._pos LIMIT 1");
-  sqlite3_stmt* mode = db.prepare("SELECT _pos FROM mode.rec WHERE NUM_MODE = ?1 ORDER BY _pos LIMIT 1");
+  sqlite3_stmt* mode =
+      db.prepare("SELECT _pos FROM mode.rec WHERE NUM_MODE <> 0 AND NUM_MODE = ?1 ORDER BY _pos LIMIT 1");
   const int cNum = bench::columnOf(L, "NUM_RESA"), cBill = bench::columnOf(L, "NUM_CLIENT_FACT");
   const auto& PL = T.PRESTATIONS.layout();
   const int cIgnore = bench::columnOf(PL, "IGNORE"), cArt = bench::columnOf(PL, "CODE_ARTICLE"),
@@ -430,7 +444,8 @@ std::vector<std::pair<std::string, long long>> rawSummary() {
 
   exec(db.db, "BEGIN IMMEDIATE");
   sqlite3_stmt* putType = db.prepare(
-      "UPDATE tcl.rec SET NB_ARRIVEE = 0, NB_NUIT = 0, NB_JOUR = 0, CA_TTC = ?2, _ver = _ver + 1 WHERE _pos = ?1");
+      "UPDATE tcl.rec SET NB_ARRIVEE = 0, NB_NUIT = 0, NB_JOUR = 0, CA_TTC = ?2, _ver = _ver + 1 WHERE _pos "
+      "= ?1");
   sqlite3_stmt* putFamily =
       db.prepare("UPDATE sou.rec SET MONTANT = ?2, MONTANT_C = 0, _ver = _ver + 1 WHERE _pos = ?1");
   sqlite3_stmt* putMode = db.prepare("UPDATE mode.rec SET MONTANT = ?2, _ver = _ver + 1 WHERE _pos = ?1");
@@ -440,7 +455,8 @@ std::vector<std::pair<std::string, long long>> rawSummary() {
     sqlite3_step(s);
     sqlite3_reset(s);
   };
-  rows("SELECT _pos, '' FROM tcl.rec ORDER BY _pos", [&](long long pos, const char*) { put(putType, pos, at(byType, pos)); });
+  rows("SELECT _pos, '' FROM tcl.rec ORDER BY _pos",
+       [&](long long pos, const char*) { put(putType, pos, at(byType, pos)); });
   rows("SELECT _pos, '' FROM sou.rec ORDER BY _pos",
        [&](long long pos, const char*) { put(putFamily, pos, at(byFamily, pos)); });
   for (const auto& [pos, name] : modeRows) put(putMode, pos, at(byDeposit, pos));
@@ -453,7 +469,8 @@ std::vector<std::pair<std::string, long long>> rawSummary() {
     sqlite3_reset(add);
   }
   exec(db.db, "COMMIT");
-  for (auto* s : {stays, lines, pays, article, type, mode, putType, putFamily, putMode, add}) sqlite3_finalize(s);
+  for (auto* s : {stays, lines, pays, article, type, mode, putType, putFamily, putMode, add})
+    sqlite3_finalize(s);
   return out;
 }
 
@@ -496,8 +513,10 @@ int main(int argc, char** argv) {
   bench::initializeInterleaved(argc, argv);
   std::printf("Bench hotel: %d rooms, %lld stays over 2012\n", kRooms, hotel().stays);
   if (!sameFigures()) return 1;
-  for (auto [name, fn] : {std::pair{"BM_Statistics", &BM_Statistics}, {"BM_RawStatistics", &BM_RawStatistics},
-                          {"BM_Summary", &BM_Summary}, {"BM_RawSummary", &BM_RawSummary}})
+  for (auto [name, fn] : {std::pair{"BM_Statistics", &BM_Statistics},
+                          {"BM_RawStatistics", &BM_RawStatistics},
+                          {"BM_Summary", &BM_Summary},
+                          {"BM_RawSummary", &BM_RawSummary}})
     benchmark::RegisterBenchmark(name, fn)
         ->Unit(benchmark::kMillisecond)
         ->MinTime(1.0)

@@ -131,8 +131,8 @@ Decimal sumAt(const std::unordered_map<long long, Decimal>& m, long long pos) {
 }  // namespace
 
 SummaryAnswer CALCUL_RECAP_FINANCIER(data::Tables& t, Period p) {
-  KeptBuffers kept{&t.RESA2,    &t.PRESTATIONS, &t.PRE_REGL, &t.ARTICLES, &t.Sous_fam,
-                   &t.CLIENTS,  &t.TYPE_CLIENT, &t.MODEREGL, &t.IMP_FAC};
+  KeptBuffers kept{&t.RESA2,   &t.PRESTATIONS, &t.PRE_REGL, &t.ARTICLES, &t.Sous_fam,
+                   &t.CLIENTS, &t.TYPE_CLIENT, &t.MODEREGL, &t.IMP_FAC};
   Sums sums;
   std::string error;
   if (!readStays(t, p, sums, error)) return refusedSummary(error);
@@ -197,7 +197,8 @@ SummaryAnswer CALCUL_RECAP_FINANCIER(data::Tables& t, Period p) {
                   [&](long long pos) {
                     auto& r = t.TYPE_CLIENT.rec;
                     const Decimal v = sumAt(sums.clientTypes, pos);
-                    if (r.NB_ARRIVEE == 0 && r.NB_NUIT == 0 && r.NB_JOUR == 0 && r.CA_TTC.value() == v) return false;
+                    if (r.NB_ARRIVEE == 0 && r.NB_NUIT == 0 && r.NB_JOUR == 0 && r.CA_TTC.value() == v)
+                      return false;
                     r.NB_ARRIVEE = 0;
                     r.NB_NUIT = 0;
                     r.NB_JOUR = 0;
