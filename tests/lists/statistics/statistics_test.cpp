@@ -277,6 +277,21 @@ TEST_F(Statistics, FinancialSummaryOfTheMonth) {
     modes += t().MODEREGL.rec.MONTANT.value().toString(2) + " ";
   EXPECT_EQ(families, "1850.00/0.00 70.00/0.00 42.50/0.00 ");
   EXPECT_EQ(modes, "100.00 50.00 0.00 ");
+
+  // A stay numbered far from the others (its lines read stay by stay) adds its own.
+  h.addStay({.number = 5000,
+             .room = 101,
+             .client = 502,
+             .arrival = dec(26),
+             .departure = dec(27),
+             .state = 3,
+             .lines = {{101, "10.00"}},
+             .payments = {{"10.00", 3}}});
+  const auto b = st::CALCUL_RECAP_FINANCIER(t(), kDecember);
+  ASSERT_TRUE(b.ok);
+  EXPECT_EQ(b.lines[2].amount.toString(2), "1122.50");  // INDIVIDUEL
+  EXPECT_EQ(b.lines[8].amount.toString(2), "1860.00");  // HEBERGEMENT
+  EXPECT_EQ(b.lines[19].amount.toString(2), "50.00");   // CHEQUE
 }
 
 // With no billed stay in the period: the headings, the totals at 0 and every payment mode.
