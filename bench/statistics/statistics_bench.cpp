@@ -5,8 +5,8 @@
 //   statistics  the stays arriving in the year, in house or billed, read whole by the arrival's
 //               index; each new guest read whole by its number and its country looked up; the
 //               counts written back into every country in one transaction
-//   summary     the billed stays leaving in the year, read whole by the departure's index; for
-//               each its charge lines and its payments read whole by the stay's number; each new
+//   summary     the billed stays leaving in the year, read whole by the departure's index; their
+//               charge lines and payments read whole over the stays' numbers; each new
 //               article, family, billing client, client type and payment mode looked up; the
 //               client types, families and payment modes written back and the summary's lines
 //               put in place of the old ones, in one transaction
@@ -20,6 +20,7 @@
 // It first checks that both sides find the same figures; at the end it prints the medians and
 // the ratios.
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <unordered_map>
@@ -65,9 +66,8 @@ struct Hotel {
     fs::remove_all(dir);
   }
   std::vector<platform::tables::Table*> used() {
-    return {&t->RESA,     &t->RESA2,       &t->RESA3,    &t->CLIENTS,  &t->PAYS,
-            &t->TYPE_CLIENT, &t->PRESTATIONS, &t->PRE_REGL, &t->ARTICLES, &t->Sous_fam,
-            &t->MODEREGL, &t->IMP_FAC};
+    return {&t->RESA,        &t->RESA2,    &t->RESA3,    &t->CLIENTS,  &t->PAYS,     &t->TYPE_CLIENT,
+            &t->PRESTATIONS, &t->PRE_REGL, &t->ARTICLES, &t->Sous_fam, &t->MODEREGL, &t->IMP_FAC};
   }
   void open() {
     for (auto* table : used())
@@ -218,11 +218,14 @@ std::map<long long, std::pair<long long, long long>> rawStatistics(bool write) {
   sqlite3_step(a);
   sqlite3_finalize(a);
   const auto& L = h.t->RESA.layout();
-  sqlite3_stmt* stays = db.prepare("SELECT * FROM main.rec INDEXED BY " + bench::indexOf(L, "keyDATE") +
-                                   " WHERE DATE_DEBUT <> 0 AND DATE_DEBUT BETWEEN ?1 AND ?2 AND ETAT IN (2, 3)"
-                                   " ORDER BY DATE_DEBUT, _pos");
-  sqlite3_stmt* client = db.prepare("SELECT * FROM cli.rec WHERE NUM_CLI = ?1 ORDER BY _pos LIMIT 1");
-  sqlite3_stmt* country = db.prepare("SELECT _pos FROM pays.rec WHERE CODE = ?1 ORDER BY _pos LIMIT 1");
+  sqlite3_stmt* stays =
+      db.prepare("SELECT * FROM main.rec INDEXED BY " + bench::indexOf(L, "keyDATE") +
+                 " WHERE DATE_DEBUT <> 0 AND DATE_DEBUT BETWEEN ?1 AND ?2 AND ETAT IN (2, 3)"
+                 " ORDER BY DATE_DEBUT, _pos");
+  sqlite3_stmt* client =
+      db.prepare("SELECT * FROM cli.rec WHERE NUM_CLI <> 0 AND NUM_CLI = ?1 ORDER BY _pos LIMIT 1");
+  sqlite3_stmt* country =
+      db.prepare("SELECT _pos FROM pays.rec WHERE CODE <> '' AND CODE = ?1 ORDER BY _pos LIMIT 1");
   const int cNum = bench::columnOf(L, "NUM_CLIENT"), cFrom = bench::columnOf(L, "DATE_DEBUT"),
             cTo = bench::columnOf(L, "DATE_FIN"), cRoom = bench::columnOf(L, "NUM_CHAMBRE");
   const int cPays = bench::columnOf(h.t->CLIENTS.layout(), "CODE_PAYS");
@@ -265,7 +268,8 @@ std::map<long long, std::pair<long long, long long>> rawStatistics(bool write) {
   if (write) {
     exec(db.db, "BEGIN IMMEDIATE");
     sqlite3_stmt* rows = db.prepare("SELECT _pos, NB_ARRIVE, NB_NUITS FROM pays.rec ORDER BY _pos");
-    sqlite3_stmt* put = db.prepare("UPDATE pays.rec SET NB_ARRIVE = ?2, NB_NUITS = ?3, _ver = _ver + 1 WHERE _pos = ?1");
+    sqlite3_stmt* put =
+        db.prepare("UPDATE pays.rec SET NB_ARRIVE = ?2, NB_NUITS = ?3, _ver = _ver + 1 WHERE _pos = ?1");
     while (sqlite3_step(rows) == SQLITE_ROW) {
       const long long pos = sqlite3_column_int64(rows, 0);
       const auto c = counts.count(pos) ? counts[pos] : std::pair<long long, long long>{0, 0};
@@ -314,9 +318,15 @@ std::vector<std::pair<std::string, long long>> rawSummary() {
   auto& h = hotel();
   auto& T = *h.t;
   bench::Raw db(h.path(T.RESA), true);
-  for (auto [table, name] : std::initializer_list<std::pair<platform::tables::Table*, const char*>>{{&T.PRESTATIONS, "pre"}, {&T.PRE_REGL, "prg"}, {&T.ARTICLES, "art"},
-                             {&T.Sous_fam, "sou"}, {&T.CLIENTS, "cli"}, {&T.TYPE_CLIENT, "tcl"},
-                             {&T.MODEREGL, "mode"}, {&T.IMP_FAC, "imp"}}) {
+  for (auto [table, name] :
+       std::initializer_list<std::pair<platform::tables::Table*, const char*>>{{&T.PRESTATIONS, "pre"},
+                                                                               {&T.PRE_REGL, "prg"},
+                                                                               {&T.ARTICLES, "art"},
+                                                                               {&T.Sous_fam, "sou"},
+                                                                               {&T.CLIENTS, "cli"},
+                                                                               {&T.TYPE_CLIENT, "tcl"},
+                                                                               {&T.MODEREGL, "mode"},
+                                                                               {&T.IMP_FAC, "imp"}}) {
     sqlite3_stmt* a = db.prepare(std::string("ATTACH DATABASE ?1 AS ") + name);
     sqlite3_bind_text(a, 1, h.path(*table).c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_step(a);
@@ -326,15 +336,26 @@ std::vector<std::pair<std::string, long long>> rawSummary() {
   sqlite3_stmt* stays = db.prepare("SELECT * FROM main.rec INDEXED BY " + bench::indexOf(L, "KeyDATE_FIN") +
                                    " WHERE DATE_FIN <> 0 AND DATE_FIN BETWEEN ?1 AND ?2 AND ETAT = 3"
                                    " ORDER BY DATE_FIN, _pos");
-  sqlite3_stmt* lines = db.prepare("SELECT * FROM pre.rec WHERE NUM_RESA = ?1 ORDER BY _pos");
+  // The rows of the stays, as the build reads them: over the stays' range when their numbers lie
+  // close together, else stay by stay.
+  sqlite3_stmt* lines =
+      db.prepare("SELECT * FROM pre.rec WHERE NUM_RESA <> 0 AND NUM_RESA = ?1 ORDER BY _pos");
+  sqlite3_stmt* lineRange = db.prepare(
+      "SELECT * FROM pre.rec WHERE NUM_RESA <> 0 AND NUM_RESA BETWEEN ?1 AND ?2 ORDER BY NUM_RESA, _pos");
   sqlite3_stmt* pays = db.prepare("SELECT * FROM prg.rec WHERE NUM_RESA = ?1 ORDER BY _pos");
+  sqlite3_stmt* payRange =
+      db.prepare("SELECT * FROM prg.rec WHERE NUM_RESA BETWEEN ?1 AND ?2 ORDER BY NUM_RESA, _pos");
   sqlite3_stmt* article = db.prepare(
-      "SELECT s._pos FROM art.rec a LEFT JOIN sou.rec s ON s.NUM_SOUS_FAM = a.NUM_SOUS_FAM WHERE a.CODE = ?1 "
+      "SELECT s._pos FROM art.rec a LEFT JOIN sou.rec s ON s.NUM_SOUS_FAM <> 0 AND s.NUM_SOUS_FAM = "
+      "a.NUM_SOUS_FAM "
+      "WHERE a.CODE <> 0 AND a.CODE = ?1 "
       "ORDER BY a._pos, s._pos LIMIT 1");
   sqlite3_stmt* type = db.prepare(
-      "SELECT t._pos FROM cli.rec c JOIN tcl.rec t ON t.CODE = c.TYPE_TARIF WHERE c.NUM_CLI = ?1 "
+      "SELECT t._pos FROM cli.rec c JOIN tcl.rec t ON t.CODE <> '' AND t.CODE = c.TYPE_TARIF "
+      "WHERE c.NUM_CLI <> 0 AND c.NUM_CLI = ?1 "
       "ORDER BY c._pos, t._pos LIMIT 1");
-  sqlite3_stmt* mode = db.prepare("SELECT _pos FROM mode.rec WHERE NUM_MODE = ?1 ORDER BY _pos LIMIT 1");
+  sqlite3_stmt* mode =
+      db.prepare("SELECT _pos FROM mode.rec WHERE NUM_MODE <> 0 AND NUM_MODE = ?1 ORDER BY _pos LIMIT 1");
   const int cNum = bench::columnOf(L, "NUM_RESA"), cBill = bench::columnOf(L, "NUM_CLIENT_FACT");
   const auto& PL = T.PRESTATIONS.layout();
   const int cIgnore = bench::columnOf(PL, "IGNORE"), cArt = bench::columnOf(PL, "CODE_ARTICLE"),
@@ -353,39 +374,61 @@ std::vector<std::pair<std::string, long long>> rawSummary() {
   exec(db.db, "BEGIN");
   sqlite3_bind_int64(stays, 1, kYear.first);
   sqlite3_bind_int64(stays, 2, kYear.last);
+  std::unordered_map<long long, long long> stayType;
+  std::vector<long long> numbers;
   while (sqlite3_step(stays) == SQLITE_ROW) {
     sum += bench::readRow(stays);
     const long long stay = sqlite3_column_int64(stays, cNum), bill = sqlite3_column_int64(stays, cBill);
     auto [tt, freshType] = types.try_emplace(bill, 0);
     if (freshType) tt->second = std::max(0LL, lookup(type, bill));
-    sqlite3_bind_int64(lines, 1, stay);
-    while (sqlite3_step(lines) == SQLITE_ROW) {
-      sum += bench::readRow(lines);
-      if (sqlite3_column_int64(lines, cIgnore) != 0) continue;
-      const long long amount = sqlite3_column_int64(lines, cAmount), art = sqlite3_column_int64(lines, cArt);
-      auto [ft, freshArt] = families.try_emplace(art, 0);
-      if (freshArt) ft->second = lookup(article, art);
-      if (ft->second > 0) {
-        byFamily[ft->second] += amount;
-        total += amount;
-      } else {
-        unassigned += amount;
-      }
-      if (tt->second != 0) byType[tt->second] += amount;
-    }
-    sqlite3_reset(lines);
-    sqlite3_bind_int64(pays, 1, stay);
-    while (sqlite3_step(pays) == SQLITE_ROW) {
-      sum += bench::readRow(pays);
-      const long long m = sqlite3_column_int64(pays, cMode);
-      auto [mt, freshMode] = modes.try_emplace(m, 0);
-      if (freshMode) mt->second = std::max(0LL, lookup(mode, m));
-      if (mt->second == 0) continue;
-      const long long cents = (sqlite3_column_int64(pays, cRecu) + 500000) / 1000000;
-      (sqlite3_column_int64(pays, cDeposit) ? byDeposit : byMode)[mt->second] += cents;
-    }
-    sqlite3_reset(pays);
+    if (stayType.emplace(stay, tt->second).second) numbers.push_back(stay);
   }
+  std::sort(numbers.begin(), numbers.end());
+  const int cLineStay = bench::columnOf(PL, "NUM_RESA"), cPayStay = bench::columnOf(GL, "NUM_RESA");
+  // Each row of `one` (one stay) or `range` (the stays' range) whose stay is one of them.
+  auto rowsOf = [&](sqlite3_stmt* one, sqlite3_stmt* range, int cStay, auto each) {
+    if (numbers.empty()) return;
+    if (numbers.back() - numbers.front() + 1 <= 4 * static_cast<long long>(numbers.size())) {
+      sqlite3_bind_int64(range, 1, numbers.front());
+      sqlite3_bind_int64(range, 2, numbers.back());
+      while (sqlite3_step(range) == SQLITE_ROW) {
+        sum += bench::readRow(range);
+        auto it = stayType.find(sqlite3_column_int64(range, cStay));
+        if (it != stayType.end()) each(range, it->second);
+      }
+      sqlite3_reset(range);
+      return;
+    }
+    for (long long stay : numbers) {
+      sqlite3_bind_int64(one, 1, stay);
+      while (sqlite3_step(one) == SQLITE_ROW) {
+        sum += bench::readRow(one);
+        each(one, stayType[stay]);
+      }
+      sqlite3_reset(one);
+    }
+  };
+  rowsOf(lines, lineRange, cLineStay, [&](sqlite3_stmt* row, long long stayTypePos) {
+    if (sqlite3_column_int64(row, cIgnore) != 0) return;
+    const long long amount = sqlite3_column_int64(row, cAmount), art = sqlite3_column_int64(row, cArt);
+    auto [ft, freshArt] = families.try_emplace(art, 0);
+    if (freshArt) ft->second = lookup(article, art);
+    if (ft->second > 0) {
+      byFamily[ft->second] += amount;
+      total += amount;
+    } else {
+      unassigned += amount;
+    }
+    if (stayTypePos != 0) byType[stayTypePos] += amount;
+  });
+  rowsOf(pays, payRange, cPayStay, [&](sqlite3_stmt* row, long long) {
+    const long long m = sqlite3_column_int64(row, cMode);
+    auto [mt, freshMode] = modes.try_emplace(m, 0);
+    if (freshMode) mt->second = std::max(0LL, lookup(mode, m));
+    if (mt->second == 0) return;
+    const long long cents = (sqlite3_column_int64(row, cRecu) + 500000) / 1000000;
+    (sqlite3_column_int64(row, cDeposit) ? byDeposit : byMode)[mt->second] += cents;
+  });
   sqlite3_reset(stays);
   exec(db.db, "COMMIT");
   benchmark::DoNotOptimize(sum);
@@ -430,7 +473,8 @@ std::vector<std::pair<std::string, long long>> rawSummary() {
 
   exec(db.db, "BEGIN IMMEDIATE");
   sqlite3_stmt* putType = db.prepare(
-      "UPDATE tcl.rec SET NB_ARRIVEE = 0, NB_NUIT = 0, NB_JOUR = 0, CA_TTC = ?2, _ver = _ver + 1 WHERE _pos = ?1");
+      "UPDATE tcl.rec SET NB_ARRIVEE = 0, NB_NUIT = 0, NB_JOUR = 0, CA_TTC = ?2, _ver = _ver + 1 WHERE _pos "
+      "= ?1");
   sqlite3_stmt* putFamily =
       db.prepare("UPDATE sou.rec SET MONTANT = ?2, MONTANT_C = 0, _ver = _ver + 1 WHERE _pos = ?1");
   sqlite3_stmt* putMode = db.prepare("UPDATE mode.rec SET MONTANT = ?2, _ver = _ver + 1 WHERE _pos = ?1");
@@ -440,7 +484,8 @@ std::vector<std::pair<std::string, long long>> rawSummary() {
     sqlite3_step(s);
     sqlite3_reset(s);
   };
-  rows("SELECT _pos, '' FROM tcl.rec ORDER BY _pos", [&](long long pos, const char*) { put(putType, pos, at(byType, pos)); });
+  rows("SELECT _pos, '' FROM tcl.rec ORDER BY _pos",
+       [&](long long pos, const char*) { put(putType, pos, at(byType, pos)); });
   rows("SELECT _pos, '' FROM sou.rec ORDER BY _pos",
        [&](long long pos, const char*) { put(putFamily, pos, at(byFamily, pos)); });
   for (const auto& [pos, name] : modeRows) put(putMode, pos, at(byDeposit, pos));
@@ -453,7 +498,9 @@ std::vector<std::pair<std::string, long long>> rawSummary() {
     sqlite3_reset(add);
   }
   exec(db.db, "COMMIT");
-  for (auto* s : {stays, lines, pays, article, type, mode, putType, putFamily, putMode, add}) sqlite3_finalize(s);
+  for (auto* s :
+       {stays, lines, lineRange, pays, payRange, article, type, mode, putType, putFamily, putMode, add})
+    sqlite3_finalize(s);
   return out;
 }
 
@@ -496,8 +543,10 @@ int main(int argc, char** argv) {
   bench::initializeInterleaved(argc, argv);
   std::printf("Bench hotel: %d rooms, %lld stays over 2012\n", kRooms, hotel().stays);
   if (!sameFigures()) return 1;
-  for (auto [name, fn] : {std::pair{"BM_Statistics", &BM_Statistics}, {"BM_RawStatistics", &BM_RawStatistics},
-                          {"BM_Summary", &BM_Summary}, {"BM_RawSummary", &BM_RawSummary}})
+  for (auto [name, fn] : {std::pair{"BM_Statistics", &BM_Statistics},
+                          {"BM_RawStatistics", &BM_RawStatistics},
+                          {"BM_Summary", &BM_Summary},
+                          {"BM_RawSummary", &BM_RawSummary}})
     benchmark::RegisterBenchmark(name, fn)
         ->Unit(benchmark::kMillisecond)
         ->MinTime(1.0)

@@ -210,7 +210,7 @@ class ListeDesResa : public ListProcedure {
       case kFigures:
       case kSummary:
         // The statistics work on the period as the entries show it.
-        takeFields();
+        if (!takeFields()) break;
         setPeriod(period());
         callOther(otherProcedure(e.control));
         break;

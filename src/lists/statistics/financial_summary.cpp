@@ -1,5 +1,6 @@
 #include "lists/statistics/financial_summary.h"
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 
@@ -69,55 +70,84 @@ class Lookups {
   std::unordered_map<int32_t, long long> modes_;
 };
 
+// The rows of the stays' charge lines or payments, by the stay's number: when the stays' numbers
+// lie close together (a long period), one walk over their range, the rows of other stays passed
+// over; else one seek per stay. False on a read error.
+template <class Rec, class Each>
+bool rowsOfStays(platform::tables::TableOf<Rec>& table, typename Rec::Keys::Key key,
+                 const std::vector<uint32_t>& numbers, const std::unordered_map<uint32_t, long long>& stays,
+                 Each each) {
+  if (numbers.empty()) return true;
+  const uint32_t first = numbers.front(), last = numbers.back();
+  if (uint64_t{last} - first + 1 <= 4 * uint64_t{numbers.size()}) {
+    table.clearBuffer();
+    table.rec.NUM_RESA = first;
+    table.set(key);
+    while (table.next() && table.rec.NUM_RESA <= last) {
+      auto it = stays.find(table.rec.NUM_RESA);
+      if (it != stays.end()) each(it->second);
+    }
+    return !walkFailed();
+  }
+  for (uint32_t stay : numbers) {
+    table.clearBuffer();
+    table.rec.NUM_RESA = stay;
+    table.set(key);
+    const long long type = stays.at(stay);
+    while (table.next() && table.rec.NUM_RESA == stay) each(type);
+    if (walkFailed()) return false;
+  }
+  return true;
+}
+
 bool readStays(data::Tables& t, Period p, Sums& sums, std::string& error) {
   Lookups look(t);
-  auto& r2 = t.RESA2;
-  const auto& L = r2.layout();
-  platform::tables::ScopedWalkConditions only(r2, {{L.fieldIndex("ETAT"), Cond::Op::Eq, 3}});
-  auto& pre = t.PRESTATIONS;
-  auto& prg = t.PRE_REGL;
-  r2.clearBuffer();
-  r2.rec.DATE_FIN = p.first;
-  r2.set(r2.KeyDATE_FIN);
-  while (r2.next()) {
-    if (r2.rec.DATE_FIN > p.last) break;
-    const uint32_t stay = r2.rec.NUM_RESA;
-    const long long type = look.clientTypeOf(r2.rec.NUM_CLIENT_FACT);
-    pre.clearBuffer();
-    pre.rec.NUM_RESA = stay;
-    pre.set(pre.KeyRESA);
-    while (pre.next() && pre.rec.NUM_RESA == stay) {
-      if (pre.rec.IGNORE != 0) continue;
-      const Decimal amount = pre.rec.MONTANT_ARTICLE.value();
-      const long long family = look.familyOf(pre.rec.CODE_ARTICLE);
-      if (family > 0) {
-        sums.families[family] += amount;
-        sums.total += amount;
-      } else {
-        sums.unassigned += amount;
-      }
-      if (type != 0) sums.clientTypes[type] += amount;
+  // The billed stays leaving in the period, with their billing client's type.
+  std::unordered_map<uint32_t, long long> stays;
+  std::vector<uint32_t> numbers;
+  {
+    auto& r2 = t.RESA2;
+    const auto& L = r2.layout();
+    platform::tables::ScopedWalkConditions only(r2, {{L.fieldIndex("ETAT"), Cond::Op::Eq, 3}});
+    r2.clearBuffer();
+    r2.rec.DATE_FIN = p.first;
+    r2.set(r2.KeyDATE_FIN);
+    while (r2.next()) {
+      if (r2.rec.DATE_FIN > p.last) break;
+      if (stays.emplace(r2.rec.NUM_RESA, look.clientTypeOf(r2.rec.NUM_CLIENT_FACT)).second)
+        numbers.push_back(r2.rec.NUM_RESA);
     }
     if (walkFailed()) {
-      error = tableError(pre);
-      return false;
-    }
-    prg.clearBuffer();
-    prg.rec.NUM_RESA = stay;
-    prg.set(prg.KeyNUM_RESA);
-    while (prg.next() && prg.rec.NUM_RESA == stay) {
-      const long long mode = look.modeOf(prg.rec.MODE_REG);
-      if (mode == 0) continue;
-      auto& into = prg.rec.ARRHES != 0 ? sums.deposits : sums.payments;
-      into[mode] += prg.rec.MONTANT_RECU.value().rounded(2);
-    }
-    if (walkFailed()) {
-      error = tableError(prg);
+      error = tableError(r2);
       return false;
     }
   }
-  if (walkFailed()) {
-    error = tableError(r2);
+  std::sort(numbers.begin(), numbers.end());
+
+  auto& pre = t.PRESTATIONS;
+  if (!rowsOfStays(pre, pre.KeyRESA, numbers, stays, [&](long long type) {
+        if (pre.rec.IGNORE != 0) return;
+        const Decimal amount = pre.rec.MONTANT_ARTICLE.value();
+        const long long family = look.familyOf(pre.rec.CODE_ARTICLE);
+        if (family > 0) {
+          sums.families[family] += amount;
+          sums.total += amount;
+        } else {
+          sums.unassigned += amount;
+        }
+        if (type != 0) sums.clientTypes[type] += amount;
+      })) {
+    error = tableError(pre);
+    return false;
+  }
+  auto& prg = t.PRE_REGL;
+  if (!rowsOfStays(prg, prg.KeyNUM_RESA, numbers, stays, [&](long long) {
+        const long long mode = look.modeOf(prg.rec.MODE_REG);
+        if (mode == 0) return;
+        auto& into = prg.rec.ARRHES != 0 ? sums.deposits : sums.payments;
+        into[mode] += prg.rec.MONTANT_RECU.value().rounded(2);
+      })) {
+    error = tableError(prg);
     return false;
   }
   return true;
@@ -131,8 +161,8 @@ Decimal sumAt(const std::unordered_map<long long, Decimal>& m, long long pos) {
 }  // namespace
 
 SummaryAnswer CALCUL_RECAP_FINANCIER(data::Tables& t, Period p) {
-  KeptBuffers kept{&t.RESA2,    &t.PRESTATIONS, &t.PRE_REGL, &t.ARTICLES, &t.Sous_fam,
-                   &t.CLIENTS,  &t.TYPE_CLIENT, &t.MODEREGL, &t.IMP_FAC};
+  KeptBuffers kept{&t.RESA2,   &t.PRESTATIONS, &t.PRE_REGL, &t.ARTICLES, &t.Sous_fam,
+                   &t.CLIENTS, &t.TYPE_CLIENT, &t.MODEREGL, &t.IMP_FAC};
   Sums sums;
   std::string error;
   if (!readStays(t, p, sums, error)) return refusedSummary(error);
@@ -197,7 +227,8 @@ SummaryAnswer CALCUL_RECAP_FINANCIER(data::Tables& t, Period p) {
                   [&](long long pos) {
                     auto& r = t.TYPE_CLIENT.rec;
                     const Decimal v = sumAt(sums.clientTypes, pos);
-                    if (r.NB_ARRIVEE == 0 && r.NB_NUIT == 0 && r.NB_JOUR == 0 && r.CA_TTC.value() == v) return false;
+                    if (r.NB_ARRIVEE == 0 && r.NB_NUIT == 0 && r.NB_JOUR == 0 && r.CA_TTC.value() == v)
+                      return false;
                     r.NB_ARRIVEE = 0;
                     r.NB_NUIT = 0;
                     r.NB_JOUR = 0;

@@ -30,8 +30,8 @@ FiguresAnswer CALCUL_STAT_GLOBALE(data::Tables& t, Period p) {
   auto& r2 = t.RESA2;
   const auto& L = r2.layout();
   {
-    platform::tables::ScopedWalkConditions only(
-        r2, {{L.fieldIndex("ETAT"), Cond::Op::Ne, 4}, {L.fieldIndex("DATE_DEBUT"), Cond::Op::Le, E}});
+    platform::tables::ScopedWalkConditions only(r2, {{L.fieldIndex("ETAT"), Cond::Op::Ne, 4},
+                                                     {L.fieldIndex("DATE_DEBUT"), Cond::Op::Le, E}});
     r2.clearBuffer();
     r2.rec.DATE_FIN = S;
     r2.set(r2.KeyDATE_FIN);
@@ -55,7 +55,8 @@ FiguresAnswer CALCUL_STAT_GLOBALE(data::Tables& t, Period p) {
   const uint64_t sold = dayUses + nights, persons = adults + children;
   FiguresAnswer a;
   Figures& f = a.figures;
-  for (auto [n, name] : {std::pair{toLet, "Le nombre de chambres libres"}, {sold, "Le total des chambres louées"},
+  for (auto [n, name] : {std::pair{toLet, "Le nombre de chambres libres"},
+                         {sold, "Le total des chambres louées"},
                          {persons, "Le total des personnes"}})
     if (!fitsULong(n)) return refusedFigures(tooLarge(name, {}));
   f.toLet = static_cast<uint32_t>(toLet);
@@ -66,7 +67,8 @@ FiguresAnswer CALCUL_STAT_GLOBALE(data::Tables& t, Period p) {
   f.children = static_cast<uint32_t>(children);
   f.persons = static_cast<uint32_t>(persons);
   // A division by zero gives 0.
-  f.occupancy = (Decimal(static_cast<long long>(sold)) / Decimal(static_cast<long long>(toLet)) * 100).rounded(2);
+  f.occupancy =
+      (Decimal(static_cast<long long>(sold)) / Decimal(static_cast<long long>(toLet)) * 100).rounded(2);
   f.frequency = (Decimal(static_cast<long long>(adults)) / Decimal(static_cast<long long>(sold))).rounded(2);
   f.turnoverPerRoom = (due / Decimal(static_cast<long long>(sold))).rounded(2);
   if (!fitsField<Percent>(f.occupancy)) return refusedFigures(tooLarge("Le % d'occupation", {}));

@@ -56,8 +56,8 @@ bool countStays(data::Tables& t, Period p, By by, std::unordered_map<long long, 
                 std::string& error) {
   auto& r2 = t.RESA2;
   const auto& L = r2.layout();
-  platform::tables::ScopedWalkConditions only(
-      r2, {Cond::in(L.fieldIndex("ETAT"), {2, 3}), {L.fieldIndex("DATE_DEBUT"), Cond::Op::Le, p.last}});
+  platform::tables::ScopedWalkConditions only(r2, {Cond::in(L.fieldIndex("ETAT"), {2, 3}),
+                                                   {L.fieldIndex("DATE_DEBUT"), Cond::Op::Le, p.last}});
   GuestRows rows(t, by);
   r2.clearBuffer();
   r2.rec.DATE_DEBUT = p.first;
@@ -105,6 +105,7 @@ BuildAnswer replaceCounts(data::Tables& t, platform::tables::TableOf<Rec>& table
     if (!write(table.rec, c)) continue;
     if (!table.put()) return refused(what, tableError(table));
   }
+  if (walkFailed()) return refused(what, tableError(table));
   if (!frame.commit(error)) return refused(what, error);
   return {true, {}};
 }
@@ -133,7 +134,8 @@ BuildAnswer CALCUL_STAT_INSEE(data::Tables& t, Period period) {
 }
 
 BuildAnswer CALCUL_STAT_TYPE_CLIENT(data::Tables& t, Period period) {
-  return replaceCounts(t, t.TYPE_CLIENT, period, By::ClientType, "Statistiques par type de client non écrites",
+  return replaceCounts(t, t.TYPE_CLIENT, period, By::ClientType,
+                       "Statistiques par type de client non écrites",
                        [](data::TypeClientRecord& r, const Counts& c) {
                          if (r.NB_ARRIVEE == c.arrivals && r.NB_NUIT == c.nights && r.NB_JOUR == c.days)
                            return false;

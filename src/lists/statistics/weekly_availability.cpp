@@ -17,7 +17,8 @@ WeekAnswer refusedWeek(std::string_view reason) { return refusedAs<WeekAnswer>(k
 
 std::string dayTitle(DayNumber day) {
   static const char* const kNames[] = {"D", "L", "Ma", "Me", "J", "V", "S"};
-  return std::string(kNames[platform::core::weekday(day)]) + " " + std::to_string(platform::core::civil(day).day);
+  return std::string(kNames[platform::core::weekday(day)]) + " " +
+         std::to_string(platform::core::civil(day).day);
 }
 
 WeekAnswer CALCUL_DISPO_SEMAINE(data::Tables& t, DayNumber S) {
@@ -49,8 +50,8 @@ WeekAnswer CALCUL_DISPO_SEMAINE(data::Tables& t, DayNumber S) {
   auto& r2 = t.RESA2;
   const auto& L = r2.layout();
   {
-    platform::tables::ScopedWalkConditions only(
-        r2, {{L.fieldIndex("ETAT"), Cond::Op::Ne, 4}, {L.fieldIndex("DATE_DEBUT"), Cond::Op::Le, S + 6}});
+    platform::tables::ScopedWalkConditions only(r2, {{L.fieldIndex("ETAT"), Cond::Op::Ne, 4},
+                                                     {L.fieldIndex("DATE_DEBUT"), Cond::Op::Le, S + 6}});
     r2.clearBuffer();
     r2.rec.DATE_FIN = S + 1;
     r2.set(r2.KeyDATE_FIN);
@@ -60,7 +61,8 @@ WeekAnswer CALCUL_DISPO_SEMAINE(data::Tables& t, DayNumber S) {
       auto it = byNumber.find(s.NUM_CHAMBRE);
       if (it == byNumber.end()) continue;
       const DayNumber leaves = s.DATE_FIN - (s.DEPART_LA_VEILLE != 0 ? 1 : 0);
-      const DayNumber from = std::max<DayNumber>(s.DATE_DEBUT, S), to = std::min<DayNumber>(leaves - 1, S + 6);
+      const DayNumber from = std::max<DayNumber>(s.DATE_DEBUT, S),
+                      to = std::min<DayNumber>(leaves - 1, S + 6);
       for (DayNumber d = from; d <= to; ++d) taken[it->second][static_cast<size_t>(d - S)] = 1;
     }
     if (walkFailed()) return refusedWeek(tableError(r2));

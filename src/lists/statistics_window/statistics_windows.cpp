@@ -122,7 +122,9 @@ rp::ReportLayout columnsLayout(const char* title, const char* to, const std::vec
 class StatReport : public rp::Report {
  public:
   StatReport(ListsContext& c, std::string name, rp::ReportLayout layout, std::vector<Table*> tables)
-      : Report(c.app, std::move(name), std::move(layout), c.app.viewer), c_(c), tableList_(std::move(tables)) {}
+      : Report(c.app, std::move(name), std::move(layout), c.app.viewer),
+        c_(c),
+        tableList_(std::move(tables)) {}
 
   Level init() override {
     opened_.open(c_.managers, tableList_);
@@ -214,7 +216,8 @@ class ClientTypeReport : public StatReport {
 
 class FiguresReport : public StatReport {
  public:
-  FiguresReport(ListsContext& c, const st::Figures& f) : StatReport(c, "IMPRIME_STATISTIQUES_GLOBALE", layout(), {}) {
+  FiguresReport(ListsContext& c, const st::Figures& f)
+      : StatReport(c, "IMPRIME_STATISTIQUES_GLOBALE", layout(), {}) {
     louer_ = f.toLet;
     dayUse_ = f.dayUses;
     nuit_ = f.nights;
@@ -296,7 +299,8 @@ class FiguresReport : public StatReport {
 class WeekReport : public StatReport {
  public:
   WeekReport(ListsContext& c, const std::array<std::string, 7>& titles)
-      : StatReport(c, "IMPRIME_STATISTIQUES_SEMAINE", layout(), {&c.tables.STAT_DISPO}), rows_(c.tables.STAT_DISPO) {
+      : StatReport(c, "IMPRIME_STATISTIQUES_SEMAINE", layout(), {&c.tables.STAT_DISPO}),
+        rows_(c.tables.STAT_DISPO) {
     window().names().bindRecord("STD", c.tables.STAT_DISPO.rec);
     for (size_t i = 0; i < 7; ++i) {
       titles_[i] = titles[i];
@@ -359,7 +363,8 @@ class WeekReport : public StatReport {
 class SummaryReport : public StatReport {
  public:
   explicit SummaryReport(ListsContext& c)
-      : StatReport(c, "IMPRIME_STATISTIQUES_FINANCIER", layout(), {&c.tables.IMP_FAC}), rows_(c.tables.IMP_FAC) {
+      : StatReport(c, "IMPRIME_STATISTIQUES_FINANCIER", layout(), {&c.tables.IMP_FAC}),
+        rows_(c.tables.IMP_FAC) {
     window().names().bindRecord("IMP", c.tables.IMP_FAC.rec);
   }
   Level init() override {
@@ -404,7 +409,8 @@ bool build(ListsContext& c, std::vector<Table*> tables, Build run) {
   bool ok = opened.failures.empty();
   std::string message;
   if (!ok) {
-    message = "Le fichier " + opened.failures[0].file + " ne peut pas être ouvert.|" + opened.failures[0].error;
+    message =
+        "Le fichier " + opened.failures[0].file + " ne peut pas être ouvert.|" + opened.failures[0].error;
   } else {
     const st::BuildAnswer a = run();
     ok = a.ok;
@@ -438,7 +444,8 @@ void defineStatistics(ListsContext& c) {
   c.app.define("IMPRIME_STATISTIQUES_FINANCIER", [&c] { IMPRIME_STATISTIQUES_FINANCIER(c); });
 
   c.app.define("CALCUL_STAT_INSEE", [&c, &t] {
-    if (build(c, {&t.RESA2, &t.RESA3, &t.CLIENTS, &t.PAYS}, [&] { return st::CALCUL_STAT_INSEE(t, period(c)); }))
+    if (build(c, {&t.RESA2, &t.RESA3, &t.CLIENTS, &t.PAYS},
+              [&] { return st::CALCUL_STAT_INSEE(t, period(c)); }))
       c.app.call("IMPRIME_STATISTIQUES_INSEE");
   });
   c.app.define("CALCUL_STAT_TYPE_CLIENT", [&c, &t] {

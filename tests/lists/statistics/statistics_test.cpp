@@ -9,9 +9,9 @@
 
 #include "lists/statistics/financial_summary.h"
 #include "lists/statistics/period_figures.h"
+#include "lists/statistics/stats_hotel.h"
 #include "lists/statistics/stay_statistics.h"
 #include "lists/statistics/weekly_availability.h"
-#include "lists/statistics/stats_hotel.h"
 
 namespace fs = std::filesystem;
 namespace st = lists::statistics;
@@ -23,7 +23,9 @@ const st::Period kDecember{dec(1), dec(31)};
 
 class Statistics : public ::testing::Test {
  protected:
-  Statistics() : h(fs::temp_directory_path() / ("stats_" + std::to_string(getpid())), true) { h.smallHotel(); }
+  Statistics() : h(fs::temp_directory_path() / ("stats_" + std::to_string(getpid())), true) {
+    h.smallHotel();
+  }
   ~Statistics() override {
     h.closeAll();
     fs::remove_all(h.dir());
@@ -48,7 +50,8 @@ class Statistics : public ::testing::Test {
     auto& c = t().TYPE_CLIENT;
     c.setStart(-1);
     while (c.next())
-      m[c.rec.CODE.str()] = {c.rec.NB_ARRIVEE, c.rec.NB_NUIT, c.rec.NB_JOUR, c.rec.CA_TTC.value().toString(2)};
+      m[c.rec.CODE.str()] = {c.rec.NB_ARRIVEE, c.rec.NB_NUIT, c.rec.NB_JOUR,
+                             c.rec.CA_TTC.value().toString(2)};
     return m;
   }
 
@@ -64,13 +67,17 @@ class Statistics : public ::testing::Test {
 TEST_F(Statistics, CountsTheMonthsArrivalsByCountryAndByClientType) {
   ASSERT_TRUE(st::CALCUL_STAT_INSEE(t(), kDecember).ok);
   using P = std::pair<uint32_t, uint32_t>;
-  const std::map<std::string, P> want{
-      {"FRANCE", P{5, 16}}, {"ALLEMAGNE", P{1, 2}}, {"ETATS-UNIS", P{1, 6}}, {"INCONNU", P{1, 1}}, {"JAPON", P{0, 0}}};
+  const std::map<std::string, P> want{{"FRANCE", P{5, 16}},
+                                      {"ALLEMAGNE", P{1, 2}},
+                                      {"ETATS-UNIS", P{1, 6}},
+                                      {"INCONNU", P{1, 1}},
+                                      {"JAPON", P{0, 0}}};
   EXPECT_EQ(countries(), want);
 
   ASSERT_TRUE(st::CALCUL_STAT_TYPE_CLIENT(t(), kDecember).ok);
-  const std::map<std::string, TypeCounts> types{
-      {"IND", {4, 16, 0, "0.00"}}, {"AFF", {1, 2, 0, "0.00"}}, {"GRP", {3, 6, 1, "0.00"}}};
+  const std::map<std::string, TypeCounts> types{{"IND", {4, 16, 0, "0.00"}},
+                                                {"AFF", {1, 2, 0, "0.00"}},
+                                                {"GRP", {3, 6, 1, "0.00"}}};
   EXPECT_EQ(clientTypes(), types);
 
   // The countries print by continent, the one without a continent last.
@@ -89,11 +96,18 @@ TEST_F(Statistics, TheArrivalDecidesThePeriod) {
     DayNumber arrival, departure;
     uint32_t counted;
   };
-  const Case cases[] = {
-      {dec(1), dec(2), 1}, {dec(31), day(2027, 1, 20), 1}, {day(2026, 11, 30), dec(2), 0}, {day(2027, 1, 1), day(2027, 1, 1), 0}};
+  const Case cases[] = {{dec(1), dec(2), 1},
+                        {dec(31), day(2027, 1, 20), 1},
+                        {day(2026, 11, 30), dec(2), 0},
+                        {day(2027, 1, 1), day(2027, 1, 1), 0}};
   uint32_t number = 100;
   for (const Case& c : cases) {
-    h.addStay({.number = ++number, .room = 101, .client = 502, .arrival = c.arrival, .departure = c.departure, .state = 3});
+    h.addStay({.number = ++number,
+               .room = 101,
+               .client = 502,
+               .arrival = c.arrival,
+               .departure = c.departure,
+               .state = 3});
     ASSERT_TRUE(st::CALCUL_STAT_INSEE(t(), kDecember).ok);
     EXPECT_EQ(countries()["ETATS-UNIS"].first, 1 + c.counted) << number;
     t().RESA.rec.NUM_RESA = number;
@@ -120,7 +134,12 @@ TEST_F(Statistics, BuildsLeaveTheCallersRecordsAlone) {
 // A count too large for its field is refused with a message and nothing is written.
 TEST_F(Statistics, ACountTooLargeIsRefusedAndWritesNothing) {
   for (uint32_t n : {200u, 201u, 202u})
-    h.addStay({.number = n, .room = 101, .client = 501, .arrival = dec(3), .departure = dec(3) + 2000000000, .state = 3});
+    h.addStay({.number = n,
+               .room = 101,
+               .client = 501,
+               .arrival = dec(3),
+               .departure = dec(3) + 2000000000,
+               .state = 3});
   const auto a = st::CALCUL_STAT_INSEE(t(), kDecember);
   EXPECT_FALSE(a.ok);
   EXPECT_NE(a.message.find("ALLEMAGNE"), std::string::npos) << a.message;
@@ -169,7 +188,12 @@ TEST_F(Statistics, PeriodFiguresOfShortPeriods) {
 TEST_F(Statistics, WeeklyAvailability) {
   // A room taken all week by a stay that began long before: not listed.
   h.addRoom(106, "106");
-  h.addStay({.number = 300, .room = 106, .client = 500, .arrival = day(2026, 10, 1), .departure = day(2027, 2, 1), .state = 2});
+  h.addStay({.number = 300,
+             .room = 106,
+             .client = 500,
+             .arrival = day(2026, 10, 1),
+             .departure = day(2027, 2, 1),
+             .state = 2});
   auto text = [](const st::WeekAnswer& a) {
     std::string s;
     for (const auto& r : a.rows) {
@@ -211,32 +235,63 @@ TEST_F(Statistics, FinancialSummaryOfTheMonth) {
   imp.setStart(-1);
   while (imp.next()) lines.push_back(imp.rec.PRESTATION.str() + "|" + imp.rec.MONTANT.value().toString(2));
   const std::vector<std::string> want{
-      "DETAIL DES CLIENTS :|0.00",   "|0.00",
-      "  INDIVIDUEL|1112.50",        "  AFFAIRES|320.00",
-      "  GROUPE|455.00",             "|0.00",
-      "DETAIL DES FAMILLES :|0.00",  "|0.00",
-      "  HEBERGEMENT|1850.00",       "  RESTAURATION|70.00",
-      "  BAR|42.50",                 "|0.00",
-      "***** TOTAL TTC :|1962.50",   "***** TOTAL N/AF :|15.00",
-      "|0.00",                       "DETAIL DES REGLEMENTS :|0.00",
-      "(sauf arrhes)|0.00",          "ESPECES|352.50",
-      "CARTE BANCAIRE|1420.00",      "CHEQUE|40.00",
-      "|0.00",                       "DETAIL DES ARRHES :|0.00",
-      "|0.00",                       "ESPECES|100.00",
-      "CARTE BANCAIRE|50.00",        "CHEQUE|0.00",
+      "DETAIL DES CLIENTS :|0.00",
+      "|0.00",
+      "  INDIVIDUEL|1112.50",
+      "  AFFAIRES|320.00",
+      "  GROUPE|455.00",
+      "|0.00",
+      "DETAIL DES FAMILLES :|0.00",
+      "|0.00",
+      "  HEBERGEMENT|1850.00",
+      "  RESTAURATION|70.00",
+      "  BAR|42.50",
+      "|0.00",
+      "***** TOTAL TTC :|1962.50",
+      "***** TOTAL N/AF :|15.00",
+      "|0.00",
+      "DETAIL DES REGLEMENTS :|0.00",
+      "(sauf arrhes)|0.00",
+      "ESPECES|352.50",
+      "CARTE BANCAIRE|1420.00",
+      "CHEQUE|40.00",
+      "|0.00",
+      "DETAIL DES ARRHES :|0.00",
+      "|0.00",
+      "ESPECES|100.00",
+      "CARTE BANCAIRE|50.00",
+      "CHEQUE|0.00",
   };
   EXPECT_EQ(lines, want);
   ASSERT_EQ(a.lines.size(), want.size());
 
-  const std::map<std::string, TypeCounts> types{
-      {"IND", {0, 0, 0, "1112.50"}}, {"AFF", {0, 0, 0, "320.00"}}, {"GRP", {0, 0, 0, "455.00"}}};
+  const std::map<std::string, TypeCounts> types{{"IND", {0, 0, 0, "1112.50"}},
+                                                {"AFF", {0, 0, 0, "320.00"}},
+                                                {"GRP", {0, 0, 0, "455.00"}}};
   EXPECT_EQ(clientTypes(), types);
   std::string families, modes;
   for (t().Sous_fam.setStart(-1); t().Sous_fam.next();)
-    families += t().Sous_fam.rec.MONTANT.value().toString(2) + "/" + t().Sous_fam.rec.MONTANT_C.value().toString(2) + " ";
-  for (t().MODEREGL.setStart(-1); t().MODEREGL.next();) modes += t().MODEREGL.rec.MONTANT.value().toString(2) + " ";
+    families += t().Sous_fam.rec.MONTANT.value().toString(2) + "/" +
+                t().Sous_fam.rec.MONTANT_C.value().toString(2) + " ";
+  for (t().MODEREGL.setStart(-1); t().MODEREGL.next();)
+    modes += t().MODEREGL.rec.MONTANT.value().toString(2) + " ";
   EXPECT_EQ(families, "1850.00/0.00 70.00/0.00 42.50/0.00 ");
   EXPECT_EQ(modes, "100.00 50.00 0.00 ");
+
+  // A stay numbered far from the others (its lines read stay by stay) adds its own.
+  h.addStay({.number = 5000,
+             .room = 101,
+             .client = 502,
+             .arrival = dec(26),
+             .departure = dec(27),
+             .state = 3,
+             .lines = {{101, "10.00"}},
+             .payments = {{"10.00", 3}}});
+  const auto b = st::CALCUL_RECAP_FINANCIER(t(), kDecember);
+  ASSERT_TRUE(b.ok);
+  EXPECT_EQ(b.lines[2].amount.toString(2), "1122.50");  // INDIVIDUEL
+  EXPECT_EQ(b.lines[8].amount.toString(2), "1860.00");  // HEBERGEMENT
+  EXPECT_EQ(b.lines[19].amount.toString(2), "50.00");   // CHEQUE
 }
 
 // With no billed stay in the period: the headings, the totals at 0 and every payment mode.
@@ -248,10 +303,26 @@ TEST_F(Statistics, FinancialSummaryOfAnEmptyPeriod) {
     texts.push_back(l.text);
     EXPECT_TRUE(l.amount.isZero()) << l.text;
   }
-  EXPECT_EQ(texts, (std::vector<std::string>{"DETAIL DES CLIENTS :", "", "", "DETAIL DES FAMILLES :", "", "",
-                                             "***** TOTAL TTC :", "***** TOTAL N/AF :", "", "DETAIL DES REGLEMENTS :",
-                                             "(sauf arrhes)", "ESPECES", "CARTE BANCAIRE", "CHEQUE", "",
-                                             "DETAIL DES ARRHES :", "", "ESPECES", "CARTE BANCAIRE", "CHEQUE"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"DETAIL DES CLIENTS :",
+                                             "",
+                                             "",
+                                             "DETAIL DES FAMILLES :",
+                                             "",
+                                             "",
+                                             "***** TOTAL TTC :",
+                                             "***** TOTAL N/AF :",
+                                             "",
+                                             "DETAIL DES REGLEMENTS :",
+                                             "(sauf arrhes)",
+                                             "ESPECES",
+                                             "CARTE BANCAIRE",
+                                             "CHEQUE",
+                                             "",
+                                             "DETAIL DES ARRHES :",
+                                             "",
+                                             "ESPECES",
+                                             "CARTE BANCAIRE",
+                                             "CHEQUE"}));
 }
 
 // An amount too large for the summary's fields refuses the build; the lines and the
@@ -259,7 +330,12 @@ TEST_F(Statistics, FinancialSummaryOfAnEmptyPeriod) {
 TEST_F(Statistics, FinancialSummaryTooLargeWritesNothing) {
   ASSERT_TRUE(st::CALCUL_RECAP_FINANCIER(t(), kDecember).ok);
   for (uint32_t n : {400u, 401u})
-    h.addStay({.number = n, .room = 101, .client = 500, .arrival = dec(9), .departure = dec(10), .state = 3,
+    h.addStay({.number = n,
+               .room = 101,
+               .client = 500,
+               .arrival = dec(9),
+               .departure = dec(10),
+               .state = 3,
                .lines = {{101, "9000000.00"}}});
   const auto a = st::CALCUL_RECAP_FINANCIER(t(), kDecember);
   EXPECT_FALSE(a.ok);

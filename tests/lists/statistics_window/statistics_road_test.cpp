@@ -66,7 +66,9 @@ void keepAsPdf(const platform::report::Document& doc, const std::string& name) {
   const auto pdf = dir / (name + ".pdf");
   ASSERT_TRUE(platform::report::qt::writePdf(doc, pdf.string())) << pdf;
   if (std::system("command -v pdftoppm >/dev/null") != 0) return;
-  ASSERT_EQ(std::system(("pdftoppm -r 60 -png '" + pdf.string() + "' '" + (dir / name).string() + "'").c_str()), 0);
+  ASSERT_EQ(std::system(
+                ("pdftoppm -r 60 -png '" + pdf.string() + "' '" + (dir / name).string() + "'").c_str()),
+            0);
   EXPECT_TRUE(fs::exists(dir / (name + "-1.png")));
 #else
   (void)doc;
@@ -124,10 +126,10 @@ const std::string kCloseAndQuit =
 TEST(StatisticsRoad, EachBuildFromTheListsButtonsOnAMonthOfASmallHotel) {
   Road road;
   EXPECT_EQ(road.run(kOpenTheMonth +
-                     "press BUTTON26\n"      // by country
-                     "press BUTTON20\n"      // by client type
-                     "press BUTTON8:10\n"    // the period figures
-                     "press BUTTON20:2\n"    // the financial summary
+                     "press BUTTON26\n"    // by country
+                     "press BUTTON20\n"    // by client type
+                     "press BUTTON8:10\n"  // the period figures
+                     "press BUTTON20:2\n"  // the financial summary
                      "set LOCAL_DATE_DEBUT 05/12/2026\n"
                      "press BUTTON8:14\n" +  // the week from the 5th
                      kCloseAndQuit),
@@ -139,38 +141,42 @@ TEST(StatisticsRoad, EachBuildFromTheListsButtonsOnAMonthOfASmallHotel) {
   ASSERT_EQ(viewer.shown.size(), 5u);
 
   const std::string insee = flat(viewer.shown[0]);
-  for (const char* want : {"Statistiques INSEE du : 01/12/2026 Au : 31/12/2026", "Continent Pays de résidence Arrivées Nuits",
-                           "AMERIQUE ETATS-UNIS 1 6", "ASIE JAPON 0 0", "EUROPE FRANCE 5 16", "EUROPE ALLEMAGNE 1 2",
-                           "\nINCONNU 1 1 \n", "Total : 8 25", "Page 1"})
+  for (const char* want :
+       {"Statistiques INSEE du : 01/12/2026 Au : 31/12/2026", "Continent Pays de résidence Arrivées Nuits",
+        "AMERIQUE ETATS-UNIS 1 6", "ASIE JAPON 0 0", "EUROPE FRANCE 5 16", "EUROPE ALLEMAGNE 1 2",
+        "\nINCONNU 1 1 \n", "Total : 8 25", "Page 1"})
     EXPECT_NE(insee.find(want), std::string::npos) << want << "\n" << insee;
   EXPECT_LT(insee.find("ALLEMAGNE"), insee.find("INCONNU"));
 
   const std::string types = flat(viewer.shown[1]);
-  for (const char* want : {"Statistiques par type de clients du : 01/12/2026 Au : 31/12/2026",
-                           "Type de clients Arrivées Jours Nuits", "AFFAIRES 1 0 2", "GROUPE 3 1 6", "INDIVIDUEL 4 0 16"})
+  for (const char* want :
+       {"Statistiques par type de clients du : 01/12/2026 Au : 31/12/2026",
+        "Type de clients Arrivées Jours Nuits", "AFFAIRES 1 0 2", "GROUPE 3 1 6", "INDIVIDUEL 4 0 16"})
     EXPECT_NE(types.find(want), std::string::npos) << want << "\n" << types;
 
   const std::string figures = flat(viewer.shown[2]);
-  for (const char* want : {"Statistiques pour la periode du : 01/12/2026 Au : 31/12/2026", "Chambres libres : 150",
-                           "Chambres journées : 1", "Chambres nuits : 25", "Total des chambres louées : 26",
-                           "Nombre d'adultes : 17", "Nombre d'enfants : 1", "Total nombre de personnes : 18",
-                           "% d'occupation des chambres : 17.33 %", "Indice de fréquentation : 0.65",
-                           "C.A par chambre et par jour : 125.48"})
+  for (const char* want : {"Statistiques pour la periode du : 01/12/2026 Au : 31/12/2026",
+                           "Chambres libres : 150", "Chambres journées : 1", "Chambres nuits : 25",
+                           "Total des chambres louées : 26", "Nombre d'adultes : 17", "Nombre d'enfants : 1",
+                           "Total nombre de personnes : 18", "% d'occupation des chambres : 17.33 %",
+                           "Indice de fréquentation : 0.65", "C.A par chambre et par jour : 125.48"})
     EXPECT_NE(figures.find(want), std::string::npos) << want << "\n" << figures;
 
   const std::string summary = flat(viewer.shown[3]);
-  for (const char* want : {"Prestations facturées pour la periode du : 01/12/2026 au : 31/12/2026",
-                           "DETAIL DES CLIENTS :", "INDIVIDUEL 1 112.50", "AFFAIRES 320.00", "GROUPE 455.00",
-                           "HEBERGEMENT 1 850.00", "RESTAURATION 70.00", "BAR 42.50", "***** TOTAL TTC : 1 962.50",
-                           "***** TOTAL N/AF : 15.00", "(sauf arrhes)", "ESPECES 352.50", "CARTE BANCAIRE 1 420.00",
-                           "CHEQUE 40.00", "DETAIL DES ARRHES :", "ESPECES 100.00", "CARTE BANCAIRE 50.00"})
+  for (const char* want :
+       {"Prestations facturées pour la periode du : 01/12/2026 au : 31/12/2026",
+        "DETAIL DES CLIENTS :", "INDIVIDUEL 1 112.50", "AFFAIRES 320.00", "GROUPE 455.00",
+        "HEBERGEMENT 1 850.00", "RESTAURATION 70.00", "BAR 42.50", "***** TOTAL TTC : 1 962.50",
+        "***** TOTAL N/AF : 15.00", "(sauf arrhes)", "ESPECES 352.50", "CARTE BANCAIRE 1 420.00",
+        "CHEQUE 40.00", "DETAIL DES ARRHES :", "ESPECES 100.00", "CARTE BANCAIRE 50.00"})
     EXPECT_NE(summary.find(want), std::string::npos) << want << "\n" << summary;
   // The deposits' cheque line is blank, not 0.00.
   EXPECT_NE(summary.rfind("\nCHEQUE \n"), std::string::npos) << summary;
 
   const std::string week = flat(viewer.shown[4]);
-  for (const char* want : {"Disponibilité(s) pour la semaine du 05/12/2026", "CHAMBRES S 5 D 6 L 7 Ma 8 Me 9 J 10 V 11",
-                           "\n101 \n", "\n102 X X \n", "\n103 X \n", "\nSUITE #104 X X X \n", "\nSUITE #105 X X X \n"})
+  for (const char* want :
+       {"Disponibilité(s) pour la semaine du 05/12/2026", "CHAMBRES S 5 D 6 L 7 Ma 8 Me 9 J 10 V 11",
+        "\n101 \n", "\n102 X X \n", "\n103 X \n", "\nSUITE #104 X X X \n", "\nSUITE #105 X X X \n"})
     EXPECT_NE(week.find(want), std::string::npos) << want << "\n" << week;
 
   const char* names[] = {"statistiques-insee", "statistiques-type-client", "chiffres-de-la-periode",
@@ -183,7 +189,12 @@ TEST(StatisticsRoad, EachBuildFromTheListsButtonsOnAMonthOfASmallHotel) {
 TEST(StatisticsRoad, ARefusedBuildSaysWhyAndPrintsNothing) {
   Road road([](StatsHotel& h) {
     for (uint32_t n : {400u, 401u})
-      h.addStay({.number = n, .room = 101, .client = 500, .arrival = dec(9), .departure = dec(10), .state = 3,
+      h.addStay({.number = n,
+                 .room = 101,
+                 .client = 500,
+                 .arrival = dec(9),
+                 .departure = dec(10),
+                 .state = 3,
                  .lines = {{101, "9000000.00"}}});
   });
   EXPECT_EQ(road.run(kOpenTheMonth +
