@@ -130,9 +130,7 @@ rp::ReportLayout listLayout(const Column (&columns)[N], std::string_view title, 
       d.push_back(rp::vline(c.x, 0, 7));
     }
   }
-  d.push_back(rp::vline(0, 0, 7));
-  d.push_back(rp::vline(180, 0, 7));
-  d.push_back(rp::hline(0, 7, 180));
+  d.push_back(rp::frame(0, 0, 180, 7));  // the outer rules and the rule under the line
   l.footer.height = 8;
   l.footer.fields.push_back(rp::pageNumber(160, 0, 20).right());
   return l;
@@ -295,7 +293,7 @@ rp::Document runReservationPrint(ListsContext& c, const lr::ListReport& report) 
     case lr::HeadingDates::None: break;
   }
   print.run();
-  return print.printed() > 0 ? print.document() : rp::Document{};
+  return print.printed() > 0 ? print.takeDocument() : rp::Document{};
 }
 
 rp::Document runDepositPrint(ListsContext& c, const lr::DepositReport& report) {
@@ -318,7 +316,7 @@ rp::Document runDepositPrint(ListsContext& c, const lr::DepositReport& report) {
     print.H_DATE1 = g.DATE_DU_JOUR;
   }
   print.run();
-  return print.printed() > 0 ? print.document() : rp::Document{};
+  return print.printed() > 0 ? print.takeDocument() : rp::Document{};
 }
 
 // ------------------------------------------------------------------------ LISTE_DES_RESA_GROUPE

@@ -178,6 +178,8 @@ void Report::process() {
 
 void Report::newPage() {
   doc_.pages.emplace_back();
+  // Room for a page of detail lines at once, as the previous page held.
+  if (doc_.pages.size() > 1) doc_.pages.back().items.reserve(doc_.pages[doc_.pages.size() - 2].items.size());
   pageOpen_ = true;
   beforePage(static_cast<int>(doc_.pages.size()));
   printBand(layout_.header, layout_.headerTop);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/report/document.h"
@@ -108,6 +109,8 @@ class Report : public ui::ProcedureWindow {
   void setSlice(int records) { slice_ = records > 0 ? records : 1; }
 
   const Document& document() const { return doc_; }
+  // The finished document, moved out of the report (a long one is not copied).
+  Document takeDocument() { return std::move(doc_); }
   int printed() const { return printed_; }
   int read() const { return read_; }
   bool cancelled() const { return cancelled_; }
