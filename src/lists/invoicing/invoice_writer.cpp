@@ -18,6 +18,13 @@ using platform::core::errorText;
 
 namespace {
 
+// After a walk over one stay's rows: it ended on the stay's last row or at the end of the file.
+// Anything else (a file not open, a damaged one) is a read that failed.
+bool walkEndedWell() {
+  const Err e = errorCode();
+  return e == Err::None || e == Err::RecordNotAvailable;
+}
+
 constexpr int kAmountPlaces = 8;
 
 Decimal r8(const Decimal& d) { return d.rounded(kAmountPlaces); }
@@ -225,6 +232,11 @@ InvoiceDraft draftInvoice(data::Tables& t, const DraftRequest& rq) {
     std::vector<data::PrestationsRecord> charges;
     if (pre.set(pre.KeyRESA))
       while (pre.next() && pre.rec.NUM_RESA == stay.NUM_RESA) charges.push_back(pre.rec);
+    // A charges file that cannot be read is no stay without charges: nothing is invoiced at 0.
+    if (!walkEndedWell()) {
+      d.error = "Lecture des prestations : " + errorText();
+      return d;
+    }
     for (const auto& c : charges) {
       // A copy on a room change's follow-up (PRE:IGNORE = 1) was invoiced with the first part.
       if (!takesLine(rq.kind, c.EXTRA) || c.IGNORE == 1) continue;
@@ -340,6 +352,10 @@ InvoiceDraft draftInvoice(data::Tables& t, const DraftRequest& rq) {
         run.payments = r2(run.payments + r.MONTANT_RECU.value());
         d.payments.push_back(r);
       }
+    }
+    if (!walkEndedWell()) {
+      d.error = "Lecture des règlements du séjour : " + errorText();
+      return d;
     }
   }
   fillTotals(h, run, rq.kind);

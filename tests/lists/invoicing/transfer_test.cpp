@@ -153,6 +153,29 @@ TEST(Transfer, EachPartOfARoomChangeIsInvoicedOnceWithItsOwnLines) {
   EXPECT_TRUE(h.audit().faults.empty());
 }
 
+// The charges or the payments cannot be read (their file refused as damaged, not open): the
+// stay is not invoiced at 0.00 nor marked transferred; the run says why.
+TEST(Transfer, AStayWhoseChargesOrPaymentsCannotBeReadIsNotInvoiced) {
+  for (bool charges : {true, false}) {
+    SCOPED_TRACE(charges ? "charges" : "payments");
+    CaseHotel c;
+    auto& h = c.hotel;
+    h.addStay({.number = 1, .end = kEnd, .charges = {{.article = 101, .qty = 1, .amount = "70"}}});
+    (charges ? static_cast<platform::tables::Table&>(h.t().PRESTATIONS)
+             : static_cast<platform::tables::Table&>(h.t().PRE_REGL))
+        .close();
+    auto r = transfer(h, c.list, TransferKind::Individual);
+    EXPECT_EQ(r.transferred, 0);
+    ASSERT_EQ(r.failures.size(), 1u);
+    EXPECT_EQ(r.failures[0].reason.rfind(charges ? "Lecture des prestations : " : "Lecture des règlements",
+                                         0),
+              0u)
+        << r.failures[0].reason;
+    EXPECT_EQ(h.stay(1), "ref  tva 0.00 0.00 0.00 0.00 0.00 transfert 0 etat 3 chambre 0");
+    EXPECT_TRUE(h.invoices().empty());
+  }
+}
+
 // Another station handed a stay over between the run's walk and that stay's turn: it is read
 // again inside its frame and passed over.
 TEST(Transfer, AStayTransferredMeanwhileIsPassedOver) {
