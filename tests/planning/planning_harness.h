@@ -61,6 +61,8 @@ struct PlanningHarness {
     ini.initialize(file.path());
     rt.setIni(&ini);
     managers.init();
+    // The confirmation of the quit, accepted (a test that asks otherwise defines its own).
+    rt.define("CONFIRMER", [this] { g.GLOBAL_CONFIRME = 1; });
   }
   ~PlanningHarness() { managers.kill(); }
 

@@ -431,11 +431,11 @@ TEST(PlanningButtons, OtherWindowsAndThePassword) {
     if (c.password != 0) expected.push_back(c.procedure);
     EXPECT_EQ(called, expected) << c.button << " " << int(c.password);
   }
-  // Without the password dialog nothing opens.
+  // Without the password dialog nothing opens, and the missing dialog is told.
   PlanningHarness p("nopass", kToday, timeValue(10, 0));
   bool opened = false;
   p.rt.define("CONFIGURATION", [&] { opened = true; });
-  p.run("press BUTTON14\nclose\n");
+  p.run("press BUTTON14\nmessage OK \"Cette fonction n'est pas disponible : CONFIRMER_PASSE\"\nclose\n");
   EXPECT_FALSE(opened);
 }
 

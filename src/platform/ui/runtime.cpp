@@ -49,7 +49,15 @@ bool Runtime::defined(std::string_view name) const { return procedures_.find(nam
 
 bool Runtime::call(std::string_view name) {
   auto it = procedures_.find(name);
-  if (it == procedures_.end()) return false;
+  if (it == procedures_.end()) {
+#if defined(HOTEL_STRICT_PROCEDURES) && !defined(NDEBUG)
+    std::fprintf(stderr, "hotel: la procédure « %.*s » est appelée mais n'existe pas.\n",
+                 static_cast<int>(name.size()), name.data());
+    std::abort();
+#endif
+    message("Cette fonction n'est pas disponible : " + std::string(name), {}, MessageIcon::Exclamation);
+    return false;
+  }
   auto fn = it->second;  // a copy: the procedure may redefine itself
   fn();
   return true;

@@ -68,7 +68,9 @@ class Runtime : public core::MessagePresenter {
   // ---- Procedures by name: the application defines them, tests replace them with stubs.
   void define(std::string name, std::function<void()> procedure);
   bool defined(std::string_view name) const;
-  // Calls a procedure; false (and nothing done) when no procedure has that name.
+  // Calls a procedure; false when no procedure has that name, after telling the user "Cette
+  // fonction n'est pas disponible : NAME" (a debug build built with HOTEL_STRICT_PROCEDURES
+  // stops there instead, naming it).
   bool call(std::string_view name);
 
   // ---- Windows

@@ -1103,10 +1103,10 @@ class Card : public hotel::Procedure, public room_change::RoomChangeHost {
   void edited(EditEnd) { forcedRefresh(); }
   void grouped(group::GroupEnd) { forcedRefresh(); }
 
-  // LISTE_CLIENTS: the client picked, 0 for none (or when the list is not there).
+  // LISTE_CLIENTS: the client picked, 0 for none.
   uint32_t chooseClient() {
     g.GLOBAL_NUM_CLI = 0;
-    if (ctx.defined("LISTE_CLIENTS")) ctx.call("LISTE_CLIENTS");
+    ctx.call("LISTE_CLIENTS");
     return g.GLOBAL_NUM_CLI;
   }
 

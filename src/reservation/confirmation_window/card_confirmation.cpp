@@ -6,7 +6,8 @@
 namespace reservation::confirmation {
 
 bool CardConfirmation::confirm() {
-  if (!c_.app.call("CONFIRMER")) dialogs::CONFIRMER(c_.app);
+  if (c_.app.defined("CONFIRMER")) c_.app.call("CONFIRMER");
+  else dialogs::CONFIRMER(c_.app);
   return c_.app.g.GLOBAL_CONFIRME == 1;
 }
 

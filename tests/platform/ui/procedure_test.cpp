@@ -178,7 +178,10 @@ TEST(Procedure, ProceduresByName) {
   int called = 0;
   f.rt.define("FICHE_RESA", [&] { ++called; });
   EXPECT_TRUE(f.rt.call("FICHE_RESA"));
+  // A name no procedure answers says so, and calls nothing.
+  f.ui.script("message OK \"Cette fonction n'est pas disponible : INCONNUE\"\n");
   EXPECT_FALSE(f.rt.call("INCONNUE"));
+  EXPECT_TRUE(f.ui.done());
   EXPECT_EQ(called, 1);
 }
 
