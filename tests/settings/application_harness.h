@@ -11,6 +11,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/application.h"
 #include "data/tables.h"
@@ -61,6 +62,7 @@ struct ApplicationHarness {
   platform::core::FixedClock clock;
   platform::ui::headless::HeadlessBackend backend{&clock};
   platform::system::FixedDesktop desktop{1024, 768, true};
+  std::vector<std::string> started;  // the companion programs' commands, in order
   std::unique_ptr<app::Application> app;
 
   ApplicationHarness(const std::string& name, platform::core::DayNumber today)
@@ -76,7 +78,7 @@ struct ApplicationHarness {
     o.desktop = &desktop;
     o.clock = &clock;
     o.kdfCost = 0;
-    o.startProgram = [](const std::string&, const std::string&) {};
+    o.startProgram = [this](const std::string&, const std::string& command) { started.push_back(command); };
     app = std::make_unique<app::Application>(o);
   }
   ~ApplicationHarness() {

@@ -1,10 +1,14 @@
 // The settings window walked on the whole application: a new hotel set up from nothing through
 // its tabs (configuration_road.play), read back from the tables, the settings file and the card's
-// pricing; and a second station taking invoice numbers while the window is open.
+// pricing, confirmation e-mail and tourist tax; and a second station taking invoice numbers while
+// the window is open.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,27 +28,45 @@ using settings::testing::ApplicationHarness;
 struct SecondStation {
   platform::tables::FileRegistry files;
   data::Tables t;
-  explicit SecondStation(const std::filesystem::path& dir)
+  std::filesystem::path dir;
+  explicit SecondStation(const std::filesystem::path& folder)
       : files([&] {
           platform::tables::FileRegistryOptions o;
-          o.baseFolder = dir.string();
+          o.baseFolder = folder.string();
           o.kdfCost = 0;
           return o;
         }()),
-        t(files) {
+        t(files),
+        dir(folder) {
     files.setOwnerPassword("installation");  // the installation's, as ApplicationHarness gives it
-    t.setFileNames(data::buildFileNames(data::TableFolders{}, dir.string()));
+    t.setFileNames(data::buildFileNames(data::TableFolders{}, folder.string()));
   }
-  // An invoice number taken as the invoice numbering takes it.
-  int32_t takeInvoiceNumber() {
-    int32_t taken = 0;
-    EXPECT_TRUE(t.HOTEL2.open());
-    EXPECT_TRUE(data::updateSettings(t.HOTEL2, [&](data::HotelRecord& r) {
-      taken = r.NUM_BASE;
-      r.NUM_BASE = r.NUM_BASE + 1;
-    }));
-    t.HOTEL2.close();
-    return taken;
+  // Invoice numbers taken by another process (counter_station), as the invoice numbering takes
+  // them; the numbers it printed.
+  std::vector<int> takeInvoiceNumbers(int count) const {
+    int out[2];
+    if (pipe(out) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+      dup2(out[1], 1);
+      close(out[0]);
+      setenv("HOTEL_OWNER_PASSWORD", "installation", 1);
+      const std::string n = std::to_string(count);
+      execl(COUNTER_STATION, COUNTER_STATION, dir.c_str(), n.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(out[1]);
+    std::string text;
+    char buf[256];
+    for (ssize_t r; (r = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(r));
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+    std::vector<int> numbers;
+    std::istringstream in(text);
+    for (int v; in >> v;) numbers.push_back(v);
+    return numbers;
   }
 };
 
@@ -205,9 +227,10 @@ TEST(ConfigurationRoad, ANewHotelIsSetUpThroughEveryTabAndReadBack) {
   h.closeTables();
 }
 
-// While the settings window is open on one station, another takes invoice numbers: the save
-// writes the window's own change and keeps the other station's counter. A window closed by its
-// close box writes nothing, and the planning reads the settings again after it.
+// While the settings window is open on one station, another (a process of its own) takes invoice
+// numbers: the save writes the window's own change and keeps the other station's counter. A
+// window closed by its close box writes nothing, and the planning reads the settings again after
+// it (the other station's cash-register folder is the one the exit starts from).
 TEST(ConfigurationRoad, TheSecondStationsCounterIsKeptWhenTheFirstSaves) {
   ApplicationHarness h("configuration_stations", dayNumber(2026, 5, 4));
   SecondStation other(h.dir);
@@ -225,10 +248,7 @@ TEST(ConfigurationRoad, TheSecondStationsCounterIsKeptWhenTheFirstSaves) {
       "window CONFIGURATION\n"
       "tab TAB8\n"
       "set HOT:SERVEUR smtp.lac.test\n");
-  h.backend.then([&](platform::ui::Window&) {
-    EXPECT_EQ(other.takeInvoiceNumber(), 1);
-    EXPECT_EQ(other.takeInvoiceNumber(), 2);
-  });
+  h.backend.then([&](platform::ui::Window&) { EXPECT_EQ(other.takeInvoiceNumbers(2), (std::vector<int>{1, 2})); });
   h.backend.script(
       "press ?CLOSE\n"
       "window Planning1024\n"
@@ -260,6 +280,8 @@ TEST(ConfigurationRoad, TheSecondStationsCounterIsKeptWhenTheFirstSaves) {
   EXPECT_EQ(hot.rec.NUM_BASE.v, 3);
   EXPECT_EQ(hot.rec.SERVEUR.str(), "smtp.lac.test");
   EXPECT_EQ(hot.rec.REP_CAISSE.str(), "D:\\BRUNAX\\");
+  // The exit started the cash register from the folder stored, not the one left unsaved.
+  EXPECT_EQ(h.started, (std::vector<std::string>{"D:\\BRUNAX\\BRUNAX.EXE"}));
   h.closeTables();
 }
 
