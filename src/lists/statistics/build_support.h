@@ -32,10 +32,39 @@ struct Period {
   DayNumber last = 0;
 };
 
-// A build's answer: done, or the reason it wrote nothing.
+// A build's answer: done, or the reason it wrote nothing (none when it was cancelled).
 struct BuildAnswer {
   bool ok = false;
+  bool cancelled = false;
   std::string message;
+};
+
+// What a build tells while it reads: the records read so far, of about `total`; false asks it
+// to stop, and it then writes nothing.
+class BuildProgress {
+ public:
+  virtual ~BuildProgress() = default;
+  virtual bool carryOn(long long read, long long total) = 0;
+};
+
+// The records a build reads, told to its progress at the start and every kStep records.
+class ProgressCount {
+ public:
+  static constexpr long long kStep = 64;
+  ProgressCount(BuildProgress* progress, long long total) : progress_(progress), total_(total) {}
+  // False once the build is asked to stop.
+  bool start() { return tell(); }
+  bool step() { return ++read_ % kStep != 0 || tell(); }
+  bool cancelled() const { return cancelled_; }
+
+ private:
+  bool tell() {
+    if (progress_ && !cancelled_ && !progress_->carryOn(read_, total_)) cancelled_ = true;
+    return !cancelled_;
+  }
+  BuildProgress* progress_;
+  long long total_, read_ = 0;
+  bool cancelled_ = false;
 };
 
 inline constexpr uint32_t kCounterClient = 99999;  // the pass-through client of the counter sales
@@ -97,6 +126,13 @@ template <class Answer>
 Answer refusedAs(std::string_view what, std::string_view reason) {
   Answer a;
   static_cast<BuildAnswer&>(a) = refused(what, reason);
+  return a;
+}
+// The answer of a build stopped from its progress.
+template <class Answer = BuildAnswer>
+Answer cancelledAs() {
+  Answer a;
+  a.cancelled = true;
   return a;
 }
 std::string tooLarge(std::string_view figure, std::string_view of);

@@ -76,7 +76,7 @@ class Lookups {
 template <class Rec, class Each>
 bool rowsOfStays(platform::tables::TableOf<Rec>& table, typename Rec::Keys::Key key,
                  const std::vector<uint32_t>& numbers, const std::unordered_map<uint32_t, long long>& stays,
-                 Each each) {
+                 ProgressCount& count, Each each) {
   if (numbers.empty()) return true;
   const uint32_t first = numbers.front(), last = numbers.back();
   if (uint64_t{last} - first + 1 <= 4 * uint64_t{numbers.size()}) {
@@ -84,6 +84,7 @@ bool rowsOfStays(platform::tables::TableOf<Rec>& table, typename Rec::Keys::Key 
     table.rec.NUM_RESA = first;
     table.set(key);
     while (table.next() && table.rec.NUM_RESA <= last) {
+      if (!count.step()) return false;
       auto it = stays.find(table.rec.NUM_RESA);
       if (it != stays.end()) each(it->second);
     }
@@ -94,14 +95,18 @@ bool rowsOfStays(platform::tables::TableOf<Rec>& table, typename Rec::Keys::Key 
     table.rec.NUM_RESA = stay;
     table.set(key);
     const long long type = stays.at(stay);
-    while (table.next() && table.rec.NUM_RESA == stay) each(type);
+    while (table.next() && table.rec.NUM_RESA == stay) {
+      if (!count.step()) return false;
+      each(type);
+    }
     if (walkFailed()) return false;
   }
   return true;
 }
 
-bool readStays(data::Tables& t, Period p, Sums& sums, std::string& error) {
+bool readStays(data::Tables& t, Period p, Sums& sums, ProgressCount& count, std::string& error) {
   Lookups look(t);
+  if (!count.start()) return false;
   // The billed stays leaving in the period, with their billing client's type.
   std::unordered_map<uint32_t, long long> stays;
   std::vector<uint32_t> numbers;
@@ -114,6 +119,7 @@ bool readStays(data::Tables& t, Period p, Sums& sums, std::string& error) {
     r2.set(r2.KeyDATE_FIN);
     while (r2.next()) {
       if (r2.rec.DATE_FIN > p.last) break;
+      if (!count.step()) return false;
       if (stays.emplace(r2.rec.NUM_RESA, look.clientTypeOf(r2.rec.NUM_CLIENT_FACT)).second)
         numbers.push_back(r2.rec.NUM_RESA);
     }
@@ -125,7 +131,7 @@ bool readStays(data::Tables& t, Period p, Sums& sums, std::string& error) {
   std::sort(numbers.begin(), numbers.end());
 
   auto& pre = t.PRESTATIONS;
-  if (!rowsOfStays(pre, pre.KeyRESA, numbers, stays, [&](long long type) {
+  if (!rowsOfStays(pre, pre.KeyRESA, numbers, stays, count, [&](long long type) {
         if (pre.rec.IGNORE != 0) return;
         const Decimal amount = pre.rec.MONTANT_ARTICLE.value();
         const long long family = look.familyOf(pre.rec.CODE_ARTICLE);
@@ -137,17 +143,17 @@ bool readStays(data::Tables& t, Period p, Sums& sums, std::string& error) {
         }
         if (type != 0) sums.clientTypes[type] += amount;
       })) {
-    error = tableError(pre);
+    if (!count.cancelled()) error = tableError(pre);
     return false;
   }
   auto& prg = t.PRE_REGL;
-  if (!rowsOfStays(prg, prg.KeyNUM_RESA, numbers, stays, [&](long long) {
+  if (!rowsOfStays(prg, prg.KeyNUM_RESA, numbers, stays, count, [&](long long) {
         const long long mode = look.modeOf(prg.rec.MODE_REG);
         if (mode == 0) return;
         auto& into = prg.rec.ARRHES != 0 ? sums.deposits : sums.payments;
         into[mode] += prg.rec.MONTANT_RECU.value().rounded(2);
       })) {
-    error = tableError(prg);
+    if (!count.cancelled()) error = tableError(prg);
     return false;
   }
   return true;
@@ -160,12 +166,14 @@ Decimal sumAt(const std::unordered_map<long long, Decimal>& m, long long pos) {
 
 }  // namespace
 
-SummaryAnswer CALCUL_RECAP_FINANCIER(data::Tables& t, Period p) {
+SummaryAnswer CALCUL_RECAP_FINANCIER(data::Tables& t, Period p, BuildProgress* progress) {
   KeptBuffers kept{&t.RESA2,   &t.PRESTATIONS, &t.PRE_REGL, &t.ARTICLES, &t.Sous_fam,
                    &t.CLIENTS, &t.TYPE_CLIENT, &t.MODEREGL, &t.IMP_FAC};
   Sums sums;
   std::string error;
-  if (!readStays(t, p, sums, error)) return refusedSummary(error);
+  ProgressCount count(progress, t.RESA2.records() + t.PRESTATIONS.records() + t.PRE_REGL.records());
+  if (!readStays(t, p, sums, count, error))
+    return count.cancelled() ? cancelledAs<SummaryAnswer>() : refusedSummary(error);
 
   // The lines, in the order of the rows; a sum too large for its field refuses the build.
   SummaryAnswer a;

@@ -26,6 +26,6 @@ struct SummaryAnswer : BuildAnswer {
   std::vector<SummaryLine> lines;
 };
 
-SummaryAnswer CALCUL_RECAP_FINANCIER(data::Tables& t, Period period);
+SummaryAnswer CALCUL_RECAP_FINANCIER(data::Tables& t, Period period, BuildProgress* progress = nullptr);
 
 }  // namespace lists::statistics

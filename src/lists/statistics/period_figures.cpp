@@ -18,7 +18,7 @@ FiguresAnswer refusedFigures(std::string_view reason) { return refusedAs<Figures
 
 }  // namespace
 
-FiguresAnswer CALCUL_STAT_GLOBALE(data::Tables& t, Period p) {
+FiguresAnswer CALCUL_STAT_GLOBALE(data::Tables& t, Period p, BuildProgress* progress) {
   KeptBuffers kept{&t.RESA2, &t.RESA3, &t.CHAMBRES};
   const DayNumber S = p.first, E = std::max(p.first, p.last);
   const uint64_t rooms = static_cast<uint64_t>(std::max(0LL, t.CHAMBRES.records()));
@@ -29,6 +29,8 @@ FiguresAnswer CALCUL_STAT_GLOBALE(data::Tables& t, Period p) {
   // Every stay leaving on S or later and arriving by E, read by its departure.
   auto& r2 = t.RESA2;
   const auto& L = r2.layout();
+  ProgressCount count(progress, r2.records());
+  if (!count.start()) return cancelledAs<FiguresAnswer>();
   {
     platform::tables::ScopedWalkConditions only(r2, {{L.fieldIndex("ETAT"), Cond::Op::Ne, 4},
                                                      {L.fieldIndex("DATE_DEBUT"), Cond::Op::Le, E}});
@@ -36,6 +38,7 @@ FiguresAnswer CALCUL_STAT_GLOBALE(data::Tables& t, Period p) {
     r2.rec.DATE_FIN = S;
     r2.set(r2.KeyDATE_FIN);
     while (r2.next()) {
+      if (!count.step()) return cancelledAs<FiguresAnswer>();
       const auto& s = r2.rec;
       if (s.DATE_DEBUT > E || s.DATE_FIN < S) continue;
       const bool dayUse = s.DATE_DEBUT == s.DATE_FIN;

@@ -26,6 +26,6 @@ struct FiguresAnswer : BuildAnswer {
   Figures figures;
 };
 
-FiguresAnswer CALCUL_STAT_GLOBALE(data::Tables& t, Period period);
+FiguresAnswer CALCUL_STAT_GLOBALE(data::Tables& t, Period period, BuildProgress* progress = nullptr);
 
 }  // namespace lists::statistics

@@ -53,18 +53,20 @@ class GuestRows {
 
 // The stays of the period, counted by the row of their guest.
 bool countStays(data::Tables& t, Period p, By by, std::unordered_map<long long, Counts>& counts,
-                std::string& error) {
+                ProgressCount& count, std::string& error) {
   auto& r2 = t.RESA2;
   const auto& L = r2.layout();
   platform::tables::ScopedWalkConditions only(r2, {Cond::in(L.fieldIndex("ETAT"), {2, 3}),
                                                    {L.fieldIndex("DATE_DEBUT"), Cond::Op::Le, p.last}});
   GuestRows rows(t, by);
+  if (!count.start()) return false;
   r2.clearBuffer();
   r2.rec.DATE_DEBUT = p.first;
   r2.set(r2.keyDATE);
   while (r2.next()) {
     const auto& s = r2.rec;
     if (s.DATE_DEBUT > p.last) break;
+    if (!count.step()) return false;
     if (!holdsRoom(t, s)) continue;
     const long long row = rows.of(s.NUM_CLIENT);
     if (row == 0) continue;
@@ -84,11 +86,13 @@ bool countStays(data::Tables& t, Period p, By by, std::unordered_map<long long, 
 
 template <class Rec, class Write>
 BuildAnswer replaceCounts(data::Tables& t, platform::tables::TableOf<Rec>& table, Period p, By by,
-                          const char* what, Write write) {
+                          BuildProgress* progress, const char* what, Write write) {
   KeptBuffers kept{&t.RESA2, &t.RESA3, &t.CLIENTS, &table};
   std::unordered_map<long long, Counts> counts;
   std::string error;
-  if (!countStays(t, p, by, counts, error)) return refused(what, error);
+  ProgressCount count(progress, t.RESA2.records());
+  if (!countStays(t, p, by, counts, count, error))
+    return count.cancelled() ? cancelledAs() : refused(what, error);
   // A figure too large for its field is refused before anything is written.
   for (const auto& [pos, c] : counts) {
     if (fitsULong(c.arrivals) && fitsULong(c.nights) && fitsULong(c.days)) continue;
@@ -123,8 +127,8 @@ std::vector<long long> printOrder(Table& table, int key, auto emptyLead) {
 
 }  // namespace
 
-BuildAnswer CALCUL_STAT_INSEE(data::Tables& t, Period period) {
-  return replaceCounts(t, t.PAYS, period, By::Country, "Statistiques par pays non écrites",
+BuildAnswer CALCUL_STAT_INSEE(data::Tables& t, Period period, BuildProgress* progress) {
+  return replaceCounts(t, t.PAYS, period, By::Country, progress, "Statistiques par pays non écrites",
                        [](data::PaysRecord& r, const Counts& c) {
                          if (r.NB_ARRIVE == c.arrivals && r.NB_NUITS == c.nights) return false;
                          r.NB_ARRIVE = static_cast<uint32_t>(c.arrivals);
@@ -133,8 +137,8 @@ BuildAnswer CALCUL_STAT_INSEE(data::Tables& t, Period period) {
                        });
 }
 
-BuildAnswer CALCUL_STAT_TYPE_CLIENT(data::Tables& t, Period period) {
-  return replaceCounts(t, t.TYPE_CLIENT, period, By::ClientType,
+BuildAnswer CALCUL_STAT_TYPE_CLIENT(data::Tables& t, Period period, BuildProgress* progress) {
+  return replaceCounts(t, t.TYPE_CLIENT, period, By::ClientType, progress,
                        "Statistiques par type de client non écrites",
                        [](data::TypeClientRecord& r, const Counts& c) {
                          if (r.NB_ARRIVEE == c.arrivals && r.NB_NUIT == c.nights && r.NB_JOUR == c.days)

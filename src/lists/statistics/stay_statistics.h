@@ -13,10 +13,10 @@ namespace lists::statistics {
 
 // PAY:NB_ARRIVE and PAY:NB_NUITS of every country: the stays counted, and their nights (a day
 // use counts one night).
-BuildAnswer CALCUL_STAT_INSEE(data::Tables& t, Period period);
+BuildAnswer CALCUL_STAT_INSEE(data::Tables& t, Period period, BuildProgress* progress = nullptr);
 // TCL:NB_ARRIVEE, TCL:NB_NUIT (nights of the stays that have nights) and TCL:NB_JOUR (day uses)
 // of every client type.
-BuildAnswer CALCUL_STAT_TYPE_CLIENT(data::Tables& t, Period period);
+BuildAnswer CALCUL_STAT_TYPE_CLIENT(data::Tables& t, Period period, BuildProgress* progress = nullptr);
 
 // The order the reports print the rows in, as record positions: the countries by continent,
 // those without a continent last (so that the printed total is the sum of the lines); the

@@ -21,7 +21,7 @@ std::string dayTitle(DayNumber day) {
          std::to_string(platform::core::civil(day).day);
 }
 
-WeekAnswer CALCUL_DISPO_SEMAINE(data::Tables& t, DayNumber S) {
+WeekAnswer CALCUL_DISPO_SEMAINE(data::Tables& t, DayNumber S, BuildProgress* progress) {
   KeptBuffers kept{&t.CHAMBRES, &t.RESA2, &t.STAT_DISPO};
   WeekAnswer a;
   for (int i = 0; i < 7; ++i) a.titles[static_cast<size_t>(i)] = dayTitle(S + i);
@@ -49,6 +49,8 @@ WeekAnswer CALCUL_DISPO_SEMAINE(data::Tables& t, DayNumber S) {
   // The stays leaving after S and arriving by S + 6, read by their departure.
   auto& r2 = t.RESA2;
   const auto& L = r2.layout();
+  ProgressCount count(progress, r2.records());
+  if (!count.start()) return cancelledAs<WeekAnswer>();
   {
     platform::tables::ScopedWalkConditions only(r2, {{L.fieldIndex("ETAT"), Cond::Op::Ne, 4},
                                                      {L.fieldIndex("DATE_DEBUT"), Cond::Op::Le, S + 6}});
@@ -56,6 +58,7 @@ WeekAnswer CALCUL_DISPO_SEMAINE(data::Tables& t, DayNumber S) {
     r2.rec.DATE_FIN = S + 1;
     r2.set(r2.KeyDATE_FIN);
     while (r2.next()) {
+      if (!count.step()) return cancelledAs<WeekAnswer>();
       const auto& s = r2.rec;
       if (s.NUM_CLIENT == kCounterClient) continue;
       auto it = byNumber.find(s.NUM_CHAMBRE);

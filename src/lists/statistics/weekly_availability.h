@@ -28,6 +28,6 @@ struct WeekAnswer : BuildAnswer {
 // "L 15", "Me 3": the weekday's abbreviation and the day of the month.
 std::string dayTitle(DayNumber day);
 
-WeekAnswer CALCUL_DISPO_SEMAINE(data::Tables& t, DayNumber start);
+WeekAnswer CALCUL_DISPO_SEMAINE(data::Tables& t, DayNumber start, BuildProgress* progress = nullptr);
 
 }  // namespace lists::statistics

@@ -1,5 +1,6 @@
 #include "lists/statistics_window/statistics_windows.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "data/opened_tables.h"
@@ -400,25 +401,73 @@ class SummaryReport : public StatReport {
 
 st::Period period(ListsContext& c) { return {c.app.g.DATE_DEBUT_RESA, c.app.g.DATE_FIN_RESA}; }
 
-// The build's tables open for the build alone; false, with the reason shown, when it was
-// refused (nothing is then printed).
+// The build's progress window ("Progress...": bar, count, percentage, "Cancel"), open while the
+// build reads; "Cancel" stops it, and it then writes nothing.
+class BuildWindow : public ProcedureWindow, public st::BuildProgress {
+ public:
+  enum : int { kBar = 1, kLine, kPercent, kCancel };
+  BuildWindow(Runtime& rt, std::string name, std::function<st::BuildAnswer(st::BuildProgress*)> run)
+      : ProcedureWindow(rt, std::move(name), desc()), run_(std::move(run)) {}
+
+  Level onWindowEvent(const Event& e) override {
+    const Level l = ProcedureWindow::onWindowEvent(e);
+    if (e.kind == EventKind::OpenWindow && !done_) {
+      done_ = true;
+      answer = run_(this);
+      close();
+    }
+    return l;
+  }
+  bool carryOn(long long read, long long total) override {
+    const int percent = total > 0 ? static_cast<int>(std::min<long long>(100, read * 100 / total)) : 0;
+    at(kBar).value = percent;
+    at(kLine).text = std::to_string(read) + (total > 0 ? " / " + std::to_string(total) : std::string());
+    at(kPercent).text = std::to_string(percent) + "%";
+    ++window().revision;
+    rt_.backend().poll(window());
+    while (window().pending())
+      if (takeEvent(window().next()) == Level::Quit) cancelled_ = true;
+    return !cancelled_;
+  }
+
+  st::BuildAnswer answer;
+
+ private:
+  static WindowDesc desc() {
+    WindowDesc d;
+    d.caption = "Progress...";
+    d.rect = {0, 0, 160, 58};
+    d.controls = {
+        progress(kBar, {8, 8, 144, 10}),
+        text(kLine, {8, 22, 100, 9}, {}),
+        text(kPercent, {120, 22, 32, 9}, "0%"),
+        button(kCancel, {54, 38, 52, 14}, "Cancel").withAction(StdAction::Cancel),
+    };
+    return d;
+  }
+  std::function<st::BuildAnswer(st::BuildProgress*)> run_;
+  bool done_ = false, cancelled_ = false;
+};
+
+// The build named `name` behind its progress window, its tables open for the build alone;
+// false when it did not finish: a refused build's reason is shown (once its window and its
+// tables are closed), a cancelled one says nothing. Nothing is then printed.
 template <class Build>
-bool build(ListsContext& c, std::vector<Table*> tables, Build run) {
+bool build(ListsContext& c, const char* name, std::vector<Table*> tables, Build run) {
   data::OpenedTables opened;
   opened.open(c.managers, tables);
-  bool ok = opened.failures.empty();
-  std::string message;
-  if (!ok) {
-    message =
+  st::BuildAnswer a;
+  if (!opened.failures.empty()) {
+    a.message =
         "Le fichier " + opened.failures[0].file + " ne peut pas être ouvert.|" + opened.failures[0].error;
   } else {
-    const st::BuildAnswer a = run();
-    ok = a.ok;
-    message = a.message;
+    BuildWindow w(c.app, name, run);
+    w.run();
+    a = w.answer;
   }
   opened.close();
-  if (!ok) c.app.message(message, "Statistiques", MessageIcon::Exclamation);
-  return ok;
+  if (!a.ok && !a.cancelled) c.app.message(a.message, "Statistiques", MessageIcon::Exclamation);
+  return a.ok;
 }
 
 template <class R, class... A>
@@ -444,36 +493,36 @@ void defineStatistics(ListsContext& c) {
   c.app.define("IMPRIME_STATISTIQUES_FINANCIER", [&c] { IMPRIME_STATISTIQUES_FINANCIER(c); });
 
   c.app.define("CALCUL_STAT_INSEE", [&c, &t] {
-    if (build(c, {&t.RESA2, &t.RESA3, &t.CLIENTS, &t.PAYS},
-              [&] { return st::CALCUL_STAT_INSEE(t, period(c)); }))
+    if (build(c, "CALCUL_STAT_INSEE", {&t.RESA2, &t.RESA3, &t.CLIENTS, &t.PAYS},
+              [&](st::BuildProgress* p) { return st::CALCUL_STAT_INSEE(t, period(c), p); }))
       c.app.call("IMPRIME_STATISTIQUES_INSEE");
   });
   c.app.define("CALCUL_STAT_TYPE_CLIENT", [&c, &t] {
-    if (build(c, {&t.RESA2, &t.RESA3, &t.CLIENTS, &t.TYPE_CLIENT},
-              [&] { return st::CALCUL_STAT_TYPE_CLIENT(t, period(c)); }))
+    if (build(c, "CALCUL_STAT_TYPE_CLIENT", {&t.RESA2, &t.RESA3, &t.CLIENTS, &t.TYPE_CLIENT},
+              [&](st::BuildProgress* p) { return st::CALCUL_STAT_TYPE_CLIENT(t, period(c), p); }))
       c.app.call("IMPRIME_STATISTIQUES_TYPE_CLIENT");
   });
   c.app.define("CALCUL_STAT_GLOBALE", [&c, &t, kept] {
-    if (build(c, {&t.RESA2, &t.RESA3, &t.CHAMBRES}, [&] {
-          auto a = st::CALCUL_STAT_GLOBALE(t, period(c));
+    if (build(c, "CALCUL_STAT_GLOBALE", {&t.RESA2, &t.RESA3, &t.CHAMBRES}, [&](st::BuildProgress* p) {
+          auto a = st::CALCUL_STAT_GLOBALE(t, period(c), p);
           if (a.ok) kept->figures = a.figures;
           return static_cast<st::BuildAnswer>(a);
         }))
       c.app.call("IMPRIME_STATISTIQUES_GLOBALE");
   });
   c.app.define("CALCUL_DISPO_SEMAINE", [&c, &t, kept] {
-    if (build(c, {&t.CHAMBRES, &t.RESA2, &t.STAT_DISPO}, [&] {
-          auto a = st::CALCUL_DISPO_SEMAINE(t, c.app.g.DATE_DEBUT_RESA);
+    if (build(c, "CALCUL_DISPO_SEMAINE", {&t.CHAMBRES, &t.RESA2, &t.STAT_DISPO}, [&](st::BuildProgress* p) {
+          auto a = st::CALCUL_DISPO_SEMAINE(t, c.app.g.DATE_DEBUT_RESA, p);
           if (a.ok) kept->titles = a.titles;
           return static_cast<st::BuildAnswer>(a);
         }))
       c.app.call("IMPRIME_STATISTIQUES_SEMAINE");
   });
   c.app.define("CALCUL_RECAP_FINANCIER", [&c, &t] {
-    if (build(c,
+    if (build(c, "CALCUL_RECAP_FINANCIER",
               {&t.RESA2, &t.PRESTATIONS, &t.PRE_REGL, &t.ARTICLES, &t.Sous_fam, &t.CLIENTS, &t.TYPE_CLIENT,
                &t.MODEREGL, &t.IMP_FAC},
-              [&] { return st::CALCUL_RECAP_FINANCIER(t, period(c)); }))
+              [&](st::BuildProgress* p) { return st::CALCUL_RECAP_FINANCIER(t, period(c), p); }))
       c.app.call("IMPRIME_STATISTIQUES_FINANCIER");
   });
 }

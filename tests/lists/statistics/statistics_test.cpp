@@ -367,3 +367,34 @@ TEST_F(Statistics, AnotherStationsOpenTablesAndLock) {
   other.t().TYPE_CLIENT.unlock();
   EXPECT_EQ(clientTypes()["IND"], (TypeCounts{0, 0, 0, "1112.50"}));  // as the summary left it
 }
+
+// A build stopped from its progress, at its start or on the way, writes nothing and says
+// nothing.
+TEST_F(Statistics, ABuildStoppedFromItsProgressWritesNothing) {
+  struct StopAt : st::BuildProgress {
+    int calls = 0, stopAt;
+    explicit StopAt(int n) : stopAt(n) {}
+    bool carryOn(long long, long long) override { return ++calls < stopAt; }
+  };
+  ASSERT_TRUE(st::CALCUL_RECAP_FINANCIER(t(), kDecember).ok);
+  for (uint32_t n = 600; n < 700; ++n)  // enough records for a second look at the progress
+    h.addStay({.number = n,
+               .room = 101,
+               .client = 500,
+               .arrival = dec(9),
+               .departure = dec(10),
+               .state = 3,
+               .lines = {{101, "1.00"}}});
+  for (int stop : {1, 2}) {
+    StopAt progress(stop);
+    const auto a = st::CALCUL_RECAP_FINANCIER(t(), kDecember, &progress);
+    EXPECT_TRUE(a.cancelled && !a.ok && a.message.empty()) << stop;
+    EXPECT_EQ(progress.calls, stop);
+    StopAt first(1);
+    EXPECT_TRUE(st::CALCUL_STAT_INSEE(t(), kDecember, &first).cancelled);
+  }
+  t().Sous_fam.setStart(-1);
+  ASSERT_TRUE(t().Sous_fam.next());
+  EXPECT_EQ(t().Sous_fam.rec.MONTANT.value().toString(2), "1850.00");
+  EXPECT_EQ(countries()["FRANCE"].first, 77u);
+}

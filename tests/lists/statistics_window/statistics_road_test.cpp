@@ -205,3 +205,25 @@ TEST(StatisticsRoad, ARefusedBuildSaysWhyAndPrintsNothing) {
   EXPECT_TRUE(road.backend.done());
   EXPECT_TRUE(road.viewer.shown.empty());
 }
+
+// A build stopped from its progress window writes nothing and prints nothing; the next one
+// prints.
+TEST(StatisticsRoad, ABuildCancelledFromItsProgressWindow) {
+  Road road;
+  EXPECT_EQ(road.run(kOpenTheMonth +
+                     "press BUTTON26\n"
+                     "window CALCUL_STAT_INSEE\n"
+                     "press Cancel\n"
+                     "window LISTE_DES_RESA\n"
+                     "press BUTTON20\n" +
+                     kCloseAndQuit),
+            0);
+  EXPECT_TRUE(road.backend.done());
+  EXPECT_TRUE(road.backend.messages().empty());
+  ASSERT_EQ(road.viewer.shown.size(), 1u);
+  EXPECT_EQ(road.viewer.shown[0].title, "IMPRIME_STATISTIQUES_TYPE_CLIENT");
+  StatsHotel after(road.dir, false);
+  after.t().PAYS.setStart(-1);
+  ASSERT_TRUE(after.t().PAYS.next());
+  EXPECT_EQ(after.t().PAYS.rec.NB_ARRIVE, 77u);  // as the earlier build left it
+}
