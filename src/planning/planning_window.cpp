@@ -462,8 +462,7 @@ void PlanningWindow::stepRooms(long long rooms) {
 }
 
 bool PlanningWindow::callProcedure(const char* procedure) {
-  const bool called = ctx.call(procedure);
-  if (!called) ctx.message("Cette fonction n'est pas disponible.", {}, MessageIcon::Information);
+  const bool called = ctx.call(procedure);  // a procedure not there says so itself
   // A window left open across midnight kept the planning's clock from ticking: the day change
   // missed meanwhile runs now, before the grid is drawn again.
   dayChangeIfDue();

@@ -156,7 +156,7 @@ class PlanningWindow : public hotel::Procedure {
   void stepDays(int days);
   void stepRooms(long long rooms);
   void callAndRedraw(const char* procedure);
-  // Calls a procedure by name ("Cette fonction n'est pas disponible." when it is not there), then
+  // Calls a procedure by name ("Cette fonction n'est pas disponible : NAME" when it is not there), then
   // runs the day change missed while it was open.
   bool callProcedure(const char* procedure);
   // The yearly dates rolled and the grid moved `days` on.

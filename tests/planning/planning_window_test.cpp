@@ -444,7 +444,7 @@ TEST(PlanningButtons, AWindowNotThereSaysSo) {
   PlanningHarness p("absent", kToday, timeValue(10, 0));
   p.run(
       "press BUTTON14:6\n"
-      "message OK \"Cette fonction n'est pas disponible.\"\n"
+      "message OK \"Cette fonction n'est pas disponible : LISTE_DES_RESA\"\n"
       "expect DATE_DEBUT 10/03/09\n"
       "close\n");
   EXPECT_TRUE(p.backend.done());
