@@ -8,6 +8,7 @@
 #include "data/tables.h"
 #include "platform/core/clock.h"
 #include "platform/core/errors.h"
+#include "reservation/card/stored_record.h"
 #include "platform/tables/transaction.h"
 #include "reservation/arrival/arrival.h"
 #include "reservation/availability/availability_rules.h"
@@ -182,7 +183,7 @@ std::optional<RoomChangeEnd> checkedStart(Tables& t, CardChange& change, uint32_
     change.failed(kRoomChangeNotWritten);
     return RoomChangeEnd::NotWritten;
   }
-  if (!storedAsRead(t)) {
+  if (!card::storedUnchanged(t)) {
     change.giveUp(kChangedElsewhere);
     return RoomChangeEnd::Refused;
   }
@@ -323,7 +324,6 @@ RoomChangeEnd splitStay(Tables& t, RoomChangeHost& host, uint32_t room, DayNumbe
 
 }  // namespace
 
-bool storedAsRead(Tables& t) { return !t.RESA.changedSinceRead(); }
 
 RoomChangeEnd TRANSFERT_EN_COURS_SEJOUR(Tables& t, RoomChangeHost& host) {
   auto& res = t.RESA.rec;
@@ -372,7 +372,7 @@ SwapEnd PERMUTER(Tables& t, RoomChangeHost& host) {
     change.failed(kSwapNotWritten);
     return SwapEnd::NotWritten;
   }
-  if (!storedAsRead(t)) {
+  if (!card::storedUnchanged(t)) {
     change.giveUp(kChangedElsewhere);
     return SwapEnd::Refused;
   }

@@ -59,10 +59,6 @@ inline constexpr std::string_view kSwapDone = "PERMUTATION TERMINEE !";
 inline constexpr std::string_view kDepartureBeforeToday =
     "La date de départ ne peut pas être antérieure à aujourd'hui.";
 
-// Whether the reservation in RESA's buffer is stored as the card read it: false when another
-// workstation changed or deleted it since. Called inside the change that writes it.
-bool storedAsRead(data::Tables& t);
-
 enum class RoomChangeEnd : uint8_t {
   Refused,     // a beep, a message, a refusal or no room chosen: nothing written
   InPlace,     // the arrival day: the stay itself in the new room
