@@ -276,6 +276,48 @@ TEST(QtBackend, TypingReplacesTheTextOfAFieldEntered) {
   EXPECT_EQ(second, "7");
 }
 
+// A list cell with colours of its own for its selected row shows them when the row is selected
+// (a member whose deposit is received: light yellow on dark blue), the desktop's otherwise.
+TEST(QtBackend, SelectedCellsShowTheirOwnColours) {
+  QtFixture f;
+  struct Row {
+    tables::ULong num;
+  } buf{};
+  uitest::MemoryRows<Row> rows(buf);
+  rows.rows = {Row{}, Row{}};
+  rows.rows[0].num = 1;
+  rows.rows[1].num = 2;
+  WindowDesc d;
+  d.rect = {0, 0, 200, 100};
+  d.controls = {list(2, {5, 5, 190, 80})};
+  Recorder r(f.rt, "COLOURS", d);
+  struct Coloured : BrowseList {
+    using BrowseList::BrowseList;
+    void fillRow(platform::ui::Row& row) override {
+      row.cells[0].selectedText = 0x80FFFF;
+      row.cells[0].selectedBackground = 0x800805;
+    }
+  } list(r, 2, rows);
+  list.addColumn("N°", Var::of(buf.num), "n3", 60);
+  list.addColumn("Autre", Var::of(buf.num), "n3", 60);
+  list.refresh();
+  f.steps.push_back([&](Window& w) {
+    auto* tree = qobject_cast<QTreeWidget*>(f.backend.target(w, 2));
+    ASSERT_NE(tree, nullptr);
+    tree->setCurrentItem(tree->topLevelItem(0));
+    QApplication::processEvents();
+    const QImage im = tree->viewport()->grab().toImage();
+    const QRect own = tree->visualItemRect(tree->topLevelItem(0));
+    const QColor mine = im.pixelColor(own.left() + 3, own.center().y());
+    const QColor desktop = im.pixelColor(tree->columnViewportPosition(1) + 3, own.center().y());
+    EXPECT_GT(mine.blue(), 100) << "dark blue behind the selected number";
+    EXPECT_LT(mine.red(), 40);
+    EXPECT_NE(mine, desktop) << "the other column keeps the desktop's selection colour";
+    w.input().closeBox();
+  });
+  r.run();
+}
+
 namespace cards {
 
 struct Rec {

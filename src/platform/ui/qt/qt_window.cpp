@@ -426,10 +426,25 @@ bool Canvas::event(QEvent* e) {
 // The cell editors of a list edited in place, made by its tree as the item delegate: a line edit
 // or a combo box of the column's choices over the cell. What is typed or chosen goes to the
 // model's row edit at once; the model saves the row.
+// The colours a cell asks for while its row is selected (item data beside the text's).
+constexpr int kSelectedTextRole = Qt::UserRole + 1;
+constexpr int kSelectedBackgroundRole = Qt::UserRole + 2;
+
 class CellDelegate : public QStyledItemDelegate {
  public:
   CellDelegate(QtWindow& win, int control, QObject* parent)
       : QStyledItemDelegate(parent), win_(win), n_(control) {}
+
+  // A selected cell in its own selected colours where it has them (a received deposit's number,
+  // an icon column whose text is not to be read), else the desktop's.
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (!(option.state & QStyle::State_Selected)) return QStyledItemDelegate::paint(p, option, index);
+    QStyleOptionViewItem opt(option);
+    const QVariant text = index.data(kSelectedTextRole), back = index.data(kSelectedBackgroundRole);
+    if (back.isValid()) opt.palette.setColor(QPalette::Highlight, back.value<QColor>());
+    if (text.isValid()) opt.palette.setColor(QPalette::HighlightedText, text.value<QColor>());
+    QStyledItemDelegate::paint(p, opt, index);
+  }
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                         const QModelIndex& index) const override {
@@ -868,6 +883,10 @@ void QtWindow::syncEditor(Editor& ed, const Control& c) {
               it->setForeground(col, qcolor(cell.textColor, pal, QPalette::Text));
             if (cell.background != kDefaultColor)
               it->setBackground(col, qcolor(cell.background, pal, QPalette::Base));
+            if (cell.selectedText != kDefaultColor)
+              it->setData(col, kSelectedTextRole, qcolor(cell.selectedText, pal, QPalette::HighlightedText));
+            if (cell.selectedBackground != kDefaultColor)
+              it->setData(col, kSelectedBackgroundRole, qcolor(cell.selectedBackground, pal, QPalette::Highlight));
             if (static_cast<int>(r) == d.edit.row && k < d.columns.size() &&
                 d.columns[k].edit == CellKind::ReadOnly)
               it->setForeground(col, pal.color(QPalette::Disabled, QPalette::Text));  // not typed into
