@@ -75,6 +75,21 @@ class OneRow : public RowSource {
 const Font kTitle{"Arial", 12, 700, false, kDefaultColor};
 const Font kBold{"Arial", 9, 700, false, kDefaultColor};
 
+// A page's title with the list's period: `title` DATE_DEBUT_RESA [`to` DATE_FIN_RESA], from x 0;
+// the header is `height` high and the body starts below it.
+void periodHeader(rp::ReportLayout& l, const char* title, double width, const char* to, double height) {
+  auto& h = l.header.fields;
+  h.push_back(rp::label(0, 0, width, title).withFont(kTitle));
+  h.push_back(rp::value(width, 0, 25, "DATE_DEBUT_RESA", "d6").withFont(kTitle));
+  if (to) {
+    h.push_back(rp::label(width + 27, 0, 12, to).withFont(kTitle));
+    h.push_back(rp::value(width + 39, 0, 25, "DATE_FIN_RESA", "d6").withFont(kTitle));
+  }
+  l.header.height = height;
+  l.bodyTop = l.headerTop + height + 1;
+  l.bodyHeight = l.footerTop - l.bodyTop;
+}
+
 // The heading of a statistics page: its title with the period, and the column titles in a box.
 struct Column {
   double x, w;
@@ -88,14 +103,8 @@ rp::ReportLayout columnsLayout(const char* title, const char* to, const std::vec
                                double width) {
   rp::ReportLayout l;
   l.font = Font{"Arial", 9, 0, false, kDefaultColor};
-  l.header.height = 22;
-  l.bodyTop = l.headerTop + l.header.height + 1;
-  l.bodyHeight = l.footerTop - l.bodyTop;
+  periodHeader(l, title, 95, to, 22);
   auto& h = l.header.fields;
-  h.push_back(rp::label(0, 0, 95, title).withFont(kTitle));
-  h.push_back(rp::value(95, 0, 25, "DATE_DEBUT_RESA", "d6").withFont(kTitle));
-  h.push_back(rp::label(122, 0, 12, to).withFont(kTitle));
-  h.push_back(rp::value(134, 0, 25, "DATE_FIN_RESA", "d6").withFont(kTitle));
   h.push_back(rp::frame(0, 14, width, 7, 0xE0E0E0));
   l.detail.height = 6;
   auto& d = l.detail.fields;
@@ -250,13 +259,7 @@ class FiguresReport : public StatReport {
   static rp::ReportLayout layout() {
     rp::ReportLayout l;
     l.font = Font{"Arial", 10, 0, false, kDefaultColor};
-    l.header.height = 12;
-    l.header.fields = {rp::label(0, 0, 80, "Statistiques pour la periode du :").withFont(kTitle),
-                       rp::value(80, 0, 25, "DATE_DEBUT_RESA", "d6").withFont(kTitle),
-                       rp::label(107, 0, 12, "Au :").withFont(kTitle),
-                       rp::value(119, 0, 25, "DATE_FIN_RESA", "d6").withFont(kTitle)};
-    l.bodyTop = l.headerTop + l.header.height + 2;
-    l.bodyHeight = l.footerTop - l.bodyTop;
+    periodHeader(l, "Statistiques pour la periode du :", 80, "Au :", 13);
     struct Line {
       const char* label;
       const char* use;
@@ -327,11 +330,7 @@ class WeekReport : public StatReport {
   static rp::ReportLayout layout() {
     rp::ReportLayout l;
     l.font = Font{"Arial", 9, 0, false, kDefaultColor};
-    l.header.height = 22;
-    l.header.fields = {rp::label(0, 0, 90, "Disponibilité(s) pour la semaine du").withFont(kTitle),
-                       rp::value(90, 0, 30, "DATE_DEBUT_RESA", "d6").withFont(kTitle)};
-    l.bodyTop = l.headerTop + l.header.height + 1;
-    l.bodyHeight = l.footerTop - l.bodyTop;
+    periodHeader(l, "Disponibilité(s) pour la semaine du", 90, nullptr, 22);
     const double width = kRoomWidth + 7 * kDayWidth;
     auto& h = l.header.fields;
     auto& d = l.detail.fields;
@@ -378,13 +377,7 @@ class SummaryReport : public StatReport {
   static rp::ReportLayout layout() {
     rp::ReportLayout l;
     l.font = Font{"Arial", 9, 0, false, kDefaultColor};
-    l.header.height = 12;
-    l.header.fields = {rp::label(0, 0, 100, "Prestations facturées pour la periode du :").withFont(kTitle),
-                       rp::value(100, 0, 25, "DATE_DEBUT_RESA", "d6").withFont(kTitle),
-                       rp::label(127, 0, 10, "au :").withFont(kTitle),
-                       rp::value(137, 0, 25, "DATE_FIN_RESA", "d6").withFont(kTitle)};
-    l.bodyTop = l.headerTop + l.header.height + 1;
-    l.bodyHeight = l.footerTop - l.bodyTop;
+    periodHeader(l, "Prestations facturées pour la periode du :", 100, "au :", 12);
     l.detail.height = 5.5;
     auto rule = rp::hline(0, 5.5, 130);
     rule.color = 0xC0C0C0;
