@@ -24,6 +24,7 @@ namespace {
 
 // What the builds leave in memory for their reports: the period figures and the day titles.
 struct Kept {
+  std::vector<st::CountRow> countries, clientTypes;
   st::Figures figures;
   std::array<std::string, 7> titles;
 };
@@ -70,6 +71,36 @@ class OneRow : public RowSource {
 
  private:
   bool done_ = false;
+};
+
+// The rows a build handed over, each put into the table's buffer for the report's fields.
+class HandedRows : public RowSource {
+ public:
+  HandedRows(const std::vector<st::CountRow>& rows, std::function<void(const st::CountRow&)> fill)
+      : rows_(rows), fill_(std::move(fill)) {}
+  long long size() override { return static_cast<long long>(rows_.size()); }
+  bool first(int) override {
+    next_ = 0;
+    return true;
+  }
+  bool seek(int order, const Var&, const Value&) override { return first(order); }
+  bool keyLeadsWith(int, const Var&) const override { return false; }
+  bool next() override {
+    if (next_ >= rows_.size()) return false;
+    fill_(rows_[next_++]);
+    return true;
+  }
+  long long position() const override { return static_cast<long long>(next_); }
+  bool fetch(long long pos) override {
+    if (pos < 1 || pos > size()) return false;
+    fill_(rows_[static_cast<size_t>(pos - 1)]);
+    return true;
+  }
+
+ private:
+  const std::vector<st::CountRow>& rows_;
+  std::function<void(const st::CountRow&)> fill_;
+  size_t next_ = 0;
 };
 
 const Font kTitle{"Arial", 12, 700, false, kDefaultColor};
@@ -155,18 +186,28 @@ class StatReport : public rp::Report {
 
 // ------------------------------------------------------------------ IMPRIME_STATISTIQUES_INSEE
 
+// The countries as the table holds them, or as this station's build wrote them (`built`).
 class CountryReport : public StatReport {
  public:
-  explicit CountryReport(ListsContext& c)
+  explicit CountryReport(ListsContext& c, const std::vector<st::CountRow>* built = nullptr)
       : StatReport(c, "IMPRIME_STATISTIQUES_INSEE", layout(), {&c.tables.PAYS}),
-        rows_(c.tables.PAYS, [&t = c.tables] { return st::countryPrintOrder(t); }) {
+        rows_(c.tables.PAYS, [&t = c.tables] { return st::countryPrintOrder(t); }),
+        built_(built ? *built : none_,
+               [&r = c.tables.PAYS.rec](const st::CountRow& row) {
+                 r.CONTINENT = row.group;
+                 r.LIBELLE = row.name;
+                 r.NB_ARRIVE = row.arrivals;
+                 r.NB_NUITS = row.nights;
+               }),
+        handed_(built != nullptr) {
     window().names().bindRecord("PAY", c.tables.PAYS.rec);
     bindLocal("TOTAL_ARRIVE", arrivals_);
     bindLocal("TOTAL_NUITS", nights_);
   }
   Level init() override {
     const Level l = StatReport::init();
-    setView(rows_);
+    if (handed_) setView(built_);
+    else setView(rows_);
     return l;
   }
 
@@ -191,22 +232,35 @@ class CountryReport : public StatReport {
                        rp::value(156, 2, 23, "TOTAL_NUITS", "n10").withFont(kBold).right()};
     return l;
   }
+  std::vector<st::CountRow> none_;
   PositionRows rows_;
+  HandedRows built_;
+  bool handed_;
   platform::tables::ULong arrivals_{}, nights_{};
 };
 
 // ------------------------------------------------------------ IMPRIME_STATISTIQUES_TYPE_CLIENT
 
+// The client types as the table holds them, or as this station's build wrote them (`built`).
 class ClientTypeReport : public StatReport {
  public:
-  explicit ClientTypeReport(ListsContext& c)
+  explicit ClientTypeReport(ListsContext& c, const std::vector<st::CountRow>* built = nullptr)
       : StatReport(c, "IMPRIME_STATISTIQUES_TYPE_CLIENT", layout(), {&c.tables.TYPE_CLIENT}),
-        rows_(c.tables.TYPE_CLIENT, [&t = c.tables] { return st::clientTypePrintOrder(t); }) {
+        rows_(c.tables.TYPE_CLIENT, [&t = c.tables] { return st::clientTypePrintOrder(t); }),
+        built_(built ? *built : none_,
+               [&r = c.tables.TYPE_CLIENT.rec](const st::CountRow& row) {
+                 r.LIBELLE = row.name;
+                 r.NB_ARRIVEE = row.arrivals;
+                 r.NB_NUIT = row.nights;
+                 r.NB_JOUR = row.days;
+               }),
+        handed_(built != nullptr) {
     window().names().bindRecord("TCL", c.tables.TYPE_CLIENT.rec);
   }
   Level init() override {
     const Level l = StatReport::init();
-    setView(rows_);
+    if (handed_) setView(built_);
+    else setView(rows_);
     return l;
   }
 
@@ -219,7 +273,10 @@ class ClientTypeReport : public StatReport {
                           {110, 25, "Nuits", "TCL:NB_NUIT", "n6", true}},
                          135);
   }
+  std::vector<st::CountRow> none_;
   PositionRows rows_;
+  HandedRows built_;
+  bool handed_;
 };
 
 // ----------------------------------------------------------- IMPRIME_STATISTIQUES_GLOBALE
@@ -485,15 +542,23 @@ void defineStatistics(ListsContext& c) {
   c.app.define("IMPRIME_STATISTIQUES_SEMAINE", [&c, kept] { runReport<WeekReport>(c, kept->titles); });
   c.app.define("IMPRIME_STATISTIQUES_FINANCIER", [&c] { IMPRIME_STATISTIQUES_FINANCIER(c); });
 
-  c.app.define("CALCUL_STAT_INSEE", [&c, &t] {
-    if (build(c, "CALCUL_STAT_INSEE", {&t.RESA2, &t.RESA3, &t.CLIENTS, &t.PAYS},
-              [&](st::BuildProgress* p) { return st::CALCUL_STAT_INSEE(t, period(c), p); }))
-      c.app.call("IMPRIME_STATISTIQUES_INSEE");
+  // The statistics by country and client type print the rows as this station's build wrote them.
+  c.app.define("CALCUL_STAT_INSEE", [&c, &t, kept] {
+    if (build(c, "CALCUL_STAT_INSEE", {&t.RESA2, &t.RESA3, &t.CLIENTS, &t.PAYS}, [&](st::BuildProgress* p) {
+          auto a = st::CALCUL_STAT_INSEE(t, period(c), p);
+          kept->countries = std::move(a.rows);
+          return static_cast<st::BuildAnswer>(a);
+        }))
+      runReport<CountryReport>(c, &kept->countries);
   });
-  c.app.define("CALCUL_STAT_TYPE_CLIENT", [&c, &t] {
+  c.app.define("CALCUL_STAT_TYPE_CLIENT", [&c, &t, kept] {
     if (build(c, "CALCUL_STAT_TYPE_CLIENT", {&t.RESA2, &t.RESA3, &t.CLIENTS, &t.TYPE_CLIENT},
-              [&](st::BuildProgress* p) { return st::CALCUL_STAT_TYPE_CLIENT(t, period(c), p); }))
-      c.app.call("IMPRIME_STATISTIQUES_TYPE_CLIENT");
+              [&](st::BuildProgress* p) {
+                auto a = st::CALCUL_STAT_TYPE_CLIENT(t, period(c), p);
+                kept->clientTypes = std::move(a.rows);
+                return static_cast<st::BuildAnswer>(a);
+              }))
+      runReport<ClientTypeReport>(c, &kept->clientTypes);
   });
   c.app.define("CALCUL_STAT_GLOBALE", [&c, &t, kept] {
     if (build(c, "CALCUL_STAT_GLOBALE", {&t.RESA2, &t.RESA3, &t.CHAMBRES}, [&](st::BuildProgress* p) {
