@@ -406,3 +406,15 @@ TEST_F(Statistics, ABuildStoppedFromItsProgressWritesNothing) {
   EXPECT_EQ(t().Sous_fam.rec.MONTANT.value().toString(2), "1850.00");
   EXPECT_EQ(countries()["FRANCE"].first, 77u);
 }
+
+// A long stay that began months before the period counts its nights in it, however long ago it
+// arrived.
+TEST_F(Statistics, PeriodFiguresCountALongStayThatBeganLongBefore) {
+  h.addStay({.number = 300, .room = 101, .client = 500, .arrival = day(2026, 9, 1), .departure = day(2027, 2, 1),
+             .state = 2, .adults = 1, .due = "100.00"});
+  const auto a = st::CALCUL_STAT_GLOBALE(t(), kDecember);
+  ASSERT_TRUE(a.ok);
+  EXPECT_EQ(a.figures.nights, 25u + 30u);
+  EXPECT_EQ(a.figures.adults, 18u);
+  EXPECT_EQ(a.figures.turnoverPerRoom.toString(2), "60.04");  // 3362.50 / 56 rooms sold
+}
