@@ -11,6 +11,7 @@
 //               client types, families and payment modes written back and the summary's lines
 //               put in place of the old ones, in one transaction
 //
+// The builds tell their progress as they do behind their progress window (every 64 records).
 // Before each repetition the written fields are set back to 0, so that both sides write them.
 // The hotel: 420 rooms, stays of one or two nights back to back over 2012 (one in twenty
 // cancelled, one in twenty in house, the others billed), 5 000 clients in 30 countries and 6
@@ -191,6 +192,18 @@ void resetWritten() {
   exec(mod.db, "UPDATE rec SET MONTANT = 0");
 }
 
+// What the progress window does at each look, without a screen: the bar's figures and texts.
+struct ShownProgress : st::BuildProgress {
+  std::string line, percent;
+  bool carryOn(long long read, long long total) override {
+    const long long p = total > 0 ? std::min<long long>(100, read * 100 / total) : 0;
+    line = std::to_string(read) + " / " + std::to_string(total);
+    percent = std::to_string(p) + "%";
+    benchmark::DoNotOptimize(line.data());
+    return true;
+  }
+};
+
 // ------------------------------------------------------------------------ The statistics
 
 void BM_Statistics(benchmark::State& state) {
@@ -200,7 +213,8 @@ void BM_Statistics(benchmark::State& state) {
     state.PauseTiming();
     resetWritten();
     state.ResumeTiming();
-    if (!st::CALCUL_STAT_INSEE(*h.t, kYear).ok) std::abort();
+    ShownProgress progress;
+    if (!st::CALCUL_STAT_INSEE(*h.t, kYear, &progress).ok) std::abort();
   }
   h.close();
 }
@@ -308,7 +322,8 @@ void BM_Summary(benchmark::State& state) {
     state.PauseTiming();
     resetWritten();
     state.ResumeTiming();
-    if (!st::CALCUL_RECAP_FINANCIER(*h.t, kYear).ok) std::abort();
+    ShownProgress progress;
+    if (!st::CALCUL_RECAP_FINANCIER(*h.t, kYear, &progress).ok) std::abort();
   }
   h.close();
 }

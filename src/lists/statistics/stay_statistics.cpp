@@ -84,36 +84,6 @@ bool countStays(data::Tables& t, Period p, By by, std::unordered_map<long long, 
   return true;
 }
 
-template <class Rec, class Write>
-BuildAnswer replaceCounts(data::Tables& t, platform::tables::TableOf<Rec>& table, Period p, By by,
-                          BuildProgress* progress, const char* what, Write write) {
-  KeptBuffers kept{&t.RESA2, &t.RESA3, &t.CLIENTS, &table};
-  std::unordered_map<long long, Counts> counts;
-  std::string error;
-  ProgressCount count(progress, t.RESA2.records());
-  if (!countStays(t, p, by, counts, count, error))
-    return count.cancelled() ? cancelledAs() : refused(what, error);
-  // A figure too large for its field is refused before anything is written.
-  for (const auto& [pos, c] : counts) {
-    if (fitsULong(c.arrivals) && fitsULong(c.nights) && fitsULong(c.days)) continue;
-    std::string name;
-    if (table.getPosition(pos)) name = table.rec.LIBELLE.str();
-    return refused(what, tooLarge("un nombre", name));
-  }
-  ReplaceFrame frame({&table});
-  if (!frame.begin(error)) return refused(what, error);
-  table.setStart(-1);
-  while (table.next()) {
-    auto it = counts.find(table.position());
-    const Counts c = it == counts.end() ? Counts{} : it->second;
-    if (!write(table.rec, c)) continue;
-    if (!table.put()) return refused(what, tableError(table));
-  }
-  if (walkFailed()) return refused(what, tableError(table));
-  if (!frame.commit(error)) return refused(what, error);
-  return {true, {}};
-}
-
 std::vector<long long> printOrder(Table& table, int key, auto emptyLead) {
   std::vector<long long> order, last;
   table.setStart(key);
@@ -125,29 +95,72 @@ std::vector<long long> printOrder(Table& table, int key, auto emptyLead) {
   return order;
 }
 
-}  // namespace
-
-BuildAnswer CALCUL_STAT_INSEE(data::Tables& t, Period period, BuildProgress* progress) {
-  return replaceCounts(t, t.PAYS, period, By::Country, progress, "Statistiques par pays non écrites",
-                       [](data::PaysRecord& r, const Counts& c) {
-                         if (r.NB_ARRIVE == c.arrivals && r.NB_NUITS == c.nights) return false;
-                         r.NB_ARRIVE = static_cast<uint32_t>(c.arrivals);
-                         r.NB_NUITS = static_cast<uint32_t>(c.nights);
-                         return true;
-                       });
+template <class Rec, class Write, class Order, class Row>
+CountsAnswer replaceCounts(data::Tables& t, platform::tables::TableOf<Rec>& table, Period p, By by,
+                           BuildProgress* progress, const char* what, Write write, Order order, Row row) {
+  KeptBuffers kept{&t.RESA2, &t.RESA3, &t.CLIENTS, &table};
+  std::unordered_map<long long, Counts> counts;
+  std::string error;
+  ProgressCount count(progress, t.RESA2.records());
+  if (!countStays(t, p, by, counts, count, error))
+    return count.cancelled() ? cancelledAs<CountsAnswer>() : refusedAs<CountsAnswer>(what, error);
+  // A figure too large for its field is refused before anything is written.
+  for (const auto& [pos, c] : counts) {
+    if (fitsULong(c.arrivals) && fitsULong(c.nights) && fitsULong(c.days)) continue;
+    std::string name;
+    if (table.getPosition(pos)) name = table.rec.LIBELLE.str();
+    return refusedAs<CountsAnswer>(what, tooLarge("un nombre", name));
+  }
+  ReplaceFrame frame({&table});
+  if (!frame.begin(error)) return refusedAs<CountsAnswer>(what, error);
+  table.setStart(-1);
+  while (table.next()) {
+    auto it = counts.find(table.position());
+    const Counts c = it == counts.end() ? Counts{} : it->second;
+    if (!write(table.rec, c)) continue;
+    if (!table.put()) return refusedAs<CountsAnswer>(what, tableError(table));
+  }
+  if (walkFailed()) return refusedAs<CountsAnswer>(what, tableError(table));
+  // The rows as written, in the report's order.
+  CountsAnswer a;
+  for (long long pos : order())
+    if (table.getPosition(pos)) a.rows.push_back(row(table.rec));
+  if (!frame.commit(error)) return refusedAs<CountsAnswer>(what, error);
+  a.ok = true;
+  return a;
 }
 
-BuildAnswer CALCUL_STAT_TYPE_CLIENT(data::Tables& t, Period period, BuildProgress* progress) {
-  return replaceCounts(t, t.TYPE_CLIENT, period, By::ClientType, progress,
-                       "Statistiques par type de client non écrites",
-                       [](data::TypeClientRecord& r, const Counts& c) {
-                         if (r.NB_ARRIVEE == c.arrivals && r.NB_NUIT == c.nights && r.NB_JOUR == c.days)
-                           return false;
-                         r.NB_ARRIVEE = static_cast<uint32_t>(c.arrivals);
-                         r.NB_NUIT = static_cast<uint32_t>(c.nights);
-                         r.NB_JOUR = static_cast<uint32_t>(c.days);
-                         return true;
-                       });
+}  // namespace
+
+CountsAnswer CALCUL_STAT_INSEE(data::Tables& t, Period period, BuildProgress* progress) {
+  return replaceCounts(
+      t, t.PAYS, period, By::Country, progress, "Statistiques par pays non écrites",
+      [](data::PaysRecord& r, const Counts& c) {
+        if (r.NB_ARRIVE == c.arrivals && r.NB_NUITS == c.nights) return false;
+        r.NB_ARRIVE = static_cast<uint32_t>(c.arrivals);
+        r.NB_NUITS = static_cast<uint32_t>(c.nights);
+        return true;
+      },
+      [&t] { return countryPrintOrder(t); },
+      [](const data::PaysRecord& r) {
+        return CountRow{r.CONTINENT.str(), r.LIBELLE.str(), r.NB_ARRIVE, r.NB_NUITS, 0};
+      });
+}
+
+CountsAnswer CALCUL_STAT_TYPE_CLIENT(data::Tables& t, Period period, BuildProgress* progress) {
+  return replaceCounts(
+      t, t.TYPE_CLIENT, period, By::ClientType, progress, "Statistiques par type de client non écrites",
+      [](data::TypeClientRecord& r, const Counts& c) {
+        if (r.NB_ARRIVEE == c.arrivals && r.NB_NUIT == c.nights && r.NB_JOUR == c.days) return false;
+        r.NB_ARRIVEE = static_cast<uint32_t>(c.arrivals);
+        r.NB_NUIT = static_cast<uint32_t>(c.nights);
+        r.NB_JOUR = static_cast<uint32_t>(c.days);
+        return true;
+      },
+      [&t] { return clientTypePrintOrder(t); },
+      [](const data::TypeClientRecord& r) {
+        return CountRow{{}, r.LIBELLE.str(), r.NB_ARRIVEE, r.NB_NUIT, r.NB_JOUR};
+      });
 }
 
 std::vector<long long> countryPrintOrder(data::Tables& t) {

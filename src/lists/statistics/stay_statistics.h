@@ -11,12 +11,24 @@
 
 namespace lists::statistics {
 
+// A row as the build wrote it, for the report of the station that built it (another station may
+// write the shared rows again before that report has printed).
+struct CountRow {
+  std::string group;  // PAY:CONTINENT (empty for a client type)
+  std::string name;   // PAY:LIBELLE, TCL:LIBELLE
+  uint32_t arrivals = 0, nights = 0, days = 0;
+};
+
+struct CountsAnswer : BuildAnswer {
+  std::vector<CountRow> rows;  // every row, in the report's order
+};
+
 // PAY:NB_ARRIVE and PAY:NB_NUITS of every country: the stays counted, and their nights (a day
 // use counts one night).
-BuildAnswer CALCUL_STAT_INSEE(data::Tables& t, Period period, BuildProgress* progress = nullptr);
+CountsAnswer CALCUL_STAT_INSEE(data::Tables& t, Period period, BuildProgress* progress = nullptr);
 // TCL:NB_ARRIVEE, TCL:NB_NUIT (nights of the stays that have nights) and TCL:NB_JOUR (day uses)
 // of every client type.
-BuildAnswer CALCUL_STAT_TYPE_CLIENT(data::Tables& t, Period period, BuildProgress* progress = nullptr);
+CountsAnswer CALCUL_STAT_TYPE_CLIENT(data::Tables& t, Period period, BuildProgress* progress = nullptr);
 
 // The order the reports print the rows in, as record positions: the countries by continent,
 // those without a continent last (so that the printed total is the sum of the lines); the

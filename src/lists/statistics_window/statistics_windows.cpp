@@ -24,6 +24,7 @@ namespace {
 
 // What the builds leave in memory for their reports: the period figures and the day titles.
 struct Kept {
+  std::vector<st::CountRow> countries, clientTypes;
   st::Figures figures;
   std::array<std::string, 7> titles;
 };
@@ -72,8 +73,53 @@ class OneRow : public RowSource {
   bool done_ = false;
 };
 
+// The rows a build handed over, each put into the table's buffer for the report's fields.
+class HandedRows : public RowSource {
+ public:
+  HandedRows(const std::vector<st::CountRow>& rows, std::function<void(const st::CountRow&)> fill)
+      : rows_(rows), fill_(std::move(fill)) {}
+  long long size() override { return static_cast<long long>(rows_.size()); }
+  bool first(int) override {
+    next_ = 0;
+    return true;
+  }
+  bool seek(int order, const Var&, const Value&) override { return first(order); }
+  bool keyLeadsWith(int, const Var&) const override { return false; }
+  bool next() override {
+    if (next_ >= rows_.size()) return false;
+    fill_(rows_[next_++]);
+    return true;
+  }
+  long long position() const override { return static_cast<long long>(next_); }
+  bool fetch(long long pos) override {
+    if (pos < 1 || pos > size()) return false;
+    fill_(rows_[static_cast<size_t>(pos - 1)]);
+    return true;
+  }
+
+ private:
+  const std::vector<st::CountRow>& rows_;
+  std::function<void(const st::CountRow&)> fill_;
+  size_t next_ = 0;
+};
+
 const Font kTitle{"Arial", 12, 700, false, kDefaultColor};
 const Font kBold{"Arial", 9, 700, false, kDefaultColor};
+
+// A page's title with the list's period: `title` DATE_DEBUT_RESA [`to` DATE_FIN_RESA], from x 0;
+// the header is `height` high and the body starts below it.
+void periodHeader(rp::ReportLayout& l, const char* title, double width, const char* to, double height) {
+  auto& h = l.header.fields;
+  h.push_back(rp::label(0, 0, width, title).withFont(kTitle));
+  h.push_back(rp::value(width, 0, 25, "DATE_DEBUT_RESA", "d6").withFont(kTitle));
+  if (to) {
+    h.push_back(rp::label(width + 27, 0, 12, to).withFont(kTitle));
+    h.push_back(rp::value(width + 39, 0, 25, "DATE_FIN_RESA", "d6").withFont(kTitle));
+  }
+  l.header.height = height;
+  l.bodyTop = l.headerTop + height + 1;
+  l.bodyHeight = l.footerTop - l.bodyTop;
+}
 
 // The heading of a statistics page: its title with the period, and the column titles in a box.
 struct Column {
@@ -88,14 +134,8 @@ rp::ReportLayout columnsLayout(const char* title, const char* to, const std::vec
                                double width) {
   rp::ReportLayout l;
   l.font = Font{"Arial", 9, 0, false, kDefaultColor};
-  l.header.height = 22;
-  l.bodyTop = l.headerTop + l.header.height + 1;
-  l.bodyHeight = l.footerTop - l.bodyTop;
+  periodHeader(l, title, 95, to, 22);
   auto& h = l.header.fields;
-  h.push_back(rp::label(0, 0, 95, title).withFont(kTitle));
-  h.push_back(rp::value(95, 0, 25, "DATE_DEBUT_RESA", "d6").withFont(kTitle));
-  h.push_back(rp::label(122, 0, 12, to).withFont(kTitle));
-  h.push_back(rp::value(134, 0, 25, "DATE_FIN_RESA", "d6").withFont(kTitle));
   h.push_back(rp::frame(0, 14, width, 7, 0xE0E0E0));
   l.detail.height = 6;
   auto& d = l.detail.fields;
@@ -146,18 +186,28 @@ class StatReport : public rp::Report {
 
 // ------------------------------------------------------------------ IMPRIME_STATISTIQUES_INSEE
 
+// The countries as the table holds them, or as this station's build wrote them (`built`).
 class CountryReport : public StatReport {
  public:
-  explicit CountryReport(ListsContext& c)
+  explicit CountryReport(ListsContext& c, const std::vector<st::CountRow>* built = nullptr)
       : StatReport(c, "IMPRIME_STATISTIQUES_INSEE", layout(), {&c.tables.PAYS}),
-        rows_(c.tables.PAYS, [&t = c.tables] { return st::countryPrintOrder(t); }) {
+        rows_(c.tables.PAYS, [&t = c.tables] { return st::countryPrintOrder(t); }),
+        built_(built ? *built : none_,
+               [&r = c.tables.PAYS.rec](const st::CountRow& row) {
+                 r.CONTINENT = row.group;
+                 r.LIBELLE = row.name;
+                 r.NB_ARRIVE = row.arrivals;
+                 r.NB_NUITS = row.nights;
+               }),
+        handed_(built != nullptr) {
     window().names().bindRecord("PAY", c.tables.PAYS.rec);
     bindLocal("TOTAL_ARRIVE", arrivals_);
     bindLocal("TOTAL_NUITS", nights_);
   }
   Level init() override {
     const Level l = StatReport::init();
-    setView(rows_);
+    if (handed_) setView(built_);
+    else setView(rows_);
     return l;
   }
 
@@ -182,22 +232,35 @@ class CountryReport : public StatReport {
                        rp::value(156, 2, 23, "TOTAL_NUITS", "n10").withFont(kBold).right()};
     return l;
   }
+  std::vector<st::CountRow> none_;
   PositionRows rows_;
+  HandedRows built_;
+  bool handed_;
   platform::tables::ULong arrivals_{}, nights_{};
 };
 
 // ------------------------------------------------------------ IMPRIME_STATISTIQUES_TYPE_CLIENT
 
+// The client types as the table holds them, or as this station's build wrote them (`built`).
 class ClientTypeReport : public StatReport {
  public:
-  explicit ClientTypeReport(ListsContext& c)
+  explicit ClientTypeReport(ListsContext& c, const std::vector<st::CountRow>* built = nullptr)
       : StatReport(c, "IMPRIME_STATISTIQUES_TYPE_CLIENT", layout(), {&c.tables.TYPE_CLIENT}),
-        rows_(c.tables.TYPE_CLIENT, [&t = c.tables] { return st::clientTypePrintOrder(t); }) {
+        rows_(c.tables.TYPE_CLIENT, [&t = c.tables] { return st::clientTypePrintOrder(t); }),
+        built_(built ? *built : none_,
+               [&r = c.tables.TYPE_CLIENT.rec](const st::CountRow& row) {
+                 r.LIBELLE = row.name;
+                 r.NB_ARRIVEE = row.arrivals;
+                 r.NB_NUIT = row.nights;
+                 r.NB_JOUR = row.days;
+               }),
+        handed_(built != nullptr) {
     window().names().bindRecord("TCL", c.tables.TYPE_CLIENT.rec);
   }
   Level init() override {
     const Level l = StatReport::init();
-    setView(rows_);
+    if (handed_) setView(built_);
+    else setView(rows_);
     return l;
   }
 
@@ -210,7 +273,10 @@ class ClientTypeReport : public StatReport {
                           {110, 25, "Nuits", "TCL:NB_NUIT", "n6", true}},
                          135);
   }
+  std::vector<st::CountRow> none_;
   PositionRows rows_;
+  HandedRows built_;
+  bool handed_;
 };
 
 // ----------------------------------------------------------- IMPRIME_STATISTIQUES_GLOBALE
@@ -250,13 +316,7 @@ class FiguresReport : public StatReport {
   static rp::ReportLayout layout() {
     rp::ReportLayout l;
     l.font = Font{"Arial", 10, 0, false, kDefaultColor};
-    l.header.height = 12;
-    l.header.fields = {rp::label(0, 0, 80, "Statistiques pour la periode du :").withFont(kTitle),
-                       rp::value(80, 0, 25, "DATE_DEBUT_RESA", "d6").withFont(kTitle),
-                       rp::label(107, 0, 12, "Au :").withFont(kTitle),
-                       rp::value(119, 0, 25, "DATE_FIN_RESA", "d6").withFont(kTitle)};
-    l.bodyTop = l.headerTop + l.header.height + 2;
-    l.bodyHeight = l.footerTop - l.bodyTop;
+    periodHeader(l, "Statistiques pour la periode du :", 80, "Au :", 13);
     struct Line {
       const char* label;
       const char* use;
@@ -327,11 +387,7 @@ class WeekReport : public StatReport {
   static rp::ReportLayout layout() {
     rp::ReportLayout l;
     l.font = Font{"Arial", 9, 0, false, kDefaultColor};
-    l.header.height = 22;
-    l.header.fields = {rp::label(0, 0, 90, "Disponibilité(s) pour la semaine du").withFont(kTitle),
-                       rp::value(90, 0, 30, "DATE_DEBUT_RESA", "d6").withFont(kTitle)};
-    l.bodyTop = l.headerTop + l.header.height + 1;
-    l.bodyHeight = l.footerTop - l.bodyTop;
+    periodHeader(l, "Disponibilité(s) pour la semaine du", 90, nullptr, 22);
     const double width = kRoomWidth + 7 * kDayWidth;
     auto& h = l.header.fields;
     auto& d = l.detail.fields;
@@ -378,13 +434,7 @@ class SummaryReport : public StatReport {
   static rp::ReportLayout layout() {
     rp::ReportLayout l;
     l.font = Font{"Arial", 9, 0, false, kDefaultColor};
-    l.header.height = 12;
-    l.header.fields = {rp::label(0, 0, 100, "Prestations facturées pour la periode du :").withFont(kTitle),
-                       rp::value(100, 0, 25, "DATE_DEBUT_RESA", "d6").withFont(kTitle),
-                       rp::label(127, 0, 10, "au :").withFont(kTitle),
-                       rp::value(137, 0, 25, "DATE_FIN_RESA", "d6").withFont(kTitle)};
-    l.bodyTop = l.headerTop + l.header.height + 1;
-    l.bodyHeight = l.footerTop - l.bodyTop;
+    periodHeader(l, "Prestations facturées pour la periode du :", 100, "au :", 12);
     l.detail.height = 5.5;
     auto rule = rp::hline(0, 5.5, 130);
     rule.color = 0xC0C0C0;
@@ -492,15 +542,23 @@ void defineStatistics(ListsContext& c) {
   c.app.define("IMPRIME_STATISTIQUES_SEMAINE", [&c, kept] { runReport<WeekReport>(c, kept->titles); });
   c.app.define("IMPRIME_STATISTIQUES_FINANCIER", [&c] { IMPRIME_STATISTIQUES_FINANCIER(c); });
 
-  c.app.define("CALCUL_STAT_INSEE", [&c, &t] {
-    if (build(c, "CALCUL_STAT_INSEE", {&t.RESA2, &t.RESA3, &t.CLIENTS, &t.PAYS},
-              [&](st::BuildProgress* p) { return st::CALCUL_STAT_INSEE(t, period(c), p); }))
-      c.app.call("IMPRIME_STATISTIQUES_INSEE");
+  // The statistics by country and client type print the rows as this station's build wrote them.
+  c.app.define("CALCUL_STAT_INSEE", [&c, &t, kept] {
+    if (build(c, "CALCUL_STAT_INSEE", {&t.RESA2, &t.RESA3, &t.CLIENTS, &t.PAYS}, [&](st::BuildProgress* p) {
+          auto a = st::CALCUL_STAT_INSEE(t, period(c), p);
+          kept->countries = std::move(a.rows);
+          return static_cast<st::BuildAnswer>(a);
+        }))
+      runReport<CountryReport>(c, &kept->countries);
   });
-  c.app.define("CALCUL_STAT_TYPE_CLIENT", [&c, &t] {
+  c.app.define("CALCUL_STAT_TYPE_CLIENT", [&c, &t, kept] {
     if (build(c, "CALCUL_STAT_TYPE_CLIENT", {&t.RESA2, &t.RESA3, &t.CLIENTS, &t.TYPE_CLIENT},
-              [&](st::BuildProgress* p) { return st::CALCUL_STAT_TYPE_CLIENT(t, period(c), p); }))
-      c.app.call("IMPRIME_STATISTIQUES_TYPE_CLIENT");
+              [&](st::BuildProgress* p) {
+                auto a = st::CALCUL_STAT_TYPE_CLIENT(t, period(c), p);
+                kept->clientTypes = std::move(a.rows);
+                return static_cast<st::BuildAnswer>(a);
+              }))
+      runReport<ClientTypeReport>(c, &kept->clientTypes);
   });
   c.app.define("CALCUL_STAT_GLOBALE", [&c, &t, kept] {
     if (build(c, "CALCUL_STAT_GLOBALE", {&t.RESA2, &t.RESA3, &t.CHAMBRES}, [&](st::BuildProgress* p) {

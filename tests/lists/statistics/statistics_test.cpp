@@ -65,7 +65,8 @@ class Statistics : public ::testing::Test {
 // cancelled stay, the option, the group's roomless principal, the counter sale, the stay that
 // arrived in November and the guest without a country or a client type count nowhere.
 TEST_F(Statistics, CountsTheMonthsArrivalsByCountryAndByClientType) {
-  ASSERT_TRUE(st::CALCUL_STAT_INSEE(t(), kDecember).ok);
+  const auto built = st::CALCUL_STAT_INSEE(t(), kDecember);
+  ASSERT_TRUE(built.ok);
   using P = std::pair<uint32_t, uint32_t>;
   const std::map<std::string, P> want{{"FRANCE", P{5, 16}},
                                       {"ALLEMAGNE", P{1, 2}},
@@ -87,6 +88,13 @@ TEST_F(Statistics, CountsTheMonthsArrivalsByCountryAndByClientType) {
     order.push_back(t().PAYS.rec.CODE.str());
   }
   EXPECT_EQ(order, (std::vector<std::string>{"US", "JP", "FR", "DE", "XX"}));
+  // The build hands its rows over in that order, for its own station's report.
+  std::string rows;
+  for (const auto& r : built.rows)
+    rows += r.group + "/" + r.name + " " + std::to_string(r.arrivals) + " " + std::to_string(r.nights) + "; ";
+  EXPECT_EQ(
+      rows,
+      "AMERIQUE/ETATS-UNIS 1 6; ASIE/JAPON 0 0; EUROPE/FRANCE 5 16; EUROPE/ALLEMAGNE 1 2; /INCONNU 1 1; ");
 }
 
 // The edges of the arrival window: the first and the last day of the period count, the day
@@ -397,4 +405,16 @@ TEST_F(Statistics, ABuildStoppedFromItsProgressWritesNothing) {
   ASSERT_TRUE(t().Sous_fam.next());
   EXPECT_EQ(t().Sous_fam.rec.MONTANT.value().toString(2), "1850.00");
   EXPECT_EQ(countries()["FRANCE"].first, 77u);
+}
+
+// A long stay that began months before the period counts its nights in it, however long ago it
+// arrived.
+TEST_F(Statistics, PeriodFiguresCountALongStayThatBeganLongBefore) {
+  h.addStay({.number = 300, .room = 101, .client = 500, .arrival = day(2026, 9, 1), .departure = day(2027, 2, 1),
+             .state = 2, .adults = 1, .due = "100.00"});
+  const auto a = st::CALCUL_STAT_GLOBALE(t(), kDecember);
+  ASSERT_TRUE(a.ok);
+  EXPECT_EQ(a.figures.nights, 25u + 30u);
+  EXPECT_EQ(a.figures.adults, 18u);
+  EXPECT_EQ(a.figures.turnoverPerRoom.toString(2), "60.04");  // 3362.50 / 56 rooms sold
 }

@@ -148,94 +148,37 @@ void StatsHotel::smallHotel() {
     EXPECT_TRUE(T.MODEREGL.add());
   }
 
+  // clang-format off
   // A stay billed in the month, with a deposit.
-  addStay({.number = 1,
-           .room = 101,
-           .client = 500,
-           .arrival = dec(2),
-           .departure = dec(5),
-           .state = 3,
-           .adults = 2,
-           .children = 1,
-           .due = "300.00",
+  addStay({.number = 1, .room = 101, .client = 500, .arrival = dec(2), .departure = dec(5), .state = 3,
+           .adults = 2, .children = 1, .due = "300.00",
            .lines = {{101, "240.00"}, {201, "30.00"}, {301, "30.00"}},
            .payments = {{"250.00", 1}, {"50.00", 2, 1}}});
   // In house, not billed.
-  addStay({.number = 2,
-           .room = 102,
-           .client = 501,
-           .arrival = dec(10),
-           .departure = dec(12),
-           .state = 2,
-           .due = "180.00",
-           .lines = {{101, "180.00"}}});
+  addStay({.number = 2, .room = 102, .client = 501, .arrival = dec(10), .departure = dec(12), .state = 2,
+           .due = "180.00", .lines = {{101, "180.00"}}});
   // In house across the month's end.
-  addStay({.number = 3,
-           .room = 103,
-           .client = 502,
-           .arrival = dec(28),
-           .departure = day(2027, 1, 3),
-           .state = 2,
-           .adults = 2,
-           .due = "600.00"});
+  addStay({.number = 3, .room = 103, .client = 502, .arrival = dec(28), .departure = day(2027, 1, 3),
+           .state = 2, .adults = 2, .due = "600.00"});
   // A billed day use of a client whose country has no continent.
-  addStay({.number = 4,
-           .room = 101,
-           .client = 503,
-           .arrival = dec(15),
-           .departure = dec(15),
-           .state = 3,
-           .due = "40.00",
-           .lines = {{101, "40.00"}},
-           .payments = {{"40.00", 3}}});
+  addStay({.number = 4, .room = 101, .client = 503, .arrival = dec(15), .departure = dec(15), .state = 3,
+           .due = "40.00", .lines = {{101, "40.00"}}, .payments = {{"40.00", 3}}});
   // Cancelled: counts nowhere.
-  addStay({.number = 5,
-           .room = 102,
-           .client = 500,
-           .arrival = dec(20),
-           .departure = dec(22),
-           .state = 4,
-           .adults = 2,
-           .due = "200.00",
-           .lines = {{101, "200.00"}},
-           .payments = {{"20.00", 1}}});
+  addStay({.number = 5, .room = 102, .client = 500, .arrival = dec(20), .departure = dec(22), .state = 4,
+           .adults = 2, .due = "200.00", .lines = {{101, "200.00"}}, .payments = {{"20.00", 1}}});
   // An option (reserved).
-  addStay({.number = 6,
-           .room = 104,
-           .client = 501,
-           .arrival = dec(24),
-           .departure = dec(26),
-           .state = 0,
-           .adults = 2,
-           .due = "250.00"});
+  addStay({.number = 6, .room = 104, .client = 501, .arrival = dec(24), .departure = dec(26), .state = 0,
+           .adults = 2, .due = "250.00"});
   // A billed group without a room of its own, its two members in rooms 104 and 105; the
   // principal holds the charges and the payments.
-  addStay({.number = 7,
-           .room = 0,
-           .client = 504,
-           .arrival = dec(5),
-           .departure = dec(8),
-           .state = 3,
-           .adults = 4,
-           .due = "400.00",
+  addStay({.number = 7, .room = 0, .client = 504, .arrival = dec(5), .departure = dec(8), .state = 3,
+           .adults = 4, .due = "400.00",
            .lines = {{101, "360.00"}, {201, "40.00"}, {301, "25.00", 1}, {999, "10.00"}, {401, "5.00"}},
            .payments = {{"300.00", 2}, {"100.00", 1, 1}}});
-  addStay({.number = 8,
-           .room = 104,
-           .client = 504,
-           .arrival = dec(5),
-           .departure = dec(8),
-           .state = 3,
-           .adults = 2,
-           .principal = 7});
-  addStay({.number = 9,
-           .room = 105,
-           .client = 504,
-           .arrival = dec(5),
-           .departure = dec(8),
-           .state = 3,
-           .adults = 2,
-           .principal = 7});
+  addStay({.number = 8, .room = 104, .client = 504, .arrival = dec(5), .departure = dec(8), .state = 3,
+           .adults = 2, .principal = 7});
+  addStay({.number = 9, .room = 105, .client = 504, .arrival = dec(5), .departure = dec(8), .state = 3,
+           .adults = 2, .principal = 7});
   for (uint32_t room : {104u, 105u}) {
     T.ROOMING.clearBuffer();
     T.ROOMING.rec.NUM_RESA = 7;
@@ -243,59 +186,22 @@ void StatsHotel::smallHotel() {
     EXPECT_TRUE(T.ROOMING.add());
   }
   // A counter sale.
-  addStay({.number = 10,
-           .room = 0,
-           .client = 99999,
-           .arrival = dec(18),
-           .departure = dec(18),
-           .state = 3,
-           .due = "12.50",
-           .lines = {{301, "12.50"}},
-           .payments = {{"12.50", 1}}});
+  addStay({.number = 10, .room = 0, .client = 99999, .arrival = dec(18), .departure = dec(18), .state = 3,
+           .due = "12.50", .lines = {{301, "12.50"}}, .payments = {{"12.50", 1}}});
   // Billed, arrived last month.
-  addStay({.number = 11,
-           .room = 105,
-           .client = 502,
-           .arrival = day(2026, 11, 25),
-           .departure = dec(3),
-           .state = 3,
-           .due = "800.00",
-           .lines = {{101, "800.00"}},
-           .payments = {{"800.00", 2}}});
+  addStay({.number = 11, .room = 105, .client = 502, .arrival = day(2026, 11, 25), .departure = dec(3),
+           .state = 3, .due = "800.00", .lines = {{101, "800.00"}}, .payments = {{"800.00", 2}}});
   // Billed, leaving the day after the month.
-  addStay({.number = 12,
-           .room = 102,
-           .client = 500,
-           .arrival = dec(29),
-           .departure = day(2027, 1, 1),
-           .state = 3,
-           .adults = 2,
-           .due = "270.00",
-           .lines = {{101, "270.00"}},
-           .payments = {{"270.00", 1}}});
+  addStay({.number = 12, .room = 102, .client = 500, .arrival = dec(29), .departure = day(2027, 1, 1),
+           .state = 3, .adults = 2, .due = "270.00", .lines = {{101, "270.00"}}, .payments = {{"270.00", 1}}});
   // Billed, a client whose country and client type are missing.
-  addStay({.number = 13,
-           .room = 103,
-           .client = 505,
-           .arrival = dec(6),
-           .departure = dec(7),
-           .state = 3,
-           .due = "90.00",
-           .lines = {{101, "90.00"}},
-           .payments = {{"90.00", 1}}});
+  addStay({.number = 13, .room = 103, .client = 505, .arrival = dec(6), .departure = dec(7), .state = 3,
+           .due = "90.00", .lines = {{101, "90.00"}}, .payments = {{"90.00", 1}}});
   // Billed, the guest left the evening before; billed to the business client.
-  addStay({.number = 14,
-           .room = 103,
-           .client = 500,
-           .arrival = dec(20),
-           .departure = dec(24),
-           .state = 3,
-           .adults = 1,
-           .due = "320.00",
-           .leftTheDayBefore = 1,
-           .billedTo = 501,
-           .lines = {{101, "320.00"}},
-           .payments = {{"320.004", 2}}});
+  addStay({.number = 14, .room = 103, .client = 500, .arrival = dec(20), .departure = dec(24), .state = 3,
+           .adults = 1, .due = "320.00", .leftTheDayBefore = 1, .billedTo = 501,
+           .lines = {{101, "320.00"}}, .payments = {{"320.004", 2}}});
+  // clang-format on
 }
 
 }  // namespace stats_test
