@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "data/hotel_ini.h"
+#include "data/opened_tables.h"
 #include "data/settings_record.h"
 #include "dialogs/dialogs.h"
 #include "lists/deposits_window/deposits_window.h"
@@ -30,10 +31,15 @@ struct Application::Managers : TableManagers {
   data::TableManagers& managers;
 };
 
-// The password dialogs read the settings record through the alias HOTEL2.
+// The password dialogs read the settings record through the alias HOTEL2, opened for the
+// dialog when no procedure has it open, and closed again only then: the card keeps it open for
+// its billing across a step back asked with the manager's password.
 struct Application::Passwords : hotel::PasswordStore {
   explicit Passwords(data::Tables& t) : tables(t) {}
-  bool open() override { return tables.HOTEL2.open(); }
+  bool open() override {
+    own.open(nullptr, {&tables.HOTEL2});
+    return tables.HOTEL2.isOpen();
+  }
   void readFirst() override {
     tables.HOTEL2.clearBuffer();
     data::loadSettings(tables.HOTEL2);
@@ -44,8 +50,9 @@ struct Application::Passwords : hotel::PasswordStore {
                                                                    : data::Password::Manager,
                                  typed);
   }
-  void close() override { tables.HOTEL2.close(); }
+  void close() override { own.close(); }
   data::Tables& tables;
+  data::OpenedTables own;
 };
 
 Application::Application(StartOptions o) : options_(std::move(o)) {

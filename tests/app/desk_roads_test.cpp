@@ -537,3 +537,44 @@ TEST(DeskRoads, GroupMadeAndValidated) {
   for (auto& l : f.rows("ROOMING")) rooming.push_back(l["ROO:NUM_RESA"] + ":" + l["ROO:NUM_CHAMBRE"]);
   EXPECT_EQ(rooming, (std::vector<std::string>{"1:14", "1:15"}));
 }
+
+// A billed stay stepped back to in house with the manager's password, then billed again by its
+// departure: the password dialog reads the settings through the alias the card keeps open for
+// its billing, and leaves it open; the stay keeps its invoice reference.
+TEST(DeskRoads, BilledStaySteppedBackThenBilledAgain) {
+  DeskFolder f("stepback", dayNumber(2026, 6, 12));
+  f.hotel();
+  f.stays({{.number = 1, .room = 12, .arrival = "2026-06-10", .departure = "2026-06-12", .nights = 2, .state = 3,
+            .extra = ",FAH26-7,176.00,176.00,0.00,1"}},
+          ",RES:REF_FACTURE,RES:MT_DU,RES:MT_RECU,RES:MT_SOLDE,RES:PREFACTURE");
+  f.load("PRESTATIONS", std::string(kChargesHeading) +
+                            "1,2026-06-10,101,CHAMBRE DOUBLE,2,160.00,N,12,0\n"
+                            "1,2026-06-11,201,PETIT DEJEUNER,2,16.00,,12,0\n");
+  f.load("PRE_REGL", "PRG:NUM_RESA,PRG:MONTANT_RECU,PRG:DESI_REG,PRG:EXTRA\n1,176.00,ESPECES,0\n");
+  const int code = f.run(std::string(kCardOfMartin) +
+                         "press ?BUTTON1:2\n"
+                         "window CONFIRMER_PASSE_MANAGER\n"
+                         "press Continuer\n"
+                         "window FICHE_RESA\n"
+                         "expect ?RES:ETAT \" Occupée\"\n"
+                         "press Facturation\n"
+                         "press ?BUTTON14\n"
+                         "window CONFIRMER\n"
+                         "press Continuer\n"
+                         "window CONFIRMER\n"
+                         "press Continuer\n"
+                         "window FICHE_RESA\n"
+                         "close\n" +
+                         std::string(kQuit));
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(f.backend.done());
+  messagesNone(f);
+  auto r = f.find("RESA", "RES:NUM_RESA", "1");
+  EXPECT_EQ(r["RES:ETAT"], "3");
+  EXPECT_EQ(r["RES:REF_FACTURE"], "FAH26-7");
+  EXPECT_EQ(r["RES:MT_DU"], "176.00");
+  EXPECT_EQ(r["RES:MT_SOLDE"], "0.00");
+  EXPECT_EQ(f.rows("HOTEL")[0]["HOT:NUM_BASE"], "1");  // no new reference taken
+  ASSERT_EQ(f.printer.printed().size(), 1u);
+  EXPECT_TRUE(has(f.printer.printed()[0], "FAH26-7")) << f.printer.printed()[0];
+}
