@@ -578,3 +578,41 @@ TEST(DeskRoads, BilledStaySteppedBackThenBilledAgain) {
   ASSERT_EQ(f.printer.printed().size(), 1u);
   EXPECT_TRUE(has(f.printer.printed()[0], "FAH26-7")) << f.printer.printed()[0];
 }
+
+// The planning's other windows opened from the application's start, each on the tables it opens
+// itself: a room booked from the availability search, the housekeeping list, the rooms list
+// behind the general password, the clients list; none of them says a table is missing.
+TEST(DeskRoads, ThePlanningsOtherWindowsOpenTheirTables) {
+  DeskFolder f("others", dayNumber(2026, 6, 12));
+  f.hotel();
+  const int code = f.run(
+      "window Planning1280\n"
+      "press BUTTON20:4\n"
+      "window LISTE_DES_DISPO\n"
+      "choose LISTE 1\n"
+      "press RESERVER\n"
+      "window FICHE_RESA\n"
+      "expect RES:DATE_DEBUT 12/06/2026\n"
+      "set RES:NOM_CLIENT LEROY\n"
+      "set TITRE_CLIENT MME\n"
+      "press ?BUTTON1\n"
+      "window Planning1280\n"
+      "press BUTTON20:3\n"
+      "window LISTE_ETAT_CHAMBRE\n"
+      "press SORTIE\n"
+      "window Planning1280\n"
+      "press BUTTON14:2\n"
+      "window CONFIRMER_PASSE\n"
+      "press Continuer\n"
+      "window LISTE_CHAMBRE\n"
+      "close\n"
+      "window Planning1280\n"
+      "press BUTTON14:4\n"
+      "window LISTE_CLIENTS_STAT\n"
+      "close\n" +
+      std::string(kQuit));
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(f.backend.done());
+  messagesNone(f);
+  EXPECT_EQ(f.find("RESA", "RES:NUM_RESA", "1")["RES:NOM_CLIENT"], "LEROY");
+}
