@@ -620,3 +620,50 @@ TEST(DeskRoads, ThePlanningsOtherWindowsOpenTheirTables) {
   messagesNone(f);
   EXPECT_EQ(f.find("RESA", "RES:NUM_RESA", "1")["RES:NOM_CLIENT"], "LEROY");
 }
+
+// The deposits list's receipt and its taking back, then the reservation cancelled from the
+// reservation list's full list behind the manager's password: each command on the tables the
+// list opens.
+TEST(DeskRoads, DepositReceivedTakenBackAndTheReservationCancelledFromTheLists) {
+  DeskFolder f("lists", dayNumber(2026, 6, 12));
+  f.hotel();
+  f.stays({{.number = 1, .room = 12, .arrival = "2026-06-20", .departure = "2026-06-23", .nights = 3, .state = 0,
+            .extra = ",90.00,2026-06-15,2026-06-12"}},
+          ",RES:MONTANT_ARRHES,RES:DATE_LIMITE_ARRHES,RES:DATE_RESA");
+  const int code = f.run(
+      "window Planning1280\n"
+      "press BUTTON14:5\n"
+      "window LISTE_DES_ARRHES\n"
+      "tab TAB1\n"
+      "choose LIST 1\n"
+      "press BUTTON1\n"
+      "window SELECTION_REGLEMENT\n"
+      "expect GLOBAL_MONTANT_REGL 90.00\n"
+      "press ?R1\n"
+      "window LISTE_DES_ARRHES\n"
+      "tab TAB3\n"
+      "choose LIST 1\n"
+      "press BUTTON1:2\n"
+      "press BUTTON4\n"
+      "window Planning1280\n"
+      "press BUTTON14:6\n"
+      "window LISTE_DES_RESA\n"
+      "tab TAB14\n"
+      "choose LIST 1\n"
+      "press ANNUL\n"
+      "window CONFIRMER_PASSE_MANAGER\n"
+      "press Continuer\n"
+      "window LISTE_DES_RESA\n"
+      "press BUTTON1\n" +
+      std::string(kQuit));
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(f.backend.done());
+  messagesNone(f);
+  auto r = f.find("RESA", "RES:NUM_RESA", "1");
+  EXPECT_EQ(r["RES:ETAT"], "4");         // cancelled from the list
+  EXPECT_EQ(r["RES:ARRHES_RECU"], "0");  // taken back
+  auto paid = f.rows("PRE_REGL");        // the receipt's payment row stays
+  ASSERT_EQ(paid.size(), 1u);
+  EXPECT_EQ(paid[0]["PRG:MONTANT_RECU"], "90.00000000");
+  EXPECT_EQ(paid[0]["PRG:DESI_REG"], "ESPECES");
+}
