@@ -667,3 +667,48 @@ TEST(DeskRoads, DepositReceivedTakenBackAndTheReservationCancelledFromTheLists) 
   EXPECT_EQ(paid[0]["PRG:MONTANT_RECU"], "90.00000000");
   EXPECT_EQ(paid[0]["PRG:DESI_REG"], "ESPECES");
 }
+
+// The card's own pickers on a confirmed stay opened from its bar: the principal client chosen in
+// the client list, the children's details, the charges shown, a breakfast added from the
+// articles; none of them says a table is missing.
+TEST(DeskRoads, TheCardsPickersOpenTheirTables) {
+  DeskFolder f("pickers", dayNumber(2026, 6, 12));
+  f.hotel();
+  f.stays({{.number = 1, .room = 12, .arrival = "2026-06-12", .departure = "2026-06-15", .nights = 3, .state = 1}});
+  const int code = f.run(
+      "window Planning1280\n"
+      "press MARTIN\n"
+      "window FICHE_RESA\n"
+      "press ?BUTTON4\n"
+      "window LISTE_CLIENTS\n"
+      "close\n"
+      "window FICHE_RESA\n"
+      "press ?BUTTON37\n"
+      "window DETAIL_ENFANTS\n"
+      "close\n"
+      "window FICHE_RESA\n"
+      "press ?BUTTON34\n"
+      "window VOIR_PRESTATIONS\n"
+      "press ?Fermer\n"
+      "window FICHE_RESA\n"
+      "press ?BUTTON13:4\n"
+      "window CONFIRMER\n"
+      "press Continuer\n"
+      "window FICHE_RESA\n"
+      "press Facturation\n"
+      "press ?BUTTON11\n"
+      "window LISTE_ARTICLES_FACTURE\n"
+      "choose ?Articles \"PETIT DEJEUNER\"\n"
+      "dblclick ?Articles\n"
+      "press ?Valider\n"
+      "window FICHE_RESA\n"
+      "expect TOTAL_DU 248.00\n"
+      "press ?BUTTON1\n" +
+      std::string(kQuit));
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(f.backend.done());
+  messagesNone(f);
+  platform::core::Decimal due;
+  for (auto& l : f.rows("PRESTATIONS")) due += *platform::core::Decimal::parse(l["PRE:MONTANT_ARTICLE"]);
+  EXPECT_EQ(due.toString(2), "248.00");  // three nights at 80.00 and the breakfast
+}
