@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "data/hotel_ini.h"
+#include "data/opened_tables.h"
 #include "data/settings_record.h"
 #include "dialogs/dialogs.h"
 #include "lists/deposits_window/deposits_window.h"
@@ -33,13 +34,14 @@ struct Application::Managers : TableManagers {
   data::TableManagers& managers;
 };
 
-// The password dialogs read the settings record through the alias HOTEL2.
+// The password dialogs read the settings record through the alias HOTEL2, opened for the
+// dialog when no procedure has it open, and closed again only then: the card keeps it open for
+// its billing across a step back asked with the manager's password.
 struct Application::Passwords : hotel::PasswordStore {
   explicit Passwords(data::Tables& t) : tables(t) {}
-  // A window that has HOTEL2 open already (the settings window) keeps it open after the dialog.
   bool open() override {
-    openedHere = !tables.HOTEL2.isOpen();
-    return !openedHere || tables.HOTEL2.open();
+    own.open(nullptr, {&tables.HOTEL2});
+    return tables.HOTEL2.isOpen();
   }
   void readFirst() override {
     tables.HOTEL2.clearBuffer();
@@ -51,12 +53,9 @@ struct Application::Passwords : hotel::PasswordStore {
                                                                    : data::Password::Manager,
                                  typed);
   }
-  void close() override {
-    if (openedHere) tables.HOTEL2.close();
-    openedHere = false;
-  }
+  void close() override { own.close(); }
   data::Tables& tables;
-  bool openedHere = false;
+  data::OpenedTables own;
 };
 
 Application::Application(StartOptions o) : options_(std::move(o)) {

@@ -16,63 +16,6 @@ using platform::core::dayNumber;
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-// A stay in house leaving today, opened by a click on its bar: the departure takes the payment
-// of the whole stay and bills it; the stay gets the first invoice reference and the counter moves.
-TEST(DeskRoads, DepartureFromThePlanningBillsTheStay) {
-  DeskFolder f("departure", dayNumber(2026, 6, 12));
-  f.hotel();
-  f.stays({{.number = 1, .room = 12, .arrival = "2026-06-10", .departure = "2026-06-12", .nights = 2, .state = 2}});
-  f.load("PRESTATIONS",
-         "PRE:NUM_RESA,PRE:DATE,PRE:CODE_ARTICLE,PRE:DESI_ARTICLE,PRE:QT_ARTICLE,"
-         "PRE:MONTANT_ARTICLE,PRE:TYPE_PRESTA,PRE:NUM_CHAMBRE\n"
-         "1,2026-06-10,101,CHAMBRE DOUBLE,2,160.00,N,12\n"
-         "1,2026-06-11,201,PETIT DEJEUNER,2,16.00,,12\n");
-  const int code = f.run(
-      "window Planning1280\n"
-      // Two days back: the stay's two nights on the grid.
-      "press BUTTON4:9\n"
-      "press BUTTON4:9\n"
-      "press MART\n"
-      "window FICHE_RESA\n"
-      "press Facturation\n"
-      "press ?BUTTON14\n"
-      "window CONFIRMER\n"
-      "press Continuer\n"
-      // The whole stay in two payments: 100.00 in cash, the rest by card.
-      "window SELECTION_REGLEMENT\n"
-      "expect GLOBAL_MONTANT_REGL 176.00\n"
-      "set GLOBAL_MONTANT_REGL 100,00\n"
-      "press ?R1\n"
-      "window SELECTION_REGLEMENT\n"
-      "expect GLOBAL_MONTANT_REGL 76.00\n"
-      "press ?R2\n"
-      "window CONFIRMER\n"
-      "press Continuer\n"
-      "window FICHE_RESA\n"
-      "close\n" +
-      std::string(kQuit));
-  EXPECT_EQ(code, 0);
-  EXPECT_TRUE(f.backend.done());
-  for (auto& m : f.backend.messages()) ADD_FAILURE() << m.message.text;
-  auto r = f.find("RESA", "RES:NUM_RESA", "1");
-  EXPECT_EQ(r["RES:ETAT"], "3");
-  EXPECT_EQ(r["RES:REF_FACTURE"], "FAH26-1");
-  EXPECT_EQ(r["RES:MT_DU"], "176.00");
-  EXPECT_EQ(r["RES:MT_RECU"], "176.00");
-  EXPECT_EQ(r["RES:MT_SOLDE"], "0.00");
-  EXPECT_EQ(r["RES:TRANSFERT"], "0");
-  const auto paid = f.rows("PRE_REGL");
-  ASSERT_EQ(paid.size(), 2u);
-  EXPECT_EQ(paid[0].at("PRG:MONTANT_RECU"), "100.00000000");
-  EXPECT_EQ(paid[0].at("PRG:DESI_REG"), "ESPECES");
-  EXPECT_EQ(paid[1].at("PRG:MONTANT_RECU"), "76.00000000");
-  EXPECT_EQ(paid[1].at("PRG:DESI_REG"), "CARTE BANCAIRE");
-  EXPECT_EQ(f.rows("HOTEL")[0]["HOT:NUM_BASE"], "2");  // the counter taken once
-  ASSERT_EQ(f.printer.printed().size(), 1u);
-  EXPECT_TRUE(has(f.printer.printed()[0], "FAH26-1")) << f.printer.printed()[0];
-  EXPECT_TRUE(has(f.printer.printed()[0], "176,00")) << f.printer.printed()[0];
-  EXPECT_EQ(f.rows("OCXCMD").size(), 1u);  // the drawer opened
-}
 
 }  // namespace
 
@@ -100,6 +43,67 @@ void messagesNone(const DeskFolder& f, const std::vector<std::string>& expected 
 }
 
 }  // namespace
+
+// A stay in house leaving today, opened by a click on its bar, with a minibar drink among its
+// charges: the departure takes the base part in two payments and the extras by card, bills the
+// stay with the first invoice reference and prints two invoices, the extras apart.
+TEST(DeskRoads, DepartureWithExtrasFromThePlanning) {
+  DeskFolder f("departure", dayNumber(2026, 6, 12));
+  f.hotel();
+  f.stays({{.number = 1, .room = 12, .arrival = "2026-06-10", .departure = "2026-06-12", .nights = 2, .state = 2}});
+  f.load("PRESTATIONS", std::string(kChargesHeading) +
+                            "1,2026-06-10,101,CHAMBRE DOUBLE,2,160.00,N,12,0\n"
+                            "1,2026-06-11,201,PETIT DEJEUNER,2,16.00,,12,0\n"
+                            "1,2026-06-11,201,PETIT DEJEUNER,1,8.00,,12,1\n");
+  const int code = f.run(std::string(kCardOfMartin) +
+                         "press Facturation\n"
+                         "press ?BUTTON14\n"
+                         "window CONFIRMER\n"
+                         "press Continuer\n"
+                         // The base part in two payments: 100.00 in cash, the rest by card.
+                         "window CONFIRMER_REGLEMENT\n"
+                         "press \"DE BASE\"\n"
+                         "window SELECTION_REGLEMENT\n"
+                         "expect GLOBAL_MONTANT_REGL 176.00\n"
+                         "set GLOBAL_MONTANT_REGL 100,00\n"
+                         "press ?R1\n"
+                         "window CONFIRMER_REGLEMENT\n"
+                         "press \"DE BASE\"\n"
+                         "window SELECTION_REGLEMENT\n"
+                         "expect GLOBAL_MONTANT_REGL 76.00\n"
+                         "press ?R2\n"
+                         // The extras, by card.
+                         "window SELECTION_REGLEMENT_EXTRA\n"
+                         "expect GLOBAL_MONTANT_REGL 8.00\n"
+                         "press ?R2\n"
+                         "window CONFIRMER\n"
+                         "press Continuer\n"
+                         "window FICHE_RESA\n"
+                         "close\n" +
+                         std::string(kQuit));
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(f.backend.done());
+  messagesNone(f);
+  auto r = f.find("RESA", "RES:NUM_RESA", "1");
+  EXPECT_EQ(r["RES:ETAT"], "3");
+  EXPECT_EQ(r["RES:REF_FACTURE"], "FAH26-1");
+  EXPECT_EQ(r["RES:MT_DU"], "184.00");  // the whole stay, base and extras
+  EXPECT_EQ(r["RES:MT_RECU"], "184.00");
+  EXPECT_EQ(r["RES:MT_SOLDE"], "0.00");
+  EXPECT_EQ(r["RES:TRANSFERT"], "0");
+  std::vector<std::string> paid;
+  for (auto& p : f.rows("PRE_REGL"))
+    paid.push_back(p["PRG:DESI_REG"] + " " + p["PRG:MONTANT_RECU"] + (p["PRG:EXTRA"] == "1" ? " extra" : ""));
+  EXPECT_EQ(paid, (std::vector<std::string>{"ESPECES 100.00000000", "CARTE BANCAIRE 76.00000000",
+                                            "CARTE BANCAIRE 8.00000000 extra"}));
+  EXPECT_EQ(f.rows("HOTEL")[0]["HOT:NUM_BASE"], "2");  // the counter taken once
+  ASSERT_EQ(f.printer.printed().size(), 2u);
+  const std::string& base = f.printer.printed()[0];
+  EXPECT_TRUE(has(base, "FAH26-1")) << base;
+  EXPECT_TRUE(has(base, "176,00")) << base;
+  EXPECT_TRUE(has(f.printer.printed()[1], "8,00")) << f.printer.printed()[1];
+  EXPECT_EQ(f.rows("OCXCMD").size(), 2u);  // the drawer opened for each invoice
+}
 
 // A stay in house billed to another stay in house, chosen among the stays in house: its lines
 // and its payment move to that stay, it is billed with a reference and nothing is printed; then,
@@ -536,4 +540,175 @@ TEST(DeskRoads, GroupMadeAndValidated) {
   std::vector<std::string> rooming;
   for (auto& l : f.rows("ROOMING")) rooming.push_back(l["ROO:NUM_RESA"] + ":" + l["ROO:NUM_CHAMBRE"]);
   EXPECT_EQ(rooming, (std::vector<std::string>{"1:14", "1:15"}));
+}
+
+// A billed stay stepped back to in house with the manager's password, then billed again by its
+// departure: the password dialog reads the settings through the alias the card keeps open for
+// its billing, and leaves it open; the stay keeps its invoice reference.
+TEST(DeskRoads, BilledStaySteppedBackThenBilledAgain) {
+  DeskFolder f("stepback", dayNumber(2026, 6, 12));
+  f.hotel();
+  f.stays({{.number = 1, .room = 12, .arrival = "2026-06-10", .departure = "2026-06-12", .nights = 2, .state = 3,
+            .extra = ",FAH26-7,176.00,176.00,0.00,1"}},
+          ",RES:REF_FACTURE,RES:MT_DU,RES:MT_RECU,RES:MT_SOLDE,RES:PREFACTURE");
+  f.load("PRESTATIONS", std::string(kChargesHeading) +
+                            "1,2026-06-10,101,CHAMBRE DOUBLE,2,160.00,N,12,0\n"
+                            "1,2026-06-11,201,PETIT DEJEUNER,2,16.00,,12,0\n");
+  f.load("PRE_REGL", "PRG:NUM_RESA,PRG:MONTANT_RECU,PRG:DESI_REG,PRG:EXTRA\n1,176.00,ESPECES,0\n");
+  const int code = f.run(std::string(kCardOfMartin) +
+                         "press ?BUTTON1:2\n"
+                         "window CONFIRMER_PASSE_MANAGER\n"
+                         "press Continuer\n"
+                         "window FICHE_RESA\n"
+                         "expect ?RES:ETAT \" Occupée\"\n"
+                         "press Facturation\n"
+                         "press ?BUTTON14\n"
+                         "window CONFIRMER\n"
+                         "press Continuer\n"
+                         "window CONFIRMER\n"
+                         "press Continuer\n"
+                         "window FICHE_RESA\n"
+                         "close\n" +
+                         std::string(kQuit));
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(f.backend.done());
+  messagesNone(f);
+  auto r = f.find("RESA", "RES:NUM_RESA", "1");
+  EXPECT_EQ(r["RES:ETAT"], "3");
+  EXPECT_EQ(r["RES:REF_FACTURE"], "FAH26-7");
+  EXPECT_EQ(r["RES:MT_DU"], "176.00");
+  EXPECT_EQ(r["RES:MT_SOLDE"], "0.00");
+  EXPECT_EQ(f.rows("HOTEL")[0]["HOT:NUM_BASE"], "1");  // no new reference taken
+  ASSERT_EQ(f.printer.printed().size(), 1u);
+  EXPECT_TRUE(has(f.printer.printed()[0], "FAH26-7")) << f.printer.printed()[0];
+}
+
+// The planning's other windows opened from the application's start, each on the tables it opens
+// itself: a room booked from the availability search, the housekeeping list, the rooms list
+// behind the general password, the clients list; none of them says a table is missing.
+TEST(DeskRoads, ThePlanningsOtherWindowsOpenTheirTables) {
+  DeskFolder f("others", dayNumber(2026, 6, 12));
+  f.hotel();
+  const int code = f.run(
+      "window Planning1280\n"
+      "press BUTTON20:4\n"
+      "window LISTE_DES_DISPO\n"
+      "choose LISTE 1\n"
+      "press RESERVER\n"
+      "window FICHE_RESA\n"
+      "expect RES:DATE_DEBUT 12/06/2026\n"
+      "set RES:NOM_CLIENT LEROY\n"
+      "set TITRE_CLIENT MME\n"
+      "press ?BUTTON1\n"
+      "window Planning1280\n"
+      "press BUTTON20:3\n"
+      "window LISTE_ETAT_CHAMBRE\n"
+      "press SORTIE\n"
+      "window Planning1280\n"
+      "press BUTTON14:2\n"
+      "window CONFIRMER_PASSE\n"
+      "press Continuer\n"
+      "window LISTE_CHAMBRE\n"
+      "close\n"
+      "window Planning1280\n"
+      "press BUTTON14:4\n"
+      "window LISTE_CLIENTS_STAT\n"
+      "close\n" +
+      std::string(kQuit));
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(f.backend.done());
+  messagesNone(f);
+  EXPECT_EQ(f.find("RESA", "RES:NUM_RESA", "1")["RES:NOM_CLIENT"], "LEROY");
+}
+
+// The deposits list's receipt and its taking back, then the reservation cancelled from the
+// reservation list's full list behind the manager's password: each command on the tables the
+// list opens.
+TEST(DeskRoads, DepositReceivedTakenBackAndTheReservationCancelledFromTheLists) {
+  DeskFolder f("lists", dayNumber(2026, 6, 12));
+  f.hotel();
+  f.stays({{.number = 1, .room = 12, .arrival = "2026-06-20", .departure = "2026-06-23", .nights = 3, .state = 0,
+            .extra = ",90.00,2026-06-15,2026-06-12"}},
+          ",RES:MONTANT_ARRHES,RES:DATE_LIMITE_ARRHES,RES:DATE_RESA");
+  const int code = f.run(
+      "window Planning1280\n"
+      "press BUTTON14:5\n"
+      "window LISTE_DES_ARRHES\n"
+      "tab TAB1\n"
+      "choose LIST 1\n"
+      "press BUTTON1\n"
+      "window SELECTION_REGLEMENT\n"
+      "expect GLOBAL_MONTANT_REGL 90.00\n"
+      "press ?R1\n"
+      "window LISTE_DES_ARRHES\n"
+      "tab TAB3\n"
+      "choose LIST 1\n"
+      "press BUTTON1:2\n"
+      "press BUTTON4\n"
+      "window Planning1280\n"
+      "press BUTTON14:6\n"
+      "window LISTE_DES_RESA\n"
+      "tab TAB14\n"
+      "choose LIST 1\n"
+      "press ANNUL\n"
+      "window CONFIRMER_PASSE_MANAGER\n"
+      "press Continuer\n"
+      "window LISTE_DES_RESA\n"
+      "press BUTTON1\n" +
+      std::string(kQuit));
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(f.backend.done());
+  messagesNone(f);
+  auto r = f.find("RESA", "RES:NUM_RESA", "1");
+  EXPECT_EQ(r["RES:ETAT"], "4");         // cancelled from the list
+  EXPECT_EQ(r["RES:ARRHES_RECU"], "0");  // taken back
+  auto paid = f.rows("PRE_REGL");        // the receipt's payment row stays
+  ASSERT_EQ(paid.size(), 1u);
+  EXPECT_EQ(paid[0]["PRG:MONTANT_RECU"], "90.00000000");
+  EXPECT_EQ(paid[0]["PRG:DESI_REG"], "ESPECES");
+}
+
+// The card's own pickers on a confirmed stay opened from its bar: the principal client chosen in
+// the client list, the children's details, the charges shown, a breakfast added from the
+// articles; none of them says a table is missing.
+TEST(DeskRoads, TheCardsPickersOpenTheirTables) {
+  DeskFolder f("pickers", dayNumber(2026, 6, 12));
+  f.hotel();
+  f.stays({{.number = 1, .room = 12, .arrival = "2026-06-12", .departure = "2026-06-15", .nights = 3, .state = 1}});
+  const int code = f.run(
+      "window Planning1280\n"
+      "press MARTIN\n"
+      "window FICHE_RESA\n"
+      "press ?BUTTON4\n"
+      "window LISTE_CLIENTS\n"
+      "close\n"
+      "window FICHE_RESA\n"
+      "press ?BUTTON37\n"
+      "window DETAIL_ENFANTS\n"
+      "close\n"
+      "window FICHE_RESA\n"
+      "press ?BUTTON34\n"
+      "window VOIR_PRESTATIONS\n"
+      "press ?Fermer\n"
+      "window FICHE_RESA\n"
+      "press ?BUTTON13:4\n"
+      "window CONFIRMER\n"
+      "press Continuer\n"
+      "window FICHE_RESA\n"
+      "press Facturation\n"
+      "press ?BUTTON11\n"
+      "window LISTE_ARTICLES_FACTURE\n"
+      "choose ?Articles \"PETIT DEJEUNER\"\n"
+      "dblclick ?Articles\n"
+      "press ?Valider\n"
+      "window FICHE_RESA\n"
+      "expect TOTAL_DU 248.00\n"
+      "press ?BUTTON1\n" +
+      std::string(kQuit));
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(f.backend.done());
+  messagesNone(f);
+  platform::core::Decimal due;
+  for (auto& l : f.rows("PRESTATIONS")) due += *platform::core::Decimal::parse(l["PRE:MONTANT_ARTICLE"]);
+  EXPECT_EQ(due.toString(2), "248.00");  // three nights at 80.00 and the breakfast
 }

@@ -431,12 +431,15 @@ TEST(PlanningButtons, OtherWindowsAndThePassword) {
     if (c.password != 0) expected.push_back(c.procedure);
     EXPECT_EQ(called, expected) << c.button << " " << int(c.password);
   }
-  // Without the password dialog nothing opens, and the missing dialog is told.
+  // Without the password dialog nothing opens, and the missing dialog is told (a strict debug
+  // build stops at it instead).
+#if !defined(HOTEL_STRICT_PROCEDURES) || defined(NDEBUG)
   PlanningHarness p("nopass", kToday, timeValue(10, 0));
   bool opened = false;
   p.rt.define("CONFIGURATION", [&] { opened = true; });
   p.run("press BUTTON14\nmessage OK \"Cette fonction n'est pas disponible : CONFIRMER_PASSE\"\nclose\n");
   EXPECT_FALSE(opened);
+#endif
 }
 
 // A window the running program does not hold says so, and the planning stays as it was.

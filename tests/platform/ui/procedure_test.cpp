@@ -178,10 +178,14 @@ TEST(Procedure, ProceduresByName) {
   int called = 0;
   f.rt.define("FICHE_RESA", [&] { ++called; });
   EXPECT_TRUE(f.rt.call("FICHE_RESA"));
-  // A name no procedure answers says so, and calls nothing.
+  // A name no procedure answers says so, and calls nothing; a strict debug build stops there.
+#if defined(HOTEL_STRICT_PROCEDURES) && !defined(NDEBUG)
+  EXPECT_DEATH(f.rt.call("INCONNUE"), "INCONNUE");
+#else
   f.ui.script("message OK \"Cette fonction n'est pas disponible : INCONNUE\"\n");
   EXPECT_FALSE(f.rt.call("INCONNUE"));
   EXPECT_TRUE(f.ui.done());
+#endif
   EXPECT_EQ(called, 1);
 }
 

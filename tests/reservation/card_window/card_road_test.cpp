@@ -91,6 +91,7 @@ class CardRoad : public card_test::CardFixture {
     EXPECT_TRUE(t.HOTEL2.open());
     t.HOTEL2.rec = t.HOTEL.rec;
     EXPECT_TRUE(t.HOTEL2.add());
+    t.HOTEL2.close();  // the card opens it for its billing
 
     // The card's own group and client steps, over their rules.
     reservation::card_window::CardRules rules{&overbooking, nullptr, nullptr};
