@@ -442,7 +442,9 @@ TEST(PlanningButtons, OtherWindowsAndThePassword) {
 #endif
 }
 
-// A window the running program does not hold says so, and the planning stays as it was.
+// A window the running program does not hold says so, and the planning stays as it was (a
+// strict debug build stops there instead).
+#if !defined(HOTEL_STRICT_PROCEDURES) || defined(NDEBUG)
 TEST(PlanningButtons, AWindowNotThereSaysSo) {
   PlanningHarness p("absent", kToday, timeValue(10, 0));
   p.run(
@@ -452,6 +454,7 @@ TEST(PlanningButtons, AWindowNotThereSaysSo) {
       "close\n");
   EXPECT_TRUE(p.backend.done());
 }
+#endif
 
 TEST(PlanningButtons, AvailabilitySearchAndFilterReturn) {
   PlanningHarness p("dispo", kToday, timeValue(10, 0));
