@@ -131,8 +131,11 @@ struct CardControls {
 enum class ControlPass : uint8_t {
   Opening,    // the card opens on the reservation
   AfterStep,  // after a state step or "R.Principale": a member keeps its step back, children
-              // and special price; from in house on the package is locked; billed, the billing
+              // and special price; from in house on the package is locked and the option date
+              // and "Modifier la facturation" keep the state they have; billed, the billing
               // client is locked too
+  InHouse,    // after the arrival or a room change during the stay: as after a step, the
+              // principal's title read-only and the billing client's title disabled
 };
 
 // The controls for the reservation in `res`. Every control the rules name gets its state from

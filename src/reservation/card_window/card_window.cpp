@@ -1042,7 +1042,7 @@ class Card : public hotel::Procedure, public room_change::RoomChangeHost {
       }
       return Level::Stop;
     }
-    applyControls(rules::ControlPass::AfterStep);
+    applyControls(rules::ControlPass::InHouse);
     at(c::kRooming).disabled = true;
     arrival::IMPORT_TELEPHONE(t_);
     at(c::kArrival).disabled = true;
@@ -1057,7 +1057,7 @@ class Card : public hotel::Procedure, public room_change::RoomChangeHost {
     const room_change::RoomChangeEnd end = room_change::TRANSFERT_EN_COURS_SEJOUR(t_, *this);
     if (end == room_change::RoomChangeEnd::InPlace || end == room_change::RoomChangeEnd::Split) {
       window().caption = rules::cardTitle(t_, rules::TitleRoom::Number);
-      applyControls(rules::ControlPass::AfterStep);
+      applyControls(rules::ControlPass::InHouse);
       at(c::kRooming).disabled = true;
       at(c::kArrival).disabled = true;
       roomShown_ = t_.RESA.rec.NUM_CHAMBRE;
