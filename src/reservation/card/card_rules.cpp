@@ -340,4 +340,12 @@ bool addNewClient(Tables& t, uint32_t& number) {
   return false;
 }
 
+// -------------------------------------------------------------------------------- Notes
+
+bool notesAccepted(Tables& t, CardHost& host) {
+  if (t.RESA.put()) return true;
+  host.message(platform::core::withErrorText(kNotesNotWritten));
+  return false;
+}
+
 }  // namespace reservation::card

@@ -170,4 +170,14 @@ bool seasonForPackage(data::Tables& t, CardState& card, std::string_view package
 // false (a beep) otherwise, and for the copy of a line billed with a room change's first part.
 bool toggleExtra(data::Tables& t, long long position, DayNumber today);
 
+// ------------------------------------------------------------------------------- Notes
+
+inline constexpr std::string_view kNotesNotWritten =
+    "La note n'a pas pu être enregistrée : la réservation est restée telle qu'elle était.";
+
+// A note accepted (RES:BLOC_NOTE, on the first tab or the information tab): the reservation is
+// written at once, so that a card closed by its close box keeps it. False, the host told with
+// the table's reason, when it could not be written.
+bool notesAccepted(data::Tables& t, CardHost& host);
+
 }  // namespace reservation::card

@@ -371,3 +371,26 @@ TEST_F(Opening, ExtrasToggleOnlyFromTheArrivalAndBeforeBilling) {
 }
 
 }  // namespace
+
+namespace {
+
+// A note is written with the reservation at once; a stay that can no longer be written says why
+// and stays as stored.
+TEST_F(Opening, ANoteIsWrittenAtOnce) {
+  stay(day(2026, 6, 10), 2);
+  storeResa();
+  resa().BLOC_NOTE = "Arrivée tardive, garder la chambre";
+  ASSERT_TRUE(notesAccepted(t, host));
+  data::ResaRecord r{};
+  ASSERT_TRUE(stored(resa().NUM_RESA, &r));
+  EXPECT_EQ(r.BLOC_NOTE.view(), "Arrivée tardive, garder la chambre");
+  EXPECT_TRUE(host.shown.empty());
+
+  t.RESA2.rec.NUM_RESA = resa().NUM_RESA;
+  ASSERT_TRUE(t.RESA2.get(t.RESA2.KeyNUM_RESA) && t.RESA2.remove());
+  EXPECT_FALSE(notesAccepted(t, host));
+  ASSERT_EQ(host.shown.size(), 1u);
+  EXPECT_EQ(host.shown[0].rfind(std::string(kNotesNotWritten), 0), 0u) << host.shown[0];
+}
+
+}  // namespace
