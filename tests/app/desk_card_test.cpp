@@ -164,4 +164,29 @@ TEST(DeskCard, TheBillingTabsIconButtonsAndThePaymentsDelete) {
   EXPECT_TRUE(f.rows("PRE_REGL").empty());
 }
 
+// The rooming list's typed locator stands on the reservation's number the rows carry, not on
+// the guests' names: a letter typed on the list moves to no guest.
+TEST(DeskCard, TheRoomingLocatorIsOnTheReservationsNumber) {
+  DeskFolder f("rooming_locator", dayNumber(2026, 6, 1));
+  f.hotel();
+  f.stays({{.number = 1, .room = 12, .arrival = "2026-06-10", .departure = "2026-06-12", .nights = 2, .state = 1}});
+  f.load("ROOMING",
+         "ROO:NUM_RESA,ROO:NOM_CLIENT,ROO:NB_ADULTE,ROO:NUM_CHAMBRE,ROO:TYPE_CHAMBRE\n"
+         "1,ARNAUD,2,0,DBL\n"
+         "1,DURAND,2,0,DBL\n");
+  f.backend.script(
+      "window Planning1280\n"
+      "press MART\n"
+      "window FICHE_RESA\n"
+      "press Groupe\n"
+      "choose ?LIST:2 1\n"
+      "focus ?LIST:2\n"
+      "key D\n");
+  f.backend.then([](Window& w) { EXPECT_EQ(named(w, "?LIST:2").list->selected, 0); });
+  const int code = f.run("close\n" + std::string(kQuit));
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(f.backend.done());
+  messagesNone(f);
+}
+
 }  // namespace
