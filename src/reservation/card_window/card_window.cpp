@@ -823,7 +823,9 @@ class Card : public hotel::Procedure, public room_change::RoomChangeHost {
     return Level::Continue;
   }
 
+  // FICHE_RESA.RunUpdateProcedure: the rooming line's form (1) and the payment's (2).
   void updateForm(int form) override {
+    if (form == 1) ctx.call("Update_rooming");
     if (form == 2) ctx.call("Update_pre_regl");
   }
 
