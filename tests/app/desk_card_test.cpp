@@ -114,7 +114,7 @@ TEST(DeskCard, TheBillingRebuiltFromTheGroupTab) {
   EXPECT_EQ(lines, (std::vector<std::string>{"N:12:160.00", "N:15:160.00", ":12:16.00"}));
 }
 
-// The buttons the billing tab gives no text show their icon and tip; the payment's delete, by
+// The card's buttons given no text show their icon and tip; the payment's delete, by
 // its name, asks the manager password and deletes the payment through its form.
 TEST(DeskCard, TheBillingTabsIconButtonsAndThePaymentsDelete) {
   DeskFolder f("icon_buttons", dayNumber(2026, 6, 11));
@@ -140,6 +140,13 @@ TEST(DeskCard, TheBillingTabsIconButtonsAndThePaymentsDelete) {
         {"?DELETE:4", "MOINS.ICO", "Supprimer un article"},
         {"?BUTTON14:5", "MULT.ICO", "Multiplier la quantité de l'article sélectionné"},
         {"?BUTTON11", "ARTICLES.ICO", "Ajouter un article "},
+        {"?BUTTON14", "DEPART.ICO", "Départ du client et facturation"},
+        {"?BUTTON14:3", "FLASH_CLI.ICO", "Impression de la situation du client à ce jour"},
+        {"?BUTTON14:4", "PRINTER2.ICO", "Impression de la facture"},
+        {"?BUTTON1", "V.ICO", "Validation et fermeture"},
+        {"?BUTTON1:2", "CROSS.ICO", "Retour à l'etat précédent de la réservation"},
+        {"?INSERT", "INSERT.ICO", "Ajouter"},
+        {"?DELETE", "DELETE.ICO", "Supprimer"},
     };
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);

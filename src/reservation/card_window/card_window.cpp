@@ -225,11 +225,14 @@ WindowDesc cardWindow() {
     if (s != 0) r.asDisabled();
     v.push_back(r);
   }
-  v.push_back(button(c::kStepBack, {494, 346, 28, 14}, "<<")
+  v.push_back(button(c::kStepBack, {494, 346, 28, 14}, {})
                   .withName("?BUTTON1:2")
-                  .withTip("Retour à l'etat précédent de la réservation"));
-  v.push_back(
-      button(c::kValidate, {524, 346, 32, 14}, "OK").withName("?BUTTON1").withTip("Validation et fermeture"));
+                  .withTip("Retour à l'etat précédent de la réservation")
+                  .withIcon("CROSS.ICO"));
+  v.push_back(button(c::kValidate, {524, 346, 32, 14}, {})
+                  .withName("?BUTTON1")
+                  .withTip("Validation et fermeture")
+                  .withIcon("V.ICO"));
 
   const int t1 = c::kTab1;
   const std::vector<Control> first = {
@@ -436,18 +439,18 @@ WindowDesc cardWindow() {
           .withParent(t4)
           .withTip("Créer un nouveau règlement")
           .withIcon("Quill.ico"),
-      button(c::kDeparture, {320, 254, 60, 14}, "Départ")
+      button(c::kDeparture, {320, 254, 16, 14}, {})
           .withName("?BUTTON14")
           .withParent(t4)
           .withTip("Départ du client et facturation")
           .withIcon("DEPART.ICO"),
-      button(c::kInvoicePrint, {384, 254, 60, 14}, "Facture")
+      button(c::kInvoicePrint, {338, 254, 16, 14}, {})
           .withName("?BUTTON14:4")
           .withParent(t4)
           .asDisabled()
           .withTip("Impression de la facture")
           .withIcon("PRINTER2.ICO"),
-      button(c::kSituation, {320, 290, 60, 14}, "Situation")
+      button(c::kSituation, {320, 290, 16, 14}, {})
           .withName("?BUTTON14:3")
           .withParent(t4)
           .withTip("Impression de la situation du client à ce jour")
