@@ -30,7 +30,12 @@ const Control& named(Window& w, const char* name) {
 TEST(DeskCard, NotesAreWrittenWhenAcceptedAndKeptByTheCloseBox) {
   DeskFolder f("notes", dayNumber(2026, 6, 10));
   f.hotel();
-  f.stays({{.number = 1, .room = 12, .arrival = "2026-06-10", .departure = "2026-06-12", .nights = 2, .state = 1}});
+  f.stays({{.number = 1,
+            .room = 12,
+            .arrival = "2026-06-10",
+            .departure = "2026-06-12",
+            .nights = 2,
+            .state = 1}});
   const int code = f.run(
       "window Planning1280\n"
       "press MART\n"
@@ -56,7 +61,12 @@ TEST(DeskCard, NotesAreWrittenWhenAcceptedAndKeptByTheCloseBox) {
 TEST(DeskCard, ControlsAfterTheArrival) {
   DeskFolder f("arrival_controls", dayNumber(2026, 6, 10));
   f.hotel();
-  f.stays({{.number = 1, .room = 12, .arrival = "2026-06-10", .departure = "2026-06-12", .nights = 2, .state = 1}});
+  f.stays({{.number = 1,
+            .room = 12,
+            .arrival = "2026-06-10",
+            .departure = "2026-06-12",
+            .nights = 2,
+            .state = 1}});
   f.backend.script(
       "window Planning1280\n"
       "press MART\n"
@@ -86,7 +96,12 @@ TEST(DeskCard, ControlsAfterTheArrival) {
 TEST(DeskCard, TheBillingRebuiltFromTheGroupTab) {
   DeskFolder f("rebuild", dayNumber(2026, 6, 11));
   f.hotel();
-  f.stays({{.number = 1, .room = 12, .arrival = "2026-06-10", .departure = "2026-06-12", .nights = 2, .state = 2}});
+  f.stays({{.number = 1,
+            .room = 12,
+            .arrival = "2026-06-10",
+            .departure = "2026-06-12",
+            .nights = 2,
+            .state = 2}});
   f.load("ROOMING",
          "ROO:NUM_RESA,ROO:NOM_CLIENT,ROO:NB_ADULTE,ROO:NUM_CHAMBRE,ROO:TYPE_CHAMBRE\n"
          "1,DURAND,2,15,DBL\n");
@@ -119,7 +134,12 @@ TEST(DeskCard, TheBillingRebuiltFromTheGroupTab) {
 TEST(DeskCard, TheBillingTabsIconButtonsAndThePaymentsDelete) {
   DeskFolder f("icon_buttons", dayNumber(2026, 6, 11));
   f.hotel();
-  f.stays({{.number = 1, .room = 12, .arrival = "2026-06-10", .departure = "2026-06-12", .nights = 2, .state = 2}});
+  f.stays({{.number = 1,
+            .room = 12,
+            .arrival = "2026-06-10",
+            .departure = "2026-06-12",
+            .nights = 2,
+            .state = 2}});
   f.load("PRE_REGL", "PRG:NUM_RESA,PRG:MONTANT_RECU,PRG:DESI_REG,PRG:EXTRA\n1,50.00,ESPECES,0\n");
   f.backend.script(
       "window Planning1280\n"
@@ -176,7 +196,12 @@ TEST(DeskCard, TheBillingTabsIconButtonsAndThePaymentsDelete) {
 TEST(DeskCard, TheRoomingLocatorIsOnTheReservationsNumber) {
   DeskFolder f("rooming_locator", dayNumber(2026, 6, 1));
   f.hotel();
-  f.stays({{.number = 1, .room = 12, .arrival = "2026-06-10", .departure = "2026-06-12", .nights = 2, .state = 1}});
+  f.stays({{.number = 1,
+            .room = 12,
+            .arrival = "2026-06-10",
+            .departure = "2026-06-12",
+            .nights = 2,
+            .state = 1}});
   f.load("ROOMING",
          "ROO:NUM_RESA,ROO:NOM_CLIENT,ROO:NB_ADULTE,ROO:NUM_CHAMBRE,ROO:TYPE_CHAMBRE\n"
          "1,ARNAUD,2,0,DBL\n"

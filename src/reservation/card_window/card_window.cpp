@@ -349,7 +349,11 @@ WindowDesc cardWindow() {
           .withIcon("INSERT.ICO")
           .withTip("Ajouter")
           .withParent(t2),
-      button(c::kChange, {28, 306, 16, 14}, {}).withName("?CHANGE").withIcon("EDIT.ICO").withTip("Modifier").withParent(t2),
+      button(c::kChange, {28, 306, 16, 14}, {})
+          .withName("?CHANGE")
+          .withIcon("EDIT.ICO")
+          .withTip("Modifier")
+          .withParent(t2),
       button(c::kDelete, {46, 306, 16, 14}, {})
           .withName("?DELETE")
           .withIcon("DELETE.ICO")
@@ -371,7 +375,9 @@ WindowDesc cardWindow() {
       dropCombo(c::kGroupCountry, {390, 306, 60, 12}, "RES:CODE_PAYS_GROUPE", "s5")
           .withName("RES:CODE_PAYS_GROUPE")
           .withParent(t2),
-      textBox(c::kNote2, {10, 30, 536, 290}, "RES:BLOC_NOTE").withName("RES:BLOC_NOTE:2").withParent(c::kTab5),
+      textBox(c::kNote2, {10, 30, 536, 290}, "RES:BLOC_NOTE")
+          .withName("RES:BLOC_NOTE:2")
+          .withParent(c::kTab5),
       prompt(220, {10, 32, 80, 10}, "Option jusqu'au", c::kTab3),
       field(c::kOption, {92, 30, 50, 12}, "RES:DATE_OPTION", "d6", c::kTab3),
       prompt(221, {10, 48, 80, 10}, "Nom", c::kTab3),

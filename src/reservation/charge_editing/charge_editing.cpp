@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "data/tables.h"
-#include "platform/core/errors.h"
 #include "platform/core/clock.h"
+#include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/tables/transaction.h"
 #include "reservation/card/lookups.h"

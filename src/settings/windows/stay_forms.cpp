@@ -92,7 +92,8 @@ class UpdatePreRegl : public UpdateForm {
  public:
   explicit UpdatePreRegl(SettingsContext& sc)
       : UpdateForm(sc, preReglForm(),
-                   tabbedForm(preReglForm(), {{"General", 10}, {"General (cont.)", 10}, {"General (cont. 2)", 7}})) {}
+                   tabbedForm(preReglForm(),
+                              {{"General", 10}, {"General (cont.)", 10}, {"General (cont. 2)", 7}})) {}
 
   Level init() override {
     if (request() == request::Insert || request() == request::Change) {
@@ -110,8 +111,8 @@ FormDesc roomingForm() {
   s.name = "Update_rooming";
   s.table = "ROOMING";
   s.fields = {
-      {"NUM RESA:", "ROO:NUM_RESA"},       {"NOM CLIENT:", "ROO:NOM_CLIENT"},   {"NB ADULTE:", "ROO:NB_ADULTE"},
-      {"NB ENFANT:", "ROO:NB_ENFANT"},     {"NUM CHAMBRE:", "ROO:NUM_CHAMBRE"},
+      {"NUM RESA:", "ROO:NUM_RESA"},   {"NOM CLIENT:", "ROO:NOM_CLIENT"},   {"NB ADULTE:", "ROO:NB_ADULTE"},
+      {"NB ENFANT:", "ROO:NB_ENFANT"}, {"NUM CHAMBRE:", "ROO:NUM_CHAMBRE"},
   };
   for (const auto& f : s.fields) s.ditto.push_back(f.use);
   s.captions = {"Voir", "Ajouter", "Modifier"};
