@@ -175,7 +175,8 @@ CardControls cardControls(const data::ResaRecord& res, ControlPass pass) {
     for (const char* n : names) out.controls.push_back({n, a});
   };
   const bool member = res.NUM_RESA_PRINCIPALE != 0;
-  const bool after = pass == ControlPass::AfterStep;
+  const bool inHouse = pass == ControlPass::InHouse;
+  const bool after = pass == ControlPass::AfterStep || inHouse;
   const uint8_t state = res.ETAT;
 
   // The window's definition: these start disabled, every other control named here enabled.
@@ -266,6 +267,18 @@ CardControls cardControls(const data::ResaRecord& res, ControlPass pass) {
   if (member) set({"RES:NB_ADULTES", "RES:NB_ENFANTS"}, Access::Disabled);  // whatever the state
   if (res.PREFACTURE == 1) set({ctl::Departure, ctl::InvoicePrint}, Access::Enabled);
   if (!res.CODE_FORFAIT.empty()) set({"RES:TARIF_SPECIAL"}, Access::Disabled);
+  if (inHouse && state >= 2) {
+    set({"TITRE_CLIENT"}, Access::ReadOnly);
+    set({"TITRE_CLIENT_FACT"}, Access::Disabled);
+    set({ctl::ChangeBilling}, Access::Enabled);
+  }
+  // After a step from in house on, the option date and "Modifier la facturation" keep the
+  // state the card gave them; the arrival enables the rebuild of an in-house stay's billing.
+  if (after && state >= 2)
+    std::erase_if(out.controls, [&](const ControlAccess& a) {
+      const std::string_view n = a.control;
+      return n == "RES:DATE_OPTION" || (n == ctl::ChangeBilling && !inHouse);
+    });
   return out;
 }
 
@@ -324,6 +337,14 @@ bool addNewClient(Tables& t, uint32_t& number) {
     if (cli.add()) return true;
     if (platform::core::errorCode() != platform::core::Err::DuplicateKey) return false;
   }
+  return false;
+}
+
+// -------------------------------------------------------------------------------- Notes
+
+bool notesAccepted(Tables& t, CardHost& host) {
+  if (t.RESA.put()) return true;
+  host.message(platform::core::withErrorText(kNotesNotWritten));
   return false;
 }
 

@@ -131,8 +131,11 @@ struct CardControls {
 enum class ControlPass : uint8_t {
   Opening,    // the card opens on the reservation
   AfterStep,  // after a state step or "R.Principale": a member keeps its step back, children
-              // and special price; from in house on the package is locked; billed, the billing
+              // and special price; from in house on the package is locked and the option date
+              // and "Modifier la facturation" keep the state they have; billed, the billing
               // client is locked too
+  InHouse,    // after the arrival or a room change during the stay: as after a step, the
+              // principal's title read-only and the billing client's title disabled
 };
 
 // The controls for the reservation in `res`. Every control the rules name gets its state from
@@ -166,5 +169,15 @@ bool seasonForPackage(data::Tables& t, CardState& card, std::string_view package
 // (any other value becomes 0) while the stay is not billed and today is on or after the arrival;
 // false (a beep) otherwise, and for the copy of a line billed with a room change's first part.
 bool toggleExtra(data::Tables& t, long long position, DayNumber today);
+
+// ------------------------------------------------------------------------------- Notes
+
+inline constexpr std::string_view kNotesNotWritten =
+    "La note n'a pas pu être enregistrée : la réservation est restée telle qu'elle était.";
+
+// A note accepted (RES:BLOC_NOTE, on the first tab or the information tab): the reservation is
+// written at once, so that a card closed by its close box keeps it. False, the host told with
+// the table's reason, when it could not be written.
+bool notesAccepted(data::Tables& t, CardHost& host);
 
 }  // namespace reservation::card

@@ -373,7 +373,7 @@ StepBack RETOUR_ETAT(Tables& t, CardHost& host) {
 
   KeptReservation before(t);
   const auto& hot = t.HOTEL.rec;
-  if (state == 2) host.showTab(5);
+  if (state == 2) host.showTab(4);  // "Facturation"
   bool ok = false, changedElsewhere = false;
   {
     Transaction change({&t.RESA, &t.PRESTATIONS, &t.ROOMING});

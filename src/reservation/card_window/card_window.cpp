@@ -225,11 +225,14 @@ WindowDesc cardWindow() {
     if (s != 0) r.asDisabled();
     v.push_back(r);
   }
-  v.push_back(button(c::kStepBack, {494, 346, 28, 14}, "<<")
+  v.push_back(button(c::kStepBack, {494, 346, 28, 14}, {})
                   .withName("?BUTTON1:2")
-                  .withTip("Retour à l'etat précédent de la réservation"));
-  v.push_back(
-      button(c::kValidate, {524, 346, 32, 14}, "OK").withName("?BUTTON1").withTip("Validation et fermeture"));
+                  .withTip("Retour à l'etat précédent de la réservation")
+                  .withIcon("CROSS.ICO"));
+  v.push_back(button(c::kValidate, {524, 346, 32, 14}, {})
+                  .withName("?BUTTON1")
+                  .withTip("Validation et fermeture")
+                  .withIcon("V.ICO"));
 
   const int t1 = c::kTab1;
   const std::vector<Control> first = {
@@ -341,9 +344,24 @@ WindowDesc cardWindow() {
           .withTip("Permet d'ouvrir la fiche du client de groupe pour facturer les suppléménts"),
       button(c::kFreeRoom, {318, 286, 70, 14}, "Chambre gratuite").withName("?BUTTON9:4").withParent(t2),
       button(c::kNoTax, {392, 286, 84, 14}, "Sans taxe de séjour").withName("?BUTTON9:3").withParent(t2),
-      button(c::kInsert, {10, 306, 50, 14}, "Ajouter").withName("?INSERT").withParent(t2),
-      button(c::kChange, {62, 306, 50, 14}, "Modifier").withName("?CHANGE").withParent(t2),
-      button(c::kDelete, {114, 306, 50, 14}, "Supprimer").withName("?DELETE").withParent(t2),
+      button(c::kInsert, {10, 306, 16, 14}, {})
+          .withName("?INSERT")
+          .withIcon("INSERT.ICO")
+          .withTip("Ajouter")
+          .withParent(t2),
+      button(c::kChange, {28, 306, 16, 14}, {})
+          .withName("?CHANGE")
+          .withIcon("EDIT.ICO")
+          .withTip("Modifier")
+          .withParent(t2),
+      button(c::kDelete, {46, 306, 16, 14}, {})
+          .withName("?DELETE")
+          .withIcon("DELETE.ICO")
+          .withTip("Supprimer")
+          .withParent(t2),
+      button(c::kChangeBilling, {66, 306, 98, 14}, "Modifier la facturation")
+          .withName("?GFACMODIF")
+          .withParent(t2),
       button(c::kAssign, {180, 306, 50, 14}, "Affecter")
           .withName(rules::ctl::Assign)
           .withParent(t2)
@@ -357,7 +375,9 @@ WindowDesc cardWindow() {
       dropCombo(c::kGroupCountry, {390, 306, 60, 12}, "RES:CODE_PAYS_GROUPE", "s5")
           .withName("RES:CODE_PAYS_GROUPE")
           .withParent(t2),
-      textBox(c::kNote2, {10, 30, 536, 290}, "RES:BLOC_NOTE").withParent(c::kTab5),
+      textBox(c::kNote2, {10, 30, 536, 290}, "RES:BLOC_NOTE")
+          .withName("RES:BLOC_NOTE:2")
+          .withParent(c::kTab5),
       prompt(220, {10, 32, 80, 10}, "Option jusqu'au", c::kTab3),
       field(c::kOption, {92, 30, 50, 12}, "RES:DATE_OPTION", "d6", c::kTab3),
       prompt(221, {10, 48, 80, 10}, "Nom", c::kTab3),
@@ -395,7 +415,11 @@ WindowDesc cardWindow() {
   const std::vector<Control> fourth = {
       list(c::kCharges, {10, 30, 536, 170}).withName("?LIST").withParent(t4),
       list(c::kPayments, {10, 206, 300, 90}).withName("?LIST:3").withParent(t4),
-      button(c::kPaymentDelete, {10, 300, 60, 14}, "Supprimer").withName("?DELETE:3").withParent(t4),
+      button(c::kPaymentDelete, {10, 300, 16, 14}, {})
+          .withName("?DELETE:3")
+          .withParent(t4)
+          .withTip("Supprimer un règlement")
+          .withIcon("ANTREGL.ICO"),
       prompt(230, {320, 208, 60, 10}, "Total dû", t4),
       entry(c::kTotalDu, {390, 206, 60, 12}, "TOTAL_DU", "n-12.2")
           .withName("TOTAL_DU")
@@ -416,23 +440,23 @@ WindowDesc cardWindow() {
           .withName("SOLDE_EXTRA")
           .withParent(t4)
           .asReadOnly(),
-      button(c::kNewPayment, {72, 300, 60, 14}, "Règlement")
+      button(c::kNewPayment, {28, 300, 16, 14}, {})
           .withName("?BUTTON14:2")
           .withParent(t4)
           .withTip("Créer un nouveau règlement")
           .withIcon("Quill.ico"),
-      button(c::kDeparture, {320, 254, 60, 14}, "Départ")
+      button(c::kDeparture, {320, 254, 16, 14}, {})
           .withName("?BUTTON14")
           .withParent(t4)
           .withTip("Départ du client et facturation")
           .withIcon("DEPART.ICO"),
-      button(c::kInvoicePrint, {384, 254, 60, 14}, "Facture")
+      button(c::kInvoicePrint, {338, 254, 16, 14}, {})
           .withName("?BUTTON14:4")
           .withParent(t4)
           .asDisabled()
           .withTip("Impression de la facture")
           .withIcon("PRINTER2.ICO"),
-      button(c::kSituation, {320, 290, 60, 14}, "Situation")
+      button(c::kSituation, {320, 290, 16, 14}, {})
           .withName("?BUTTON14:3")
           .withParent(t4)
           .withTip("Impression de la situation du client à ce jour")
@@ -457,20 +481,17 @@ WindowDesc cardWindow() {
           .withName("?MODIFIER_TARIF")
           .withParent(t4)
           .withIcon("EURO.ICO"),
-      button(c::kDeleteLine, {384, 308, 60, 14}, "Suppr. article")
+      button(c::kDeleteLine, {384, 308, 16, 14}, {})
           .withName("?DELETE:4")
           .withParent(t4)
           .withTip("Supprimer un article")
           .withIcon("MOINS.ICO"),
-      button(c::kMultiply, {448, 308, 48, 14}, "x Qté")
+      button(c::kMultiply, {402, 308, 16, 14}, {})
           .withName("?BUTTON14:5")
           .withParent(t4)
           .withTip("Multiplier la quantité de l'article sélectionné")
           .withIcon("MULT.ICO"),
-      button(c::kChangeBilling, {448, 254, 98, 14}, "Modifier la facturation")
-          .withName("?GFACMODIF")
-          .withParent(t4),
-      button(c::kAddArticle, {320, 272, 80, 14}, "Ajouter un article")
+      button(c::kAddArticle, {320, 272, 16, 14}, {})
           .withName("?BUTTON11")
           .withParent(t4)
           .withTip("Ajouter un article ")
@@ -758,6 +779,8 @@ class Card : public hotel::Procedure, public room_change::RoomChangeHost {
         montantArrhesAccepte(t_);
         display(c::kLimiteArrhes);
         break;
+      case c::kNote:
+      case c::kNote2: rules::notesAccepted(t_, *this); break;
       case c::kCarte: at(c::kCarte).background = cardNumberColour(res.NUM_CARTE_BLEUE.view()); break;
       case c::kDepositReceived:
         pullFields();
@@ -809,7 +832,9 @@ class Card : public hotel::Procedure, public room_change::RoomChangeHost {
     return Level::Continue;
   }
 
+  // FICHE_RESA.RunUpdateProcedure: the rooming line's form (1) and the payment's (2).
   void updateForm(int form) override {
+    if (form == 1) ctx.call("Update_rooming");
     if (form == 2) ctx.call("Update_pre_regl");
   }
 
@@ -918,10 +943,12 @@ class Card : public hotel::Procedure, public room_change::RoomChangeHost {
     rooming_.addColumn("Type", Var::of(roo.TYPE_CHAMBRE));
     rooming_.addColumn("Forfait", Var::of(roo.CODE_FORFAIT));
     rooming_.addColumn("Tarif", Var::of(roo.TARIF), "n-12.2");
+    // The reservation's number is carried in the row, not shown: the locator's column.
+    rooming_.addColumn({}, Var::of(roo.NUM_RESA), "n10", 0);
     rooming_.data().icons = {"~Annul.ico", "~Famille1.ico", "~selyes.ico"};
-    rooming_.setLocator(3);
+    rooming_.setLocator(10);
     rooming_.setEditInPlace();
-    for (int col : {0, 1, 2, 6}) rooming_.setCellEditor(col, nullptr);
+    for (int col : {0, 1, 2, 6, 10}) rooming_.setCellEditor(col, nullptr);
     rooming_.setCellEditor(7, &roomingTypeCell_);
     rooming_.setCellEditor(8, &roomingPackageCell_);
     rooming_.setButtons(c::kInsert, c::kChange, c::kDelete);
@@ -1042,7 +1069,7 @@ class Card : public hotel::Procedure, public room_change::RoomChangeHost {
       }
       return Level::Stop;
     }
-    applyControls(rules::ControlPass::AfterStep);
+    applyControls(rules::ControlPass::InHouse);
     at(c::kRooming).disabled = true;
     arrival::IMPORT_TELEPHONE(t_);
     at(c::kArrival).disabled = true;
@@ -1057,7 +1084,7 @@ class Card : public hotel::Procedure, public room_change::RoomChangeHost {
     const room_change::RoomChangeEnd end = room_change::TRANSFERT_EN_COURS_SEJOUR(t_, *this);
     if (end == room_change::RoomChangeEnd::InPlace || end == room_change::RoomChangeEnd::Split) {
       window().caption = rules::cardTitle(t_, rules::TitleRoom::Number);
-      applyControls(rules::ControlPass::AfterStep);
+      applyControls(rules::ControlPass::InHouse);
       at(c::kRooming).disabled = true;
       at(c::kArrival).disabled = true;
       roomShown_ = t_.RESA.rec.NUM_CHAMBRE;

@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "data/tables.h"
-#include "platform/core/errors.h"
 #include "platform/core/clock.h"
+#include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/tables/transaction.h"
+#include "reservation/card/lookups.h"
 #include "reservation/pricing/charge_line.h"
 #include "reservation/pricing/charges.h"
 
@@ -26,6 +27,20 @@ bool locked(Tables& t) { return closed(t.RESA.rec) || isCopiedLine(t.PRESTATIONS
 
 bool handEntered(const data::PrestationsRecord& pre) {
   return platform::core::trim(pre.TYPE_PRESTA.view()).empty();
+}
+
+// The line is the room rent of the stay: its article is the billing article of the stay's room
+// type, found with the line's room (a line entered by hand of that article included). A line
+// whose article, room or room type is missing is not protected.
+bool roomRent(Tables& t, const data::PrestationsRecord& pre) {
+  const uint32_t article = pre.CODE_ARTICLE;
+  if (article == 0) return false;
+  if (!card::fetch(t.ARTICLES, t.ARTICLES.KEYCODE, [&](auto& r) { r.CODE = static_cast<int32_t>(article); }))
+    return false;
+  if (!card::roomExists(t, pre.NUM_CHAMBRE) || !card::roomTypeExists(t, t.RESA.rec.TYPE_CHAMBRE.view()))
+    return false;
+  const uint32_t billed = t.TYPE_CHAMBRE.rec.ARTICLE_FACTURATION;
+  return billed != 0 && billed == article;
 }
 
 // The selected line is a line of the reservation on the card (the card's list is limited to
@@ -135,6 +150,7 @@ EditEnd supprimerArticle(Tables& t, ChargeEditingHost& host) {
   if (host.card().NB_PRESTATIONS == 0) return EditEnd::Refused;
   if (!host.confirm()) return EditEnd::Refused;
   if (pre.NUM_RESA != t.RESA.rec.NUM_RESA || !pre.CODE_FORFAIT.empty()) return EditEnd::Refused;
+  if (roomRent(t, pre)) return EditEnd::Refused;  // the room charge stays
   if (!t.PRESTATIONS.remove()) {
     host.message(platform::core::withErrorText(kLineNotWritten));
     host.refresh();
@@ -185,8 +201,8 @@ EditEnd facturerUnArticle(Tables& t, ChargeEditingHost& host) {
   if (!card.TOTAL_RECU.isZero() || res.NUM_RESA_PRINCIPALE != 0 || card.NB_PRESTATIONS == 0 ||
       pre.NUM_RESA != res.NUM_RESA || !pre.CODE_FORFAIT.empty())
     return EditEnd::Refused;
-  // The room rent stays with its stay.
-  if (isRoomLine(pre)) return EditEnd::Refused;
+  // The room rent stays with its stay, generated or entered by hand.
+  if (isRoomLine(pre) || roomRent(t, pre)) return EditEnd::Refused;
   const uint32_t other = host.chooseStay();
   if (other == 0 || other == res.NUM_RESA) return EditEnd::Refused;
   const data::PrestationsRecord before = pre;

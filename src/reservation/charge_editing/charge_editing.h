@@ -13,9 +13,10 @@
 //   facturerUnArticle      "Facturer 1" : the selected line moved onto another stay in house
 //
 // Each works on the reservation in RESA's buffer and, for the line buttons, on the line of the
-// charges list held in PRESTATIONS' buffer (the card takes its window's values first). A line
-// is a room line by its type, never by its article (isRoomLine): an article added by hand that
-// happens to be the room's own article is deleted, multiplied and given away like any other.
+// charges list held in PRESTATIONS' buffer (the card takes its window's values first). The
+// room rent is never deleted nor given away: a line of the billing article of the stay's room
+// type stays with the stay, entered by hand or not; a generated line is not deleted, multiplied
+// or given away either (its type).
 
 #include <cstdint>
 #include <set>

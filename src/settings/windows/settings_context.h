@@ -52,5 +52,8 @@ void Update_LG_TYPE_CLIENT(SettingsContext& sc);
 void Update_complement(SettingsContext& sc);
 // A stay payment viewed, or deleted at once; an insert or change request is refused.
 void Update_pre_regl(SettingsContext& sc);
+// A rooming line viewed, changed or deleted at once; an insert adds a line at each OK and stays
+// open on a new blank one.
+void Update_rooming(SettingsContext& sc);
 
 }  // namespace settings

@@ -31,6 +31,7 @@ void defineSettingsProcedures(SettingsContext& sc) {
       {"Update_LG_TYPE_CLIENT", Update_LG_TYPE_CLIENT},
       {"Update_complement", Update_complement},
       {"Update_pre_regl", Update_pre_regl},
+      {"Update_rooming", Update_rooming},
   };
   for (const Entry& e : kProcedures) ctx.define(e.name, [&sc, fn = e.fn] { fn(sc); });
   // The record buffers by their prefixes ("CLI:NOM_CLI"), for the filters and the scripts.

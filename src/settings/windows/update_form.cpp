@@ -184,6 +184,15 @@ bool UpdateForm::complete() {
   }
   reserved_ = false;
   setResponse(o.result == Stored::Done ? response::Completed : response::Cancelled);
+  if (request() == request::Insert && form_.insertsAgain && files && files->autoNumberKey() < 0) {
+    // The next row, blank, on the first entry.
+    table_->clearBuffer();
+    const char* image = static_cast<const char*>(table_->buffer());
+    original_.assign(image, image + table_->layout().bufferSize);
+    display();
+    select(formctl::field(0));
+    return false;
+  }
   close();
   return true;
 }

@@ -42,6 +42,7 @@ struct FormDesc {
   bool askDelete = false;
   bool askClose = false;
   bool keepsPlace = false;
+  bool insertsAgain = false;         // an insert's OK adds the row and opens a new blank one
   std::vector<std::string> lookups;  // further tables the form opens
   std::string background;
   bool help = true;

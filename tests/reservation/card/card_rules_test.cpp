@@ -255,7 +255,17 @@ TEST(CardControls, ByStateAndByMemberOrPrincipal) {
        2,
        false,
        ControlPass::AfterStep,
-       {{"RES:CODE_FORFAIT", A::Disabled}, {"RES:DATE_OPTION", A::Enabled}},
+       {{"RES:CODE_FORFAIT", A::Disabled}, {"TITRE_CLIENT", A::Disabled}, {"TITRE_CLIENT_FACT", A::ReadOnly}},
+       {2, 4}},
+      {"ArrivalLocksBothTitles",
+       2,
+       false,
+       ControlPass::InHouse,
+       {{"TITRE_CLIENT", A::ReadOnly},
+        {"TITRE_CLIENT_FACT", A::Disabled},
+        {"RES:CODE_FORFAIT", A::Disabled},
+        {ctl::ChangeBilling, A::Enabled},
+        {"RES:DATE_DEBUT", A::ReadOnly}},
        {2, 4}},
       {"AfterStepBackToConfirmedFreesTheDates",
        1,
@@ -281,6 +291,28 @@ TEST(CardControls, ByStateAndByMemberOrPrincipal) {
       EXPECT_EQ(got.stateChoices[i], std::find(c.choices.begin(), c.choices.end(), i) != c.choices.end())
           << i;
   }
+}
+
+// From in house on, a step or the arrival leaves the option date as the card shows it (disabled
+// when the card opened in house, open when it opened on a confirmed booking), and a step leaves
+// "Modifier la facturation" as it is too; a step back to confirmed sets both again.
+TEST(CardControls, AStepLeavesTheOptionDateAsItIs) {
+  auto named = [](const CardControls& got, std::string_view control) {
+    return std::any_of(got.controls.begin(), got.controls.end(),
+                       [&](const ControlAccess& a) { return a.control == control; });
+  };
+  data::ResaRecord res{};
+  for (uint8_t state : {2, 3, 4}) {
+    SCOPED_TRACE(int(state));
+    res.ETAT = state;
+    EXPECT_FALSE(named(cardControls(res, ControlPass::AfterStep), "RES:DATE_OPTION"));
+    EXPECT_FALSE(named(cardControls(res, ControlPass::AfterStep), ctl::ChangeBilling));
+    EXPECT_FALSE(named(cardControls(res, ControlPass::InHouse), "RES:DATE_OPTION"));
+    EXPECT_EQ(cardControls(res, ControlPass::Opening).of("RES:DATE_OPTION"), Access::Disabled);
+  }
+  res.ETAT = 1;
+  EXPECT_EQ(cardControls(res, ControlPass::AfterStep).of("RES:DATE_OPTION"), Access::Enabled);
+  EXPECT_EQ(cardControls(res, ControlPass::AfterStep).of(ctl::ChangeBilling), Access::Disabled);
 }
 
 TEST(CardControls, PackageLocksTheSpecialPriceAndInHouseShowsOnlyTheChosenConfirmation) {
@@ -336,6 +368,29 @@ TEST_F(Opening, ExtrasToggleOnlyFromTheArrivalAndBeforeBilling) {
   EXPECT_FALSE(toggleExtra(t, line, day(2026, 6, 2)));
   t.RESA.rec.ETAT = 3;
   EXPECT_FALSE(toggleExtra(t, line, day(2026, 6, 2)));
+}
+
+}  // namespace
+
+namespace {
+
+// A note is written with the reservation at once; a stay that can no longer be written says why
+// and stays as stored.
+TEST_F(Opening, ANoteIsWrittenAtOnce) {
+  stay(day(2026, 6, 10), 2);
+  storeResa();
+  resa().BLOC_NOTE = "Arrivée tardive, garder la chambre";
+  ASSERT_TRUE(notesAccepted(t, host));
+  data::ResaRecord r{};
+  ASSERT_TRUE(stored(resa().NUM_RESA, &r));
+  EXPECT_EQ(r.BLOC_NOTE.view(), "Arrivée tardive, garder la chambre");
+  EXPECT_TRUE(host.shown.empty());
+
+  t.RESA2.rec.NUM_RESA = resa().NUM_RESA;
+  ASSERT_TRUE(t.RESA2.get(t.RESA2.KeyNUM_RESA) && t.RESA2.remove());
+  EXPECT_FALSE(notesAccepted(t, host));
+  ASSERT_EQ(host.shown.size(), 1u);
+  EXPECT_EQ(host.shown[0].rfind(std::string(kNotesNotWritten), 0), 0u) << host.shown[0];
 }
 
 }  // namespace

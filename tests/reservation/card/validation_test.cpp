@@ -308,7 +308,8 @@ TEST_F(SteppingBack, FromInHouseRemovesOnlyTheGeneratedLinesAndKeepsTheDeposit) 
   EXPECT_EQ(r.ETAT, 1);
   EXPECT_EQ(r.ARRHES_RECU, 1);
   EXPECT_EQ(r.ARRHES_CONSERVE, 0);
-  EXPECT_EQ(host.tabs, (std::vector<int>{5, 1}));
+  // The "Facturation" choice (4) while its lines go, then the first tab.
+  EXPECT_EQ(host.tabs, (std::vector<int>{4, 1}));
 }
 
 TEST_F(SteppingBack, FromBilledRemovesTheTaxAndTheAdjustment) {

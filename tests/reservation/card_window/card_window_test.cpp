@@ -383,7 +383,7 @@ TEST_F(CardWindow, AStayBilledElsewhereIsShownAsStoredAndNotWrittenOver) {
     ASSERT_TRUE(other.put());
   });
   ui.script(
-      "press OK\n"
+      "press ?BUTTON1\n"
       "message OK Cette réservation a été modifiée sur un autre poste\n");
   ui.then([&](Window& w) {
     EXPECT_EQ(t.RESA.rec.ETAT, 3);

@@ -183,47 +183,53 @@ TEST_F(ChargeEditing, TheTicketDateFollowsTheSwitchAndACancelledPickerAddsNothin
   EXPECT_EQ(records().size(), 1u);
 }
 
-// The buttons that change a line, on each kind of line, and on a billed stay.
+// The buttons that change a line, on each kind of line, and on a billed stay. The room rent is
+// never deleted: a line entered by hand of the room type's own article stays (it may be
+// multiplied), unless its room is not found.
 TEST_F(ChargeEditing, TheLineButtonsByKindOfLine) {
   struct Case {
     const char* what;
+    uint32_t article;
     const char* type;
     const char* package;
-    bool editable;  // deleted and multiplied by hand
+    uint32_t room;
+    bool multiplied, deleted;
   };
   const Case cases[] = {
-      {"an article added by hand", "", "", true}, {"the room's own article added by hand", "", "", true},
-      {"a room-night line", "N", "", false},      {"a package line", "F", "DP", false},
-      {"a children line", "1", "DP", false},      {"a tourist-tax line of a bill-to", "T", "", false},
+      {"an article added by hand", 901, "", "", 12, true, true},
+      {"the room's own article added by hand", 101, "", "", 12, true, false},
+      {"the room's own article on a room not found", 101, "", "", 99, true, true},
+      {"a room-night line", 101, "N", "", 12, false, false},
+      {"a package line", 901, "F", "DP", 12, false, false},
+      {"a children line", 901, "1", "DP", 12, false, false},
+      {"a tourist-tax line of a bill-to", 901, "T", "", 12, false, false},
   };
   for (const Case& c : cases) {
     for (bool billed : {false, true}) {
       SCOPED_TRACE(std::string(c.what) + (billed ? ", billed" : ""));
       resa().ETAT = billed ? 3 : 2;
       ASSERT_TRUE(t.RESA.put());
-      const uint32_t article =
-          std::string_view(c.what).find("room's") != std::string_view::npos ? 101u : 901u;
-      chargeLine(article, 3, "10.00", c.type, c.package, 12);
+      chargeLine(c.article, 3, "10.00", c.type, c.package, c.room);
       const int beeps = host.beeps;
-      const bool editable = c.editable && !billed;
+      const bool multiplied = c.multiplied && !billed;
 
-      select(article);
+      select(c.article);
       host.multiplier = 2;
       multiplierQuantite(t, host);
-      EXPECT_EQ(lines()[0].qty, editable ? 6u : 3u);
-      EXPECT_EQ(lines()[0].amount, editable ? "19.98" : "10.00");
+      EXPECT_EQ(lines()[0].qty, multiplied ? 6u : 3u);
+      EXPECT_EQ(lines()[0].amount, multiplied ? "19.98" : "10.00");
 
-      select(article);
+      select(c.article);
       host.date = day(2026, 6, 12);
       modifierDate(t, host);
       EXPECT_EQ(records()[0].DATE, billed ? day(2026, 6, 10) : day(2026, 6, 12));
 
-      select(article);
+      select(c.article);
       supprimerArticle(t, host);
-      EXPECT_EQ(lines().size(), editable ? 0u : 1u);
-      // Each refusal is a beep: the multiplier and the delete on a line that is not editable,
-      // all three on a billed stay.
-      EXPECT_EQ(host.beeps - beeps, billed ? 3 : (editable ? 0 : 2));
+      EXPECT_EQ(lines().size(), c.deleted && !billed ? 0u : 1u);
+      // Each refusal of a typed line is a beep: the multiplier and the delete, all three on a
+      // billed stay; the room rent entered by hand stays without a word.
+      EXPECT_EQ(host.beeps - beeps, billed ? 3 : (c.multiplied ? 0 : 2));
       t.PRESTATIONS.clearBuffer();
       for (auto& p = t.PRESTATIONS2; p.setStart(p.KeyRESA) && p.next();) ASSERT_TRUE(p.remove());
     }
@@ -244,6 +250,7 @@ TEST_F(ChargeEditing, AMultiplierOfNothingAndARefusedDeleteChangeNothing) {
 TEST_F(ChargeEditing, OneArticleBilledToAnotherStay) {
   struct Case {
     const char* what;
+    uint32_t article;
     const char* type;
     const char* package;
     bool paid, member;
@@ -251,19 +258,20 @@ TEST_F(ChargeEditing, OneArticleBilledToAnotherStay) {
     bool moved;
   };
   const Case cases[] = {
-      {"a line added by hand", "", "", false, false, 7, true},
-      {"the chooser cancelled", "", "", false, false, 0, false},
-      {"a package line", "F", "DP", false, false, 7, false},
-      {"the room-rent line", "N", "", false, false, 7, false},
-      {"a stay with a payment", "", "", true, false, 7, false},
-      {"a group member", "", "", false, true, 7, false},
+      {"a line added by hand", 901, "", "", false, false, 7, true},
+      {"the chooser cancelled", 901, "", "", false, false, 0, false},
+      {"a package line", 901, "F", "DP", false, false, 7, false},
+      {"the room-rent line", 101, "N", "", false, false, 7, false},
+      {"the room's own article added by hand", 101, "", "", false, false, 7, false},
+      {"a stay with a payment", 901, "", "", true, false, 7, false},
+      {"a group member", 901, "", "", false, true, 7, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     resa().NUM_RESA_PRINCIPALE = c.member ? 40 : 0;
     ASSERT_TRUE(t.RESA.put());
-    chargeLine(901, 1, "32.00", c.type, c.package, 12);
-    select(901);
+    chargeLine(c.article, 1, "32.00", c.type, c.package, 12);
+    select(c.article);
     if (c.paid) host.state.TOTAL_RECU = dec("50");
     host.other = c.chosen;
     EXPECT_EQ(facturerUnArticle(t, host), c.moved ? EditEnd::Done : EditEnd::Refused);

@@ -338,6 +338,11 @@ TEST_F(CounterRoad, UntouchedSaleDiscardedReservedSaleDeletedBilledSaleSteppedBa
     EXPECT_EQ(w.caption, "CAISSE");
     EXPECT_FALSE(w.at(w.number("?BUTTON14")).disabled);
     EXPECT_TRUE(w.at(w.number("?BUTTON14:4")).disabled);  // nothing billed yet
+    // Only "Modifier tarif" has a text; the others show their icon and tip.
+    for (const platform::ui::Control& c : w.controls()) {
+      if (c.kind != platform::ui::Kind::Button || c.name == "?MODIFIER_TARIF") continue;
+      EXPECT_TRUE(c.text.empty() && !c.icon.empty() && !c.tooltip.empty()) << c.name;
+    }
     const auto& rows = w.at(w.number("?LIST")).list->rows;
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].cells[5].icon, 1);
