@@ -7,6 +7,7 @@
 #include "platform/core/clock.h"
 #include "platform/report/report.h"
 #include "platform/ui/browse.h"
+#include "platform/ui/computed_rows.h"
 
 namespace lists {
 
@@ -159,44 +160,15 @@ int headingDates(lr::HeadingDates d) {
 
 // ------------------------------------------------------------------------ The report
 
-// The lines read by the print's rule, shown one by one through the report's own fields.
-class LineRows : public RowSource {
- public:
-  using Read = std::function<std::vector<lr::ReportLine>()>;
-  using Put = std::function<void(const lr::ReportLine&)>;
-  LineRows(Read read, Put put) : read_(std::move(read)), put_(std::move(put)) {}
-  long long size() override { return static_cast<long long>(lines_.size()); }
-  bool first(int) override {
-    if (!read_done_) {
-      lines_ = read_();
-      read_done_ = true;
-    }
-    next_ = 0;
-    return true;
-  }
-  bool seek(int order, const Var&, const Value&) override { return first(order); }
-  bool keyLeadsWith(int, const Var&) const override { return false; }
-  bool next() override {
-    if (next_ >= lines_.size()) return false;
-    put_(lines_[next_++]);
-    return true;
-  }
-  long long position() const override { return static_cast<long long>(next_); }
-  bool fetch(long long) override { return false; }
-
- private:
-  Read read_;
-  Put put_;
-  std::vector<lr::ReportLine> lines_;
-  size_t next_ = 0;
-  bool read_done_ = false;
-};
+// The lines read by the print's rule (once, when the report reads its first line), shown one by
+// one through the report's own fields.
+using LineRows = platform::ui::ComputedRows<lr::ReportLine>;
 
 class ListPrint : public rp::Report {
  public:
   ListPrint(ListsContext& c, std::string name, rp::ReportLayout layout, LineRows::Read read)
       : Report(c.app, std::move(name), std::move(layout), c.app.viewer),
-        rows_(std::move(read), [this](const lr::ReportLine& l) { put(l); }) {
+        rows_(std::move(read), [this](const lr::ReportLine& l) { put(l); }, true) {
     bindLocal("H_DATE1", H_DATE1);
     bindLocal("H_DATE2", H_DATE2);
     bindLocal("L_NUM_RESA", L_NUM_RESA);

@@ -11,6 +11,7 @@
 #include "lists/statistics/weekly_availability.h"
 #include "platform/report/report.h"
 #include "platform/tables/fields.h"
+#include "platform/ui/computed_rows.h"
 #include "platform/ui/table_rows.h"
 
 namespace lists::statistics_window {
@@ -74,34 +75,7 @@ class OneRow : public RowSource {
 };
 
 // The rows a build handed over, each put into the table's buffer for the report's fields.
-class HandedRows : public RowSource {
- public:
-  HandedRows(const std::vector<st::CountRow>& rows, std::function<void(const st::CountRow&)> fill)
-      : rows_(rows), fill_(std::move(fill)) {}
-  long long size() override { return static_cast<long long>(rows_.size()); }
-  bool first(int) override {
-    next_ = 0;
-    return true;
-  }
-  bool seek(int order, const Var&, const Value&) override { return first(order); }
-  bool keyLeadsWith(int, const Var&) const override { return false; }
-  bool next() override {
-    if (next_ >= rows_.size()) return false;
-    fill_(rows_[next_++]);
-    return true;
-  }
-  long long position() const override { return static_cast<long long>(next_); }
-  bool fetch(long long pos) override {
-    if (pos < 1 || pos > size()) return false;
-    fill_(rows_[static_cast<size_t>(pos - 1)]);
-    return true;
-  }
-
- private:
-  const std::vector<st::CountRow>& rows_;
-  std::function<void(const st::CountRow&)> fill_;
-  size_t next_ = 0;
-};
+using HandedRows = platform::ui::ComputedRows<st::CountRow>;
 
 const Font kTitle{"Arial", 12, 700, false, kDefaultColor};
 const Font kBold{"Arial", 9, 700, false, kDefaultColor};
