@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/opened_tables.h"
 #include "dialogs/context.h"
 #include "platform/tables/table.h"
 
@@ -29,13 +30,11 @@ struct ListsContext {
 class ListTables {
  public:
   ListTables(ListsContext& c, std::vector<platform::tables::Table*> tables);
-  ~ListTables();
   ListTables(const ListTables&) = delete;
   ListTables& operator=(const ListTables&) = delete;
 
  private:
-  ListsContext& c_;
-  std::vector<platform::tables::Table*> managed_, direct_;
+  data::OpenedTables opened_;
 };
 
 // A list window's procedure: its tables open from init() to kill(), its list read again when

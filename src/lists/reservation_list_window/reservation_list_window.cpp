@@ -19,21 +19,8 @@ namespace lists {
 using namespace platform::ui;
 namespace rl = reservation_list;
 
-ListTables::ListTables(ListsContext& c, std::vector<platform::tables::Table*> tables) : c_(c) {
-  const bool managers = c.managers && c.managers->initialized();
-  for (auto* t : tables) {
-    if (managers) {
-      if (auto* f = c.managers->files(*t); f && f->open()) managed_.push_back(t);
-    } else if (!t->isOpen() && t->open()) {
-      direct_.push_back(t);
-    }
-  }
-}
-
-ListTables::~ListTables() {
-  for (auto* t : managed_)
-    if (auto* f = c_.managers->files(*t)) f->close();
-  for (auto* t : direct_) t->close();
+ListTables::ListTables(ListsContext& c, std::vector<platform::tables::Table*> tables) {
+  opened_.open(c.managers, tables);
 }
 
 ListProcedure::ListProcedure(ListsContext& c, std::string name, const WindowDesc& desc, int sheet,
