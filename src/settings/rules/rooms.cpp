@@ -13,7 +13,7 @@ namespace tables = platform::tables;
 using platform::core::Err;
 
 int createRooms(data::Tables::T<data::ChambresRecord>& rooms, uint32_t from, uint32_t to, const NewRoom& room,
-                const std::function<void(uint32_t, bool)>& failed) {
+                const std::function<void(uint32_t, bool)>& failed, const std::function<bool(long, long)>& step) {
   if (from == 0) return 0;
   const bool alone = to == 0;
   if (!alone && from >= to) return 0;
@@ -32,8 +32,53 @@ int createRooms(data::Tables::T<data::ChambresRecord>& rooms, uint32_t from, uin
     if (rooms.add()) ++created;
     else if (failed) failed(n, alone);
     if (n == last) break;
+    if (step && !step(static_cast<long>(n - from + 1), static_cast<long>(last - from + 1))) break;
   }
   return created;
+}
+
+RoomRange roomRange(uint32_t from, uint32_t to) {
+  if (from == 0) return {0, "Aucune chambre créée : tapez le n° de la première chambre à créer."};
+  if (to == 0) return {1, {}};
+  if (from >= to)
+    return {0, "Aucune chambre créée : le n° de fin (" + std::to_string(to) +
+                   ") doit être supérieur au n° à créer (" + std::to_string(from) + ")."};
+  return {to - from + 1, {}};
+}
+
+RoomsCreated createRoomRange(data::Tables::T<data::ChambresRecord>& rooms, uint32_t from, uint32_t to,
+                             const NewRoom& room, const std::function<bool(long, long)>& step) {
+  RoomsCreated r;
+  tables::Transaction change({&rooms});
+  if (!change.started()) {
+    r.error = platform::core::errorText();
+    return r;
+  }
+  bool stopped = false;
+  auto steps = [&](long done, long total) {
+    if (step && !step(done, total)) stopped = true;
+    return !stopped;
+  };
+  r.created = createRooms(rooms, from, to, room, [&](uint32_t n, bool) { r.taken.push_back(n); }, steps);
+  if (stopped) {
+    change.rollback();
+    return {0, true, {}, {}};
+  }
+  if (!change.commit()) {
+    r.error = platform::core::errorText();
+    r.created = 0;
+    r.taken.clear();
+  }
+  return r;
+}
+
+std::string takenNumbersMessage(const std::vector<uint32_t>& taken, bool alone) {
+  if (alone) return "ERREUR LORS DE LA CREATION DE LA CHAMBRE !";
+  std::string text = "ERREUR LORS DE LA CREATION DE LA CHAMBRE n° ";
+  constexpr size_t kListed = 20;
+  for (size_t i = 0; i < taken.size() && i < kListed; ++i) text += (i ? ", " : "") + std::to_string(taken[i]);
+  if (taken.size() > kListed) text += " et " + std::to_string(taken.size() - kListed) + " autres";
+  return text;
 }
 
 bool toggleOutOfService(data::Tables::T<data::ChambresRecord>& rooms, uint32_t number) {

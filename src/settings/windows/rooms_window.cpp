@@ -2,6 +2,7 @@
 // room types, the rebuild of the rooms file when it is closed) and the room editor
 // MODIFICATION_CHAMBRE.
 
+#include "dialogs/progress.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/ui/browse.h"
@@ -254,11 +255,32 @@ class ListeChambre : public SettingsProcedure {
     takeFields();
     rooms_.fetchSelected();  // the fields not set keep the values of the current room
     NewRoom room{currentType(), floor_, defaultIcon1_, defaultIcon2_};
-    createRooms(t_.CHAMBRES, NUM_AJOUT_DEB, NUM_AJOUT_FIN, room, [this](uint32_t n, bool alone) {
-      ctx.message(alone ? "ERREUR LORS DE LA CREATION DE LA CHAMBRE !"
-                        : "ERREUR LORS DE LA CREATION DE LA CHAMBRE n° " + std::to_string(n),
-                  "", MessageIcon::Exclamation);
-    });
+    const RoomRange range = roomRange(NUM_AJOUT_DEB, NUM_AJOUT_FIN);
+    if (!range.refusal.empty()) {
+      ctx.message(range.refusal, "Liste des chambres", MessageIcon::Exclamation);
+      return;
+    }
+    // A few rooms are created at once; more are asked for once, with their count, and made
+    // under a progress window that can give the whole creation up.
+    constexpr uint32_t kFew = 10;
+    RoomsCreated r;
+    if (range.count <= kFew) {
+      r = createRoomRange(t_.CHAMBRES, NUM_AJOUT_DEB, NUM_AJOUT_FIN, room);
+    } else {
+      if (ctx.message("Créer " + std::to_string(range.count) + " chambres ?", "Liste des chambres",
+                      MessageIcon::Question, {"Oui", "Non"}, 2) != 1)
+        return;
+      dialogs::withProgress(ctx, "CREATION_CHAMBRES", "Création des chambres", [&](const dialogs::ProgressStep& step) {
+        r = createRoomRange(t_.CHAMBRES, NUM_AJOUT_DEB, NUM_AJOUT_FIN, room, step);
+      });
+    }
+    // Told once the change is written or given up.
+    if (!r.error.empty())
+      ctx.message("Les chambres n'ont pas été créées.|" + r.error, "Liste des chambres", MessageIcon::Exclamation);
+    else if (r.cancelled)
+      ctx.message("Création annulée : aucune chambre n'a été créée.", "Liste des chambres");
+    else if (!r.taken.empty())
+      ctx.message(takenNumbersMessage(r.taken, NUM_AJOUT_FIN == 0), "", MessageIcon::Exclamation);
     rooms_.refresh(true);
     display();
   }
