@@ -181,6 +181,7 @@ TEST(Application, EveryPlanningButtonReachesItsWindow) {
       "window CONFIRMER_PASSE\n"
       "set LOCAL_PASSE faux\n"
       "press Continuer\n"
+      "message OK \"Mot de passe incorrect.\"\n"
       "window Planning1280\n"
       "press BUTTON14:2\n"
       "window CONFIRMER_PASSE\n"

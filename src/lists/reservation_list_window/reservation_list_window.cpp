@@ -182,6 +182,10 @@ class ListeDesResa : public ListProcedure {
       case kCounterSale: newCard("FICHE_CAISSE"); break;
       case kNew: newCard("FICHE_RESA"); break;
       case kOpen: open(); break;
+      case kList:
+        // A row double-clicked or Enter on it opens it as the open button does.
+        if (e.key == key::MouseDouble || e.key == key::Enter) open();
+        break;
       case kCancel: cancelOrDelete(false); break;
       case kDelete: cancelOrDelete(true); break;
       case kTransfer: transfer(invoicing::TransferKind::Individual); break;
@@ -194,7 +198,10 @@ class ListeDesResa : public ListProcedure {
         break;
       case kGroupDetail:
         // Nothing to detail on an empty list (a number 0 would list every stay outside a group).
-        if (list_.count() == 0 || !list_.fetchSelected() || t_.RESA.rec.NUM_RESA == 0) break;
+        if (list_.count() == 0 || !list_.fetchSelected() || t_.RESA.rec.NUM_RESA == 0) {
+          ctx.beep();
+          break;
+        }
         g.GLOBAL_NUM_GROUPE = t_.RESA.rec.NUM_RESA;
         callOther("LISTE_DES_RESA_GROUPE");
         break;
@@ -274,7 +281,12 @@ class ListeDesResa : public ListProcedure {
   }
 
   // The highlighted reservation read again; false when the tab lists none or it has gone.
-  bool pull() { return nbResa_ != 0 && list_.fetchSelected(); }
+  // The highlighted reservation made current; on an empty list the command cannot act: it beeps.
+  bool pull() {
+    if (nbResa_ != 0 && list_.fetchSelected()) return true;
+    ctx.beep();
+    return false;
+  }
 
   void open() {
     if (!pull()) return;
@@ -306,7 +318,7 @@ class ListeDesResa : public ListProcedure {
     rq.last = last_.v;
     rq.listed = static_cast<int>(nbResa_);
     const bool pro = kind == invoicing::TransferKind::Professional;
-    if (pro && pull()) rq.client = t_.RESA.rec.NUM_CLIENT_FACT;
+    if (pro && nbResa_ != 0 && list_.fetchSelected()) rq.client = t_.RESA.rec.NUM_CLIENT_FACT;
     invoicing::WindowTransferHost host(ctx, t_, [this] { refreshForce(); });
     const auto report = invoicing::TRANSFERT_EN_GESTION(t_, rq, host);
     // The professional run's invoice (0 when it gave up) stays in GLOBAL_NUM_FAC.

@@ -361,6 +361,18 @@ bool sameArticle(const data::PrestationsRecord& line, uint32_t article) {
 
 }  // namespace
 
+bool dropUntypedReservation(Tables& t) {
+  const auto& res = t.RESA.rec;
+  if (res.NUM_RESA == 0 || !blank(res.NOM_CLIENT.view()) || res.NUM_CLIENT != 0 || res.ETAT != 0) return false;
+  Transaction change({&t.RESA, &t.PRESTATIONS, &t.ROOMING});
+  if (!change.started() || !storedUnchanged(t) || holdsPayments(t, res.NUM_RESA) ||
+      groupHasMembers(t, res.NUM_RESA) != 0)
+    return false;
+  if (deleteReservation(t) && change.commit()) return true;
+  change.rollback();
+  return false;
+}
+
 StepBack RETOUR_ETAT(Tables& t, CardHost& host) {
   auto& res = t.RESA.rec;
   const uint8_t state = res.ETAT;

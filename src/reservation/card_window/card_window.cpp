@@ -636,9 +636,12 @@ class Card : public hotel::Procedure, public room_change::RoomChangeHost {
   }
 
   Level onWindowEvent(const Event& e) override {
+    // A new card left by its close box or Esc before anything was typed leaves no reservation.
+    if (e.kind == EventKind::CloseRequest && created_ && !typed_) rules::dropUntypedReservation(t_);
     const Level l = Procedure::onWindowEvent(e);
     if (e.kind != EventKind::OpenWindow) return l;
     const rules::Opening opened = rules::openCard(t_, g, state_, *this, group_);
+    created_ = opened.creation.added;
     if (!opened.found) {
       Procedure::close();
       return l;
@@ -661,6 +664,7 @@ class Card : public hotel::Procedure, public room_change::RoomChangeHost {
       shownAsStored();
       return Level::Stop;
     }
+    if (e.control != c::kChoix) typed_ = true;
     if (e.control == c::kPaymentDelete && !confirmManagerPassword()) return Level::Stop;
     const Level l = Procedure::onAccepted(e);
     if (l != Level::Continue) return l;
@@ -1321,6 +1325,8 @@ class Card : public hotel::Procedure, public room_change::RoomChangeHost {
   } depositAnswers_;
   CardState state_{};
   uint32_t roomShown_ = 0;  // the room the stay's own lines carry
+  bool created_ = false;  // the card made its reservation as it opened
+  bool typed_ = false;    // a control other than the tabs' choice was accepted
   data::OpenedTables opened_, quiet_;
   TableRows chargeRows_, roomingRows_, paymentRows_, typeRows_, packageRows_, countryRows_, titleRows_,
       clientTypeRows_, offerRows_;
