@@ -443,26 +443,26 @@ WindowDesc cardWindow() {
           .withTip("Facturer la réservation à un tiers")
           .withIcon("FLDROI.ICO"),
       // The buttons of the line selected in the charges list.
-      button(c::kBillOneLine, {448, 290, 48, 14}, "Facturer 1")
+      button(c::kBillOneLine, {448, 290, 56, 14}, "Facturer 1")
           .withName("?FACTURER_1")
           .withParent(t4)
           .withTip("Facturer 1 article à un tiers")
           .withIcon("FLDROI.ICO"),
-      button(c::kLineDate, {500, 290, 46, 14}, "Modifier date")
+      button(c::kLineDate, {320, 326, 64, 14}, "Modifier date")
           .withName("?BUTTON29:2")
           .withParent(t4)
           .withTip("Modifier la date de l'article sélectionné")
           .withIcon("FLDROI.ICO"),
-      button(c::kModifyTariff, {320, 308, 60, 14}, "Modifier tarif ")
+      button(c::kModifyTariff, {320, 308, 64, 14}, "Modifier tarif ")
           .withName("?MODIFIER_TARIF")
           .withParent(t4)
           .withIcon("EURO.ICO"),
-      button(c::kDeleteLine, {384, 308, 60, 14}, "Suppr. article")
+      button(c::kDeleteLine, {388, 308, 64, 14}, "Suppr. article")
           .withName("?DELETE:4")
           .withParent(t4)
           .withTip("Supprimer un article")
           .withIcon("MOINS.ICO"),
-      button(c::kMultiply, {448, 308, 48, 14}, "x Qté")
+      button(c::kMultiply, {456, 308, 44, 14}, "x Qté")
           .withName("?BUTTON14:5")
           .withParent(t4)
           .withTip("Multiplier la quantité de l'article sélectionné")
@@ -901,7 +901,7 @@ class Card : public hotel::Procedure, public room_change::RoomChangeHost {
     charges_.addOrder(t_.PRESTATIONS.key("KeyRESA"));
     charges_.setRange(Var::of(pre.NUM_RESA), Var::of(res.NUM_RESA));
     charges_.addColumn("Chambre", Var::of(pre.NUM_CHAMBRE), "n6");
-    charges_.addColumn("Date", Var::of(pre.DATE), "d6");
+    charges_.addColumn("Date", Var::of(pre.DATE), "d6", 44);
     charges_.addColumn("Article", Var::of(pre.DESI_ARTICLE), {}, 160);
     charges_.addColumn("Qté", Var::of(pre.QT_ARTICLE), "n5");
     charges_.setCentred(3);
@@ -933,7 +933,7 @@ class Card : public hotel::Procedure, public room_change::RoomChangeHost {
     auto& prg = t_.PRE_REGL.rec;
     payments_.addOrder(t_.PRE_REGL.key("KeyNUM_RESA"));
     payments_.setRange(Var::of(prg.NUM_RESA), Var::of(res.NUM_RESA));
-    payments_.addColumn("Date", Var::of(prg.DATE), "d6");
+    payments_.addColumn("Date", Var::of(prg.DATE), "d6", 44);
     payments_.addColumn("Règlement", Var::of(prg.DESI_REG), {}, 120);
     payments_.addColumn("Montant", Var::of(prg.MONTANT_RECU), "n-12.2");
     payments_.addColumn("Extra", Var::of(prg.EXTRA), "n1", 20);
