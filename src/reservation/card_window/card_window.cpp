@@ -600,6 +600,9 @@ class Card : public hotel::Procedure, public room_change::RoomChangeHost {
   void disableInHouseState() override { at(23 + 2).disabled = true; }
   bool choosePart(bool previous) override { return choosePaymentPart(ctx, previous); }
   PaymentChoice selectPayment(bool extras, const Decimal& preset) override {
+    // The amount asked is the balance of the lines shown: the last ones (the tourist tax the
+    // departure has just added) brought into view first.
+    scrollChargesToEnd();
     return card_window::selectPayment(ctx, extras, preset);
   }
   uint32_t chooseStayToBillTo() override { return chooseStay(); }
