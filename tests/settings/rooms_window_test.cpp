@@ -96,10 +96,20 @@ TEST_F(RoomsWindow, ManyRoomsAreAskedForAndShowTheirProgress) {
   EXPECT_EQ(r[40].number, 140u);
 }
 
+// On an empty rooms list the room buttons cannot act: each beeps and opens nothing.
+TEST_F(RoomsWindow, TheRoomButtonsBeepWithoutARoom) {
+  h.run("LISTE_CHAMBRE",
+        "window LISTE_CHAMBRE\nchoose #2 6\npress \"&Supprimer une chambre\"\n"
+        "press Modifier\npress \"Hors Service\"\npress #16\nclose\n");
+  EXPECT_EQ(h.ui.beeps(), 3);
+  for (const auto& w : h.ui.opened()) EXPECT_NE(w, "MODIFICATION_CHAMBRE");
+}
+
 TEST_F(RoomsWindow, TheCloseBoxLeavesTheRoomsAsTheyAre) {
   h.run("LISTE_CHAMBRE",
         "window LISTE_CHAMBRE\nset NUM_AJOUT_DEB 1\npress \"Ajouter une ou plusieurs chambres\"\n"
         "choose #2 6\npress \"&Supprimer une chambre\"\nclose\n");
+  EXPECT_EQ(h.ui.beeps(), 0);
   const auto r = rooms();
   ASSERT_EQ(r.size(), 1u);
   EXPECT_EQ(r[0].position, 2);

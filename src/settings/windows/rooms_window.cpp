@@ -164,7 +164,7 @@ class ListeChambre : public SettingsProcedure {
       case kLast: rooms_.select(rooms_.count() - 1); break;
       case kChangeRoom:
         takeFields();
-        if (!rooms_.fetchSelected()) break;
+        if (!currentRoom()) break;
         g.GLOBAL_NUM_CHAMBRE = cha.NUM_CHAMBRE;
         ctx.call("MODIFICATION_CHAMBRE");
         rooms_.refresh(true);
@@ -172,7 +172,7 @@ class ListeChambre : public SettingsProcedure {
         break;
       case kOutOfService:
         takeFields();
-        if (!rooms_.fetchSelected()) break;
+        if (!currentRoom()) break;
         toggleOutOfService(t_.CHAMBRES, cha.NUM_CHAMBRE);
         rooms_.refresh(true);
         display();
@@ -203,6 +203,12 @@ class ListeChambre : public SettingsProcedure {
   }
 
  private:
+  // The room highlighted in the list made current; without one the button cannot act: it beeps.
+  bool currentRoom() {
+    if (rooms_.count() > 0 && rooms_.fetchSelected()) return true;
+    beep();
+    return false;
+  }
   void showRoomIcons() {
     if (!rooms_.fetchSelected()) return hideRoomIcons();
     at(kIcon1).icon = trimmed(t_.CHAMBRES.rec.ICONE1.view());
@@ -224,7 +230,7 @@ class ListeChambre : public SettingsProcedure {
   // room is read again after the dialog, so that what another station wrote meanwhile is kept.
   void changeRoomIcon(bool first) {
     takeFields();
-    if (!rooms_.fetchSelected()) return;
+    if (!currentRoom()) return;
     auto& cha = t_.CHAMBRES.rec;
     const uint32_t number = cha.NUM_CHAMBRE;
     auto chosen = chooseIcon(ctx, first ? "Sélection icône" : "Sélection icône 2", false);
