@@ -183,6 +183,30 @@ TEST_F(Rooms, RebuildLeavesNoGapAndKeepsTheRecordOrder) {
   EXPECT_EQ(rows().size(), 12u);
 }
 
+// A rebuild stopped at any step, in the copy or in the refill, leaves every room where it was.
+TEST_F(Rooms, ARebuildStoppedOnTheWayChangesNothing) {
+  createRooms(t.CHAMBRES, 1, 6, NewRoom{"DBL", 0, "", ""}, nullptr);
+  t.CHAMBRES.rec.NUM_CHAMBRE = 2;
+  ASSERT_TRUE(t.CHAMBRES.get(t.CHAMBRES.key("KeyNUM_CHAMBRE")));
+  ASSERT_TRUE(t.CHAMBRES.remove());
+  const auto before = rows();
+  for (long stopAt : {3L, 8L}) {  // in the copy, then in the refill (5 rooms: 10 steps)
+    SCOPED_TRACE(stopAt);
+    long total = 0;
+    const RebuildResult r = rebuildRooms(*managers.files(t.CHAMBRES), *managers.files(t.CHCOPY),
+                                         [&](long done, long all) {
+                                           total = all;
+                                           return done < stopAt;
+                                         });
+    EXPECT_FALSE(r.done);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(total, 10);
+    EXPECT_EQ(rows(), before);
+  }
+  EXPECT_TRUE(rebuild().done);
+  EXPECT_EQ(rows().size(), 5u);
+}
+
 TEST_F(Rooms, RebuildRefusedWhileAnotherStationHasTheRoomsOpenThenDoneAlone) {
   createRooms(t.CHAMBRES, 1, 6, NewRoom{"DBL", 0, "", ""}, nullptr);
   t.CHAMBRES.rec.NUM_CHAMBRE = 2;

@@ -89,11 +89,14 @@ TEST_F(RoomsWindow, ManyRoomsAreAskedForAndShowTheirProgress) {
             "message OK \"Création annulée : aucune chambre n'a été créée.\"\n"
             "window LISTE_CHAMBRE\n" + add +
             "message Oui \"Créer 40 chambres ?\"\n"
-            "window LISTE_CHAMBRE\nclose\n");
+            "window LISTE_CHAMBRE\npress #45\n");  // the rebuild, under its progress window
   const auto r = rooms();
   ASSERT_EQ(r.size(), 41u);
   EXPECT_EQ(r[1].number, 101u);
   EXPECT_EQ(r[40].number, 140u);
+  EXPECT_EQ(r[40].position, 41);
+  EXPECT_EQ(r[40].rec.ICONE1.str(), "Fantome.ico");
+  EXPECT_NE(std::find(h.ui.opened().begin(), h.ui.opened().end(), "REORGANISATION_CHAMBRES"), h.ui.opened().end());
 }
 
 // On an empty rooms list the room buttons cannot act: each beeps and opens nothing.

@@ -1,5 +1,6 @@
 #include "settings/rules/rooms.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/core/errors.h"
@@ -117,7 +118,8 @@ RebuildResult refused(tables::Table& t) {
 
 }  // namespace
 
-RebuildResult rebuildRooms(tables::TableFileManager& roomsManager, tables::TableFileManager& copyManager) {
+RebuildResult rebuildRooms(tables::TableFileManager& roomsManager, tables::TableFileManager& copyManager,
+                           const std::function<bool(long, long)>& step) {
   tables::Table& rooms = roomsManager.table();
   tables::Table& copy = copyManager.table();
   if (!takeAlone(rooms)) return refused(rooms);
@@ -133,6 +135,14 @@ RebuildResult rebuildRooms(tables::TableFileManager& roomsManager, tables::Table
     result = refused(t);
     result.busyFile.clear();
   };
+  const long total = 2 * static_cast<long>(std::max(0LL, rooms.records()));
+  long done = 0;
+  auto stepped = [&] {
+    if (!step || step(++done, total)) return true;
+    ok = false;
+    result.cancelled = true;
+    return false;
+  };
   const auto& layout = rooms.layout();
   const auto& icon1 = layout.field("ICONE1");
   const auto& icon2 = layout.field("ICONE2");
@@ -147,6 +157,7 @@ RebuildResult rebuildRooms(tables::TableFileManager& roomsManager, tables::Table
         tables::access::setText(rooms.buffer(), icon2, kNoIcon);
       tables::copyByName(rooms, copy);
       if (!copy.add()) fail(copy);
+      else stepped();
     }
   }
   if (!copy.flush() && ok) fail(copy);
@@ -159,6 +170,7 @@ RebuildResult rebuildRooms(tables::TableFileManager& roomsManager, tables::Table
       while (ok && copy.next()) {
         tables::copyByName(copy, rooms);
         if (!rooms.add()) fail(rooms);
+        else stepped();
       }
     }
     if (!ok) tx.rollback();  // every room stays as it was

@@ -66,6 +66,7 @@ struct RebuildResult {
   bool done = false;
   std::string busyFile;  // the table another station holds open ("CHAMBRES", "CHCOPY"), when refused
   std::string error;     // the table layer's text of the failure
+  bool cancelled = false;  // stopped by `step`: nothing was changed
 };
 
 // The rebuild of the rooms file through its work copy. Both files are first taken for this
@@ -73,7 +74,10 @@ struct RebuildResult {
 // copied into CHCOPY (a room without an icon gets kNoIcon), then CHAMBRES is emptied and filled
 // again from the copy in its record order, in one transaction: a failure leaves every room as
 // it was. Both files are left open shared, as they were.
+// `step(done, total)`, when given, is told of each row copied (each room counts twice: into the
+// copy and back); answering false stops the rebuild and changes nothing.
 RebuildResult rebuildRooms(platform::tables::TableFileManager& rooms,
-                           platform::tables::TableFileManager& copy);
+                           platform::tables::TableFileManager& copy,
+                           const std::function<bool(long done, long total)>& step = {});
 
 }  // namespace settings

@@ -80,6 +80,9 @@ enum : int {
   kClose = 45,
 };
 
+// Work over more rooms than this shows its progress (and a creation asks first).
+constexpr uint32_t kFewRooms = 10;
+
 class RoomRows : public BrowseList {
  public:
   RoomRows(ProcedureWindow& w, RowSource& rows, tables::Table& cha) : BrowseList(w, kRooms, rows), cha_(cha) {
@@ -268,9 +271,8 @@ class ListeChambre : public SettingsProcedure {
     }
     // A few rooms are created at once; more are asked for once, with their count, and made
     // under a progress window that can give the whole creation up.
-    constexpr uint32_t kFew = 10;
     RoomsCreated r;
-    if (range.count <= kFew) {
+    if (range.count <= kFewRooms) {
       r = createRoomRange(t_.CHAMBRES, NUM_AJOUT_DEB, NUM_AJOUT_FIN, room);
     } else {
       if (ctx.message("Créer " + std::to_string(range.count) + " chambres ?", "Liste des chambres",
@@ -295,8 +297,17 @@ class ListeChambre : public SettingsProcedure {
     takeFields();
     auto* rooms = sc_.managers.files(t_.CHAMBRES);
     auto* copy = sc_.managers.files(t_.CHCOPY);
-    RebuildResult r = rooms && copy ? rebuildRooms(*rooms, *copy) : RebuildResult{};
-    if (!r.done) {
+    RebuildResult r;
+    if (rooms && copy && rooms_.count() > static_cast<int>(kFewRooms)) {
+      dialogs::withProgress(ctx, "REORGANISATION_CHAMBRES", "Réorganisation des chambres",
+                            [&](const dialogs::ProgressStep& step) { r = rebuildRooms(*rooms, *copy, step); });
+    } else if (rooms && copy) {
+      r = rebuildRooms(*rooms, *copy);
+    }
+    if (r.cancelled) {
+      ctx.message("Réorganisation annulée : les chambres sont restées telles qu'elles étaient.",
+                  "Liste des chambres");
+    } else if (!r.done) {
       // Nothing was changed: the message comes once both files are as they were.
       std::string text = "Les chambres n'ont pas été réorganisées.|";
       if (!r.busyFile.empty())
