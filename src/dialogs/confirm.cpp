@@ -87,6 +87,18 @@ class PasswordDialog : public hotel::Procedure {
   }
   ~PasswordDialog() override { wipe(); }
 
+  // Runs the dialog; a password typed and refused is told once its window has closed.
+  void ask() {
+    run();
+    if (!refused) return;
+    if (unreadable_)
+      ctx.message("Le mot de passe ne peut pas être vérifié : les réglages ne peuvent pas être lus.",
+                  "Mot de passe", MessageIcon::Exclamation);
+    else ctx.message("Mot de passe incorrect.", "Mot de passe", MessageIcon::Exclamation);
+  }
+
+  bool refused = false;  // "Continuer" with a text that is not the password
+
   Level init() override {
     g.GLOBAL_CONFIRME = 0;
     opened_ = ctx.passwords && ctx.passwords->open();
@@ -117,7 +129,9 @@ class PasswordDialog : public hotel::Procedure {
       takeFields();
       // Without a readable settings table nothing matches, not even an empty entry.
       bool ok = opened_ && ctx.passwords->matches(which_, passe_.view());
+      unreadable_ = !opened_;
       g.GLOBAL_CONFIRME = ok ? 1 : 0;
+      refused = !ok;
       close();
     } else if (e.control == kPasseAnnuler) {
       takeFields();
@@ -137,6 +151,7 @@ class PasswordDialog : public hotel::Procedure {
   hotel::Password which_;
   platform::tables::StringField<20> passe_{};
   bool opened_ = false;
+  bool unreadable_ = false;
 };
 
 }  // namespace
@@ -145,10 +160,10 @@ void CONFIRMER(Context& ctx) { ChoiceDialog(ctx, "CONFIRMER", "Confirmer votre a
 
 void CHOIX_SORTIE(Context& ctx) { ChoiceDialog(ctx, "CHOIX_SORTIE", "Confirmer la sortie", true).run(); }
 
-void CONFIRMER_PASSE(Context& ctx) { PasswordDialog(ctx, "CONFIRMER_PASSE", hotel::Password::General).run(); }
+void CONFIRMER_PASSE(Context& ctx) { PasswordDialog(ctx, "CONFIRMER_PASSE", hotel::Password::General).ask(); }
 
 void CONFIRMER_PASSE_MANAGER(Context& ctx) {
-  PasswordDialog(ctx, "CONFIRMER_PASSE_MANAGER", hotel::Password::Manager).run();
+  PasswordDialog(ctx, "CONFIRMER_PASSE_MANAGER", hotel::Password::Manager).ask();
 }
 
 }  // namespace dialogs

@@ -99,7 +99,12 @@ TEST(Application, AvailabilityButtonOpensTheFreeRoomsAndComesBack) {
       "window LISTE_DES_DISPO\n"
       "expect LOCAL_DATE_DEBUT 21/12/2026\n"
       "expect LOCAL_DATE_FIN 22/12/2026\n"
-      "press ANNULER\n" +
+      // Another period searched, then given up: the planning stays on its own days.
+      "set LOCAL_DATE_DEBUT 10/02/2027\n"
+      "set LOCAL_DATE_FIN 12/02/2027\n"
+      "press ANNULER\n"
+      "window Planning1280\n"
+      "expect DATE_DEBUT 21/12/26\n" +
       std::string(kQuit));
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(r.backend.done());
@@ -181,6 +186,7 @@ TEST(Application, EveryPlanningButtonReachesItsWindow) {
       "window CONFIRMER_PASSE\n"
       "set LOCAL_PASSE faux\n"
       "press Continuer\n"
+      "message OK \"Mot de passe incorrect.\"\n"
       "window Planning1280\n"
       "press BUTTON14:2\n"
       "window CONFIRMER_PASSE\n"

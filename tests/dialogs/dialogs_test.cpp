@@ -76,17 +76,17 @@ TEST(PasswordDialogs, TypedTextAgainstTheSettingsRecord) {
   const Case cases[] = {
       {CONFIRMER_PASSE, "secret", "Chef", "set LOCAL_PASSE secret\npress Continuer", 1},
       {CONFIRMER_PASSE, "secret", "Chef", "set LOCAL_PASSE \"secret   \"\npress Continuer", 1},
-      {CONFIRMER_PASSE, "secret", "Chef", "set LOCAL_PASSE SECRET\npress Continuer", 0},
-      {CONFIRMER_PASSE, "secret", "Chef", "set LOCAL_PASSE Chef\npress Continuer", 0},
+      {CONFIRMER_PASSE, "secret", "Chef", "set LOCAL_PASSE SECRET\npress Continuer\nmessage OK \"Mot de passe incorrect.\"", 0},
+      {CONFIRMER_PASSE, "secret", "Chef", "set LOCAL_PASSE Chef\npress Continuer\nmessage OK \"Mot de passe incorrect.\"", 0},
       {CONFIRMER_PASSE, "secret", "Chef", "type LOCAL_PASSE secret\nkey Enter", 1},
       {CONFIRMER_PASSE, "secret", "Chef", "set LOCAL_PASSE secret\npress Annuler", 0},
       {CONFIRMER_PASSE, "secret", "Chef", "set LOCAL_PASSE secret\nclose", 0},
       {CONFIRMER_PASSE, "secret", "Chef", "type LOCAL_PASSE secret\nkey Esc", 0},
-      {CONFIRMER_PASSE, "secret", "Chef", "press Continuer", 0},
+      {CONFIRMER_PASSE, "secret", "Chef", "press Continuer\nmessage OK \"Mot de passe incorrect.\"", 0},
       {CONFIRMER_PASSE, "", "Chef", "press Continuer", 1},
       {CONFIRMER_PASSE_MANAGER, "secret", "Chef", "set LOCAL_PASSE Chef\npress Continuer", 1},
-      {CONFIRMER_PASSE_MANAGER, "secret", "Chef", "set LOCAL_PASSE secret\npress Continuer", 0},
-      {CONFIRMER_PASSE_MANAGER, "secret", "Chef", "set LOCAL_PASSE chef\npress Continuer", 0},
+      {CONFIRMER_PASSE_MANAGER, "secret", "Chef", "set LOCAL_PASSE secret\npress Continuer\nmessage OK \"Mot de passe incorrect.\"", 0},
+      {CONFIRMER_PASSE_MANAGER, "secret", "Chef", "set LOCAL_PASSE chef\npress Continuer\nmessage OK \"Mot de passe incorrect.\"", 0},
       {CONFIRMER_PASSE_MANAGER, "secret", "", "press Continuer", 1},
   };
   for (const auto& c : cases) {
@@ -135,8 +135,13 @@ TEST(PasswordDialogs, WithoutSettingsRecordOrTable) {
     f.passwords.hasRecord = c.hasRecord;
     f.passwords.openFails = c.openFails;
     if (c.noStore) f.ctx.passwords = nullptr;
-    f.ui.script(std::string("set LOCAL_PASSE \"") + c.typed + "\"\npress Continuer");
+    std::string script = std::string("set LOCAL_PASSE \"") + c.typed + "\"\npress Continuer";
+    // A refusal says why: the password, or settings that cannot be read.
+    if (c.answer == 0)
+      script += c.openFails || c.noStore ? "\nmessage OK \"ne peut pas être vérifié\"" : "\nmessage OK \"Mot de passe incorrect.\"";
+    f.ui.script(script);
     CONFIRMER_PASSE(f.ctx);
+    EXPECT_TRUE(f.ui.done());
     EXPECT_EQ(f.ctx.g.GLOBAL_CONFIRME, c.answer);
     EXPECT_EQ(f.passwords.closes, c.openFails || c.noStore ? 0 : 1);
   }

@@ -149,6 +149,13 @@ TEST(QtDialogs, PasswordTypedInTheEntry) {
       EXPECT_EQ(e->echoMode(), QLineEdit::Password);
       EXPECT_EQ(e->maxLength(), 20);
       f.type(w, "LOCAL_PASSE", c.typed);
+      if (c.answer == 0)  // the refusal is told in a message box once the dialog has gone
+        QTimer::singleShot(200, [] {
+          auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+          ASSERT_NE(box, nullptr);
+          EXPECT_EQ(box->text(), "Mot de passe incorrect.");
+          QTest::keyClick(box, Qt::Key_Return);
+        });
       if (c.enter) f.key(w, Qt::Key_Return, "LOCAL_PASSE");
       else f.click(w, "Continuer");
     });

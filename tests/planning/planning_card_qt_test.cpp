@@ -156,7 +156,7 @@ TEST(PlanningCardQt, TheCardOpenedFromABarAndFromARoomLabelAndClosedBackToThePla
   EXPECT_EQ(cardCaption, "RESERVATION N° 1 *** PRINCIPALE 102-DBL ***");
   EXPECT_EQ(barWidth, 5 * k.columnWidth);
   EXPECT_EQ(newCaption, "RESERVATION N° 2 *** PRINCIPALE 104-DBL ***");
-  EXPECT_EQ(newBars, 1);
+  EXPECT_EQ(newBars, 0);  // closed with nothing typed: no nameless bar is left
   h.openGridTables();
   auto& res = h.t().RESA;
   res.rec.NUM_RESA = stay;
@@ -164,8 +164,5 @@ TEST(PlanningCardQt, TheCardOpenedFromABarAndFromARoomLabelAndClosedBackToThePla
   EXPECT_EQ(res.rec.DATE_FIN, d + 7);
   EXPECT_EQ(res.rec.NOMBRE_NUIT, 5u);
   res.rec.NUM_RESA = stay + 1;
-  ASSERT_TRUE(res.get(res.KeyNUM_RESA));
-  EXPECT_EQ(res.rec.NUM_CHAMBRE, 104u);
-  EXPECT_EQ(res.rec.DATE_DEBUT, d);  // the first day the grid shows
-  EXPECT_EQ(res.rec.NOMBRE_NUIT, 1u);
+  EXPECT_FALSE(res.get(res.KeyNUM_RESA));
 }

@@ -41,7 +41,9 @@ struct ConfigurationWindow : ::testing::Test {
   }
   // Answers the manager's password dialog.
   static std::string manager(const char* typed) {
-    return std::string("window CONFIRMER_PASSE_MANAGER\nset LOCAL_PASSE ") + typed + "\npress Continuer\n";
+    std::string s = std::string("window CONFIRMER_PASSE_MANAGER\nset LOCAL_PASSE ") + typed + "\npress Continuer\n";
+    if (std::string_view(typed) != "patron") s += "message OK \"Mot de passe incorrect.\"\n";
+    return s;
   }
 };
 

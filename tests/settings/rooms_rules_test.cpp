@@ -100,6 +100,46 @@ TEST_F(Rooms, RangesCreateTheirRoomsAndReportEachNumberTaken) {
   EXPECT_EQ(t.CHAMBRES.rec.POSTE.str(), "");
 }
 
+TEST_F(Rooms, ARangeIsCountedOrRefusedWithItsReason) {
+  struct Case {
+    uint32_t from, to, count;
+    const char* says;  // part of the refusal, empty when accepted
+  };
+  const Case cases[] = {{5, 0, 1, ""},          {5, 8, 4, ""},        {101, 104004, 103904, ""},
+                        {0, 9, 0, "première"}, {5, 5, 0, "(5)"},     {8, 5, 0, "n° de fin (5)"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
+    const RoomRange r = roomRange(c.from, c.to);
+    EXPECT_EQ(r.count, c.count);
+    if (*c.says) EXPECT_NE(r.refusal.find(c.says), std::string::npos) << r.refusal;
+    else EXPECT_EQ(r.refusal, "");
+  }
+}
+
+TEST_F(Rooms, ACancelledCreationWritesNoRoomAndACompletedOneListsTheNumbersTaken) {
+  hotel.addRoom(12, "EX");
+  hotel.addRoom(14, "EX");
+  long steps = 0;
+  const RoomsCreated stopped =
+      createRoomRange(t.CHAMBRES, 10, 30, NewRoom{"DBL", 0, "", ""}, [&](long done, long total) {
+        EXPECT_EQ(total, 21);
+        ++steps;
+        return done < 5;
+      });
+  EXPECT_TRUE(stopped.cancelled);
+  EXPECT_EQ(steps, 5);
+  EXPECT_EQ(numbers(), (std::vector<uint32_t>{12, 14}));
+  const RoomsCreated done = createRoomRange(t.CHAMBRES, 10, 30, NewRoom{"DBL", 0, "", ""});
+  EXPECT_FALSE(done.cancelled);
+  EXPECT_EQ(done.created, 19);
+  EXPECT_EQ(done.taken, (std::vector<uint32_t>{12, 14}));
+  EXPECT_EQ(numbers().size(), 21u);
+  EXPECT_EQ(takenNumbersMessage(done.taken, false), "ERREUR LORS DE LA CREATION DE LA CHAMBRE n° 12, 14");
+  std::vector<uint32_t> many(25);
+  for (uint32_t i = 0; i < 25; ++i) many[i] = i + 1;
+  EXPECT_NE(takenNumbersMessage(many, false).find("20 et 5 autres"), std::string::npos);
+}
+
 TEST_F(Rooms, OutOfServiceAndBackToClean) {
   hotel.addRoom(3, "DBL", 2);
   hotel.addRoom(4, "DBL", 0);
@@ -141,6 +181,30 @@ TEST_F(Rooms, RebuildLeavesNoGapAndKeepsTheRecordOrder) {
   EXPECT_FALSE(t.CHCOPY.isExclusive());
   hotel.addRoom(30, "SGL");
   EXPECT_EQ(rows().size(), 12u);
+}
+
+// A rebuild stopped at any step, in the copy or in the refill, leaves every room where it was.
+TEST_F(Rooms, ARebuildStoppedOnTheWayChangesNothing) {
+  createRooms(t.CHAMBRES, 1, 6, NewRoom{"DBL", 0, "", ""}, nullptr);
+  t.CHAMBRES.rec.NUM_CHAMBRE = 2;
+  ASSERT_TRUE(t.CHAMBRES.get(t.CHAMBRES.key("KeyNUM_CHAMBRE")));
+  ASSERT_TRUE(t.CHAMBRES.remove());
+  const auto before = rows();
+  for (long stopAt : {3L, 8L}) {  // in the copy, then in the refill (5 rooms: 10 steps)
+    SCOPED_TRACE(stopAt);
+    long total = 0;
+    const RebuildResult r = rebuildRooms(*managers.files(t.CHAMBRES), *managers.files(t.CHCOPY),
+                                         [&](long done, long all) {
+                                           total = all;
+                                           return done < stopAt;
+                                         });
+    EXPECT_FALSE(r.done);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(total, 10);
+    EXPECT_EQ(rows(), before);
+  }
+  EXPECT_TRUE(rebuild().done);
+  EXPECT_EQ(rows().size(), 5u);
 }
 
 TEST_F(Rooms, RebuildRefusedWhileAnotherStationHasTheRoomsOpenThenDoneAlone) {

@@ -74,10 +74,45 @@ TEST_F(RoomsWindow, RangeOutOfServiceIconsEditDeleteAndTheRebuildOnClosing) {
   EXPECT_EQ(r[0].rec.ICONE1.str(), "Fantome.ico");
 }
 
+// A reversed range says why nothing was made; many rooms are asked for once with their count
+// and made under a progress window whose cancel writes none of them.
+TEST_F(RoomsWindow, ManyRoomsAreAskedForAndShowTheirProgress) {
+  const std::string add = "press \"Ajouter une ou plusieurs chambres\"\n";
+  h.run("LISTE_CHAMBRE",
+        "window LISTE_CHAMBRE\nset NUM_AJOUT_DEB 8\nset NUM_AJOUT_FIN 5\n" + add +
+            "message OK \"Aucune chambre créée : le n° de fin (5) doit être supérieur au n° à créer (8).\"\n"
+            "window LISTE_CHAMBRE\nset NUM_AJOUT_DEB 101\nset NUM_AJOUT_FIN 140\n" + add +
+            "message Non \"Créer 40 chambres ?\"\n"
+            "window LISTE_CHAMBRE\n" + add +
+            "message Oui \"Créer 40 chambres ?\"\n"
+            "window CREATION_CHAMBRES\npress Annuler\n"
+            "message OK \"Création annulée : aucune chambre n'a été créée.\"\n"
+            "window LISTE_CHAMBRE\n" + add +
+            "message Oui \"Créer 40 chambres ?\"\n"
+            "window LISTE_CHAMBRE\npress #45\n");  // the rebuild, under its progress window
+  const auto r = rooms();
+  ASSERT_EQ(r.size(), 41u);
+  EXPECT_EQ(r[1].number, 101u);
+  EXPECT_EQ(r[40].number, 140u);
+  EXPECT_EQ(r[40].position, 41);
+  EXPECT_EQ(r[40].rec.ICONE1.str(), "Fantome.ico");
+  EXPECT_NE(std::find(h.ui.opened().begin(), h.ui.opened().end(), "REORGANISATION_CHAMBRES"), h.ui.opened().end());
+}
+
+// On an empty rooms list the room buttons cannot act: each beeps and opens nothing.
+TEST_F(RoomsWindow, TheRoomButtonsBeepWithoutARoom) {
+  h.run("LISTE_CHAMBRE",
+        "window LISTE_CHAMBRE\nchoose #2 6\npress \"&Supprimer une chambre\"\n"
+        "press Modifier\npress \"Hors Service\"\npress #16\nclose\n");
+  EXPECT_EQ(h.ui.beeps(), 3);
+  for (const auto& w : h.ui.opened()) EXPECT_NE(w, "MODIFICATION_CHAMBRE");
+}
+
 TEST_F(RoomsWindow, TheCloseBoxLeavesTheRoomsAsTheyAre) {
   h.run("LISTE_CHAMBRE",
         "window LISTE_CHAMBRE\nset NUM_AJOUT_DEB 1\npress \"Ajouter une ou plusieurs chambres\"\n"
         "choose #2 6\npress \"&Supprimer une chambre\"\nclose\n");
+  EXPECT_EQ(h.ui.beeps(), 0);
   const auto r = rooms();
   ASSERT_EQ(r.size(), 1u);
   EXPECT_EQ(r[0].position, 2);

@@ -61,7 +61,7 @@ ReservationsBrowse::ReservationsBrowse(ProcedureWindow& owner, int control, data
       tab_(std::move(tab)) {
   auto& r = t.RESA.rec;
   addColumn("N°RESA", Var::of(r.NUM_RESA), "n11_", 44);
-  addColumn("CHAMBRE", Var::of(r.NUM_CHAMBRE), "n6_", 30);
+  addColumn("CHAMBRE", Var::of(r.NUM_CHAMBRE), "n6_", 40);
   setCentred(1);
   addColumn("CLIENT", Var::of(r.NOM_CLIENT), "s40", 90);
   addColumn("CLIENT FACTURATION", Var::of(r.NOM_CLIENT_FACT), "s40", 90);
@@ -169,6 +169,10 @@ class ListeDesResa : public ListProcedure {
       case kCounterSale: newCard("FICHE_CAISSE"); break;
       case kNew: newCard("FICHE_RESA"); break;
       case kOpen: open(); break;
+      case kList:
+        // A row double-clicked or Enter on it opens it as the open button does.
+        if (e.key == key::MouseDouble || e.key == key::Enter) open();
+        break;
       case kCancel: cancelOrDelete(false); break;
       case kDelete: cancelOrDelete(true); break;
       case kTransfer: transfer(invoicing::TransferKind::Individual); break;
@@ -181,7 +185,10 @@ class ListeDesResa : public ListProcedure {
         break;
       case kGroupDetail:
         // Nothing to detail on an empty list (a number 0 would list every stay outside a group).
-        if (list_.count() == 0 || !list_.fetchSelected() || t_.RESA.rec.NUM_RESA == 0) break;
+        if (list_.count() == 0 || !list_.fetchSelected() || t_.RESA.rec.NUM_RESA == 0) {
+          ctx.beep();
+          break;
+        }
         g.GLOBAL_NUM_GROUPE = t_.RESA.rec.NUM_RESA;
         callOther("LISTE_DES_RESA_GROUPE");
         break;
@@ -261,7 +268,12 @@ class ListeDesResa : public ListProcedure {
   }
 
   // The highlighted reservation read again; false when the tab lists none or it has gone.
-  bool pull() { return nbResa_ != 0 && list_.fetchSelected(); }
+  // The highlighted reservation made current; on an empty list the command cannot act: it beeps.
+  bool pull() {
+    if (nbResa_ != 0 && list_.fetchSelected()) return true;
+    ctx.beep();
+    return false;
+  }
 
   void open() {
     if (!pull()) return;
@@ -293,7 +305,7 @@ class ListeDesResa : public ListProcedure {
     rq.last = last_.v;
     rq.listed = static_cast<int>(nbResa_);
     const bool pro = kind == invoicing::TransferKind::Professional;
-    if (pro && pull()) rq.client = t_.RESA.rec.NUM_CLIENT_FACT;
+    if (pro && nbResa_ != 0 && list_.fetchSelected()) rq.client = t_.RESA.rec.NUM_CLIENT_FACT;
     invoicing::WindowTransferHost host(ctx, t_, [this] { refreshForce(); });
     const auto report = invoicing::TRANSFERT_EN_GESTION(t_, rq, host);
     // The professional run's invoice (0 when it gave up) stays in GLOBAL_NUM_FAC.
@@ -355,12 +367,13 @@ class ListeDesResa : public ListProcedure {
                     .withIcon("Calendrier.ico")
                     .withTip("Select date"));
     c.push_back(button(kMinus15, {204, 23, 26, 14}, "-15").withName("BUTTON22:4"));
-    c.push_back(button(kToday, {232, 23, 40, 14}, "Aujourd'hui").withName("BUTTON22"));
-    c.push_back(button(kPlus15, {274, 23, 26, 14}, "15").withName("BUTTON22:2"));
-    c.push_back(button(kMonth, {302, 23, 30, 14}, "Mois").withName("BUTTON22:3"));
+    c.push_back(button(kToday, {232, 23, 48, 14}, "Aujourd'hui").withName("BUTTON22"));
+    c.push_back(button(kPlus15, {282, 23, 26, 14}, "15").withName("BUTTON22:2"));
+    c.push_back(button(kMonth, {310, 23, 30, 14}, "Mois").withName("BUTTON22:3"));
     // The buttons of each tab, below its list.
-    auto onTab = [&](int n, int tabNumber, int x, const char* caption, const char* name, const char* icon) {
-      Control b = button(n, {x, 250, caption[0] ? 90 : 24, 20}, caption)
+    auto onTab = [&](int n, int tabNumber, int x, const char* caption, const char* name, const char* icon,
+                     int width = 90) {
+      Control b = button(n, {x, 250, caption[0] ? width : 24, 20}, caption)
                       .withName(name)
                       .withParent(tabControl(tabNumber));
       if (icon[0]) b.withIcon(icon);
@@ -370,18 +383,18 @@ class ListeDesResa : public ListProcedure {
     onTab(kLedger, 1, 104, "Main courante", "BUTTON27:2", "New Text Doc.ico");
     onTab(kPrint1, 1, 600, "", "BUTTON8", "PRINTER2.ICO");
     onTab(kPrint2, 2, 600, "", "BUTTON8:2", "PRINTER2.ICO");
-    onTab(kGroupDetail, 2, 10, "DETAIL DU GROUPE", "BUTTON5", "MAJG.ICO");
+    onTab(kGroupDetail, 2, 10, "DETAIL DU GROUPE", "BUTTON5", "MAJG.ICO", 100);
     onTab(kPrint3, 3, 600, "", "BUTTON8:3", "PRINTER2.ICO");
-    onTab(kTransfer, 4, 10, "TRANSFERT EN GESTION", "BUTTON28", "ENTREEST.ICO");
+    onTab(kTransfer, 4, 10, "TRANSFERT EN GESTION", "BUTTON28", "ENTREEST.ICO", 116);
     onTab(kPrint4, 4, 600, "", "BUTTON8:4", "PRINTER2.ICO");
-    onTab(kTransferPro, 5, 10, "TRANSFERT EN GESTION", "BUTTON28:2", "ENTREEST.ICO");
+    onTab(kTransferPro, 5, 10, "TRANSFERT EN GESTION", "BUTTON28:2", "ENTREEST.ICO", 116);
     onTab(kPrint6, 6, 600, "", "BUTTON8:5", "PRINTER2.ICO");
     onTab(kPrint7, 7, 600, "", "BUTTON8:6", "PRINTER2.ICO");
     onTab(kPrint8, 8, 600, "", "BUTTON8:7", "PRINTER2.ICO");
     onTab(kOpenBills, 9, 10, "Notes en cours", "BUTTON8:9", "PRINTER2.ICO");
     onTab(kPrint9, 9, 600, "", "BUTTON8:8", "PRINTER2.ICO");
     onTab(kPrint10, 10, 600, "", "BUTTON8:11", "PRINTER2.ICO");
-    onTab(kChooseClient, 10, 10, "Choix client facturation", "BUTTON16", "72-Group.ico");
+    onTab(kChooseClient, 10, 10, "Choix client facturation", "BUTTON16", "72-Group.ico", 100);
     onTab(kPrint12, 12, 600, "", "BUTTON8:12", "PRINTER2.ICO");
     onTab(kPrint13, 13, 600, "", "BUTTON8:13", "PRINTER2.ICO");
     onTab(kCancel, 14, 10, "Annuler résa.", "ANNUL", "");

@@ -123,15 +123,20 @@ void fillCountry(Tables& t, std::string_view code) {
 bool writeClients(Tables& t, CardState& card) {
   auto& res = t.RESA.rec;
   auto& cli = t.CLIENTS;
+  // A field left empty on the card keeps what the client file holds: the card may have been
+  // filled from a client whose every field it does not carry.
   auto principalFields = [&](bool withEmail) {
-    cli.rec.TITRE = card.TITRE_CLIENT;
-    cli.rec.TYPE_TARIF = card.TYPE_DE_CLIENT;
-    fillCountry(t, card.PAYS_CLIENT);
-    cli.rec.NOM_CLI = res.NOM_CLIENT.view();
-    cli.rec.NOM2_CLI = card.PRENOM_CLIENT.view();
-    cli.rec.TEL = card.TEL_CLIENT.view();
-    cli.rec.FAX = card.FAX_CLIENT.view();
-    if (withEmail) cli.rec.EMAIL = card.EMAIL.view();
+    auto keep = [](auto& stored, std::string_view typed) {
+      if (!blank(typed)) stored = typed;
+    };
+    keep(cli.rec.TITRE, card.TITRE_CLIENT.view());
+    keep(cli.rec.TYPE_TARIF, card.TYPE_DE_CLIENT.view());
+    if (!blank(card.PAYS_CLIENT.view())) fillCountry(t, card.PAYS_CLIENT);
+    keep(cli.rec.NOM_CLI, res.NOM_CLIENT.view());
+    keep(cli.rec.NOM2_CLI, card.PRENOM_CLIENT.view());
+    keep(cli.rec.TEL, card.TEL_CLIENT.view());
+    keep(cli.rec.FAX, card.FAX_CLIENT.view());
+    if (withEmail) keep(cli.rec.EMAIL, card.EMAIL.view());
   };
   uint32_t principal = 0;
   if (res.NUM_CLIENT != 0 && clientExists(t, res.NUM_CLIENT)) {
@@ -355,6 +360,18 @@ bool sameArticle(const data::PrestationsRecord& line, uint32_t article) {
 }
 
 }  // namespace
+
+bool dropUntypedReservation(Tables& t) {
+  const auto& res = t.RESA.rec;
+  if (res.NUM_RESA == 0 || !blank(res.NOM_CLIENT.view()) || res.NUM_CLIENT != 0 || res.ETAT != 0) return false;
+  Transaction change({&t.RESA, &t.PRESTATIONS, &t.ROOMING});
+  if (!change.started() || !storedUnchanged(t) || holdsPayments(t, res.NUM_RESA) ||
+      groupHasMembers(t, res.NUM_RESA) != 0)
+    return false;
+  if (deleteReservation(t) && change.commit()) return true;
+  change.rollback();
+  return false;
+}
 
 StepBack RETOUR_ETAT(Tables& t, CardHost& host) {
   auto& res = t.RESA.rec;

@@ -125,6 +125,11 @@ enum class StepBack : uint8_t {
 // reservation.
 StepBack RETOUR_ETAT(data::Tables& t, CardHost& host);
 
+// The card of a new reservation closed by its close box or Esc before anything was typed on
+// it: the reservation goes, with the lines its creation made, in one change. A reservation
+// that has a name, a client, members or payments by then stays. True when it was removed.
+bool dropUntypedReservation(data::Tables& t);
+
 // The charge lines the card generated for a stay (room nights, package, composition, children,
 // tourist tax of a stay billed to another, the departure's and the professional tourist tax,
 // the season adjustment), which the step back from in house removes.

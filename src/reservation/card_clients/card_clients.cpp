@@ -29,15 +29,19 @@ void setCountry(Tables& t, data::ClientsRecord& c, std::string_view code) {
     c.PAYS = platform::core::leftChars(t.PAYS.rec.LIBELLE.view(), 30);
 }
 
-// The card's principal fields into the client record.
+// The card's principal fields into the client record. A field empty on the card keeps the
+// record's value: the card does not carry every field of the client it was filled from.
 void fromCard(Tables& t, const CardState& card, const data::ResaRecord& res, data::ClientsRecord& c) {
-  c.NOM_CLI = res.NOM_CLIENT;
-  c.TITRE = card.TITRE_CLIENT;
-  c.NOM2_CLI = card.PRENOM_CLIENT;
-  c.TEL = card.TEL_CLIENT;
-  c.FAX = card.FAX_CLIENT;
-  setCountry(t, c, card.PAYS_CLIENT.view());
-  c.TYPE_TARIF = card.TYPE_DE_CLIENT;
+  auto keep = [](auto& stored, std::string_view typed) {
+    if (!blank(typed)) stored = typed;
+  };
+  keep(c.NOM_CLI, res.NOM_CLIENT.view());
+  keep(c.TITRE, card.TITRE_CLIENT.view());
+  keep(c.NOM2_CLI, card.PRENOM_CLIENT.view());
+  keep(c.TEL, card.TEL_CLIENT.view());
+  keep(c.FAX, card.FAX_CLIENT.view());
+  if (!blank(card.PAYS_CLIENT.view())) setCountry(t, c, card.PAYS_CLIENT.view());
+  keep(c.TYPE_TARIF, card.TYPE_DE_CLIENT.view());
 }
 
 // The client in CLIENTS' buffer into the card's principal fields.
@@ -50,6 +54,7 @@ void toCard(const data::ClientsRecord& c, CardState& card, data::ResaRecord& res
   card.PRENOM_CLIENT = c.NOM2_CLI;
   card.TEL_CLIENT = c.TEL;
   card.FAX_CLIENT = c.FAX;
+  card.EMAIL = c.EMAIL;
 }
 
 // Without a billing name yet, the client in CLIENTS' buffer becomes the billing client.

@@ -467,17 +467,17 @@ WindowDesc cardWindow() {
           .withTip("Facturer la réservation à un tiers")
           .withIcon("FLDROI.ICO"),
       // The buttons of the line selected in the charges list.
-      button(c::kBillOneLine, {448, 290, 48, 14}, "Facturer 1")
+      button(c::kBillOneLine, {448, 290, 56, 14}, "Facturer 1")
           .withName("?FACTURER_1")
           .withParent(t4)
           .withTip("Facturer 1 article à un tiers")
           .withIcon("FLDROI.ICO"),
-      button(c::kLineDate, {500, 290, 46, 14}, "Modifier date")
+      button(c::kLineDate, {320, 326, 64, 14}, "Modifier date")
           .withName("?BUTTON29:2")
           .withParent(t4)
           .withTip("Modifier la date de l'article sélectionné")
           .withIcon("FLDROI.ICO"),
-      button(c::kModifyTariff, {320, 308, 60, 14}, "Modifier tarif ")
+      button(c::kModifyTariff, {320, 308, 64, 14}, "Modifier tarif ")
           .withName("?MODIFIER_TARIF")
           .withParent(t4)
           .withIcon("EURO.ICO"),
@@ -621,6 +621,9 @@ class Card : public hotel::Procedure, public room_change::RoomChangeHost {
   void disableInHouseState() override { at(23 + 2).disabled = true; }
   bool choosePart(bool previous) override { return choosePaymentPart(ctx, previous); }
   PaymentChoice selectPayment(bool extras, const Decimal& preset) override {
+    // The amount asked is the balance of the lines shown: the last ones (the tourist tax the
+    // departure has just added) brought into view first.
+    scrollChargesToEnd();
     return card_window::selectPayment(ctx, extras, preset);
   }
   uint32_t chooseStayToBillTo() override { return chooseStay(); }
@@ -657,9 +660,12 @@ class Card : public hotel::Procedure, public room_change::RoomChangeHost {
   }
 
   Level onWindowEvent(const Event& e) override {
+    // A new card left by its close box or Esc before anything was typed leaves no reservation.
+    if (e.kind == EventKind::CloseRequest && created_ && !typed_) rules::dropUntypedReservation(t_);
     const Level l = Procedure::onWindowEvent(e);
     if (e.kind != EventKind::OpenWindow) return l;
     const rules::Opening opened = rules::openCard(t_, g, state_, *this, group_);
+    created_ = opened.creation.added;
     if (!opened.found) {
       Procedure::close();
       return l;
@@ -682,6 +688,7 @@ class Card : public hotel::Procedure, public room_change::RoomChangeHost {
       shownAsStored();
       return Level::Stop;
     }
+    if (e.control != c::kChoix) typed_ = true;
     if (e.control == c::kPaymentDelete && !confirmManagerPassword()) return Level::Stop;
     const Level l = Procedure::onAccepted(e);
     if (l != Level::Continue) return l;
@@ -922,7 +929,7 @@ class Card : public hotel::Procedure, public room_change::RoomChangeHost {
     charges_.addOrder(t_.PRESTATIONS.key("KeyRESA"));
     charges_.setRange(Var::of(pre.NUM_RESA), Var::of(res.NUM_RESA));
     charges_.addColumn("Chambre", Var::of(pre.NUM_CHAMBRE), "n6");
-    charges_.addColumn("Date", Var::of(pre.DATE), "d6");
+    charges_.addColumn("Date", Var::of(pre.DATE), "d6", 44);
     charges_.addColumn("Article", Var::of(pre.DESI_ARTICLE), {}, 160);
     charges_.addColumn("Qté", Var::of(pre.QT_ARTICLE), "n5");
     charges_.setCentred(3);
@@ -956,7 +963,7 @@ class Card : public hotel::Procedure, public room_change::RoomChangeHost {
     auto& prg = t_.PRE_REGL.rec;
     payments_.addOrder(t_.PRE_REGL.key("KeyNUM_RESA"));
     payments_.setRange(Var::of(prg.NUM_RESA), Var::of(res.NUM_RESA));
-    payments_.addColumn("Date", Var::of(prg.DATE), "d6");
+    payments_.addColumn("Date", Var::of(prg.DATE), "d6", 44);
     payments_.addColumn("Règlement", Var::of(prg.DESI_REG), {}, 120);
     payments_.addColumn("Montant", Var::of(prg.MONTANT_RECU), "n-12.2");
     payments_.addColumn("Extra", Var::of(prg.EXTRA), "n1", 20);
@@ -1348,6 +1355,8 @@ class Card : public hotel::Procedure, public room_change::RoomChangeHost {
   } depositAnswers_;
   CardState state_{};
   uint32_t roomShown_ = 0;  // the room the stay's own lines carry
+  bool created_ = false;  // the card made its reservation as it opened
+  bool typed_ = false;    // a control other than the tabs' choice was accepted
   data::OpenedTables opened_, quiet_;
   TableRows chargeRows_, roomingRows_, paymentRows_, typeRows_, packageRows_, countryRows_, titleRows_,
       clientTypeRows_, offerRows_;

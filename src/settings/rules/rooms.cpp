@@ -1,5 +1,6 @@
 #include "settings/rules/rooms.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/core/errors.h"
@@ -13,7 +14,7 @@ namespace tables = platform::tables;
 using platform::core::Err;
 
 int createRooms(data::Tables::T<data::ChambresRecord>& rooms, uint32_t from, uint32_t to, const NewRoom& room,
-                const std::function<void(uint32_t, bool)>& failed) {
+                const std::function<void(uint32_t, bool)>& failed, const std::function<bool(long, long)>& step) {
   if (from == 0) return 0;
   const bool alone = to == 0;
   if (!alone && from >= to) return 0;
@@ -32,8 +33,53 @@ int createRooms(data::Tables::T<data::ChambresRecord>& rooms, uint32_t from, uin
     if (rooms.add()) ++created;
     else if (failed) failed(n, alone);
     if (n == last) break;
+    if (step && !step(static_cast<long>(n - from + 1), static_cast<long>(last - from + 1))) break;
   }
   return created;
+}
+
+RoomRange roomRange(uint32_t from, uint32_t to) {
+  if (from == 0) return {0, "Aucune chambre créée : tapez le n° de la première chambre à créer."};
+  if (to == 0) return {1, {}};
+  if (from >= to)
+    return {0, "Aucune chambre créée : le n° de fin (" + std::to_string(to) +
+                   ") doit être supérieur au n° à créer (" + std::to_string(from) + ")."};
+  return {to - from + 1, {}};
+}
+
+RoomsCreated createRoomRange(data::Tables::T<data::ChambresRecord>& rooms, uint32_t from, uint32_t to,
+                             const NewRoom& room, const std::function<bool(long, long)>& step) {
+  RoomsCreated r;
+  tables::Transaction change({&rooms});
+  if (!change.started()) {
+    r.error = platform::core::errorText();
+    return r;
+  }
+  bool stopped = false;
+  auto steps = [&](long done, long total) {
+    if (step && !step(done, total)) stopped = true;
+    return !stopped;
+  };
+  r.created = createRooms(rooms, from, to, room, [&](uint32_t n, bool) { r.taken.push_back(n); }, steps);
+  if (stopped) {
+    change.rollback();
+    return {0, true, {}, {}};
+  }
+  if (!change.commit()) {
+    r.error = platform::core::errorText();
+    r.created = 0;
+    r.taken.clear();
+  }
+  return r;
+}
+
+std::string takenNumbersMessage(const std::vector<uint32_t>& taken, bool alone) {
+  if (alone) return "ERREUR LORS DE LA CREATION DE LA CHAMBRE !";
+  std::string text = "ERREUR LORS DE LA CREATION DE LA CHAMBRE n° ";
+  constexpr size_t kListed = 20;
+  for (size_t i = 0; i < taken.size() && i < kListed; ++i) text += (i ? ", " : "") + std::to_string(taken[i]);
+  if (taken.size() > kListed) text += " et " + std::to_string(taken.size() - kListed) + " autres";
+  return text;
 }
 
 bool toggleOutOfService(data::Tables::T<data::ChambresRecord>& rooms, uint32_t number) {
@@ -72,7 +118,8 @@ RebuildResult refused(tables::Table& t) {
 
 }  // namespace
 
-RebuildResult rebuildRooms(tables::TableFileManager& roomsManager, tables::TableFileManager& copyManager) {
+RebuildResult rebuildRooms(tables::TableFileManager& roomsManager, tables::TableFileManager& copyManager,
+                           const std::function<bool(long, long)>& step) {
   tables::Table& rooms = roomsManager.table();
   tables::Table& copy = copyManager.table();
   if (!takeAlone(rooms)) return refused(rooms);
@@ -88,6 +135,14 @@ RebuildResult rebuildRooms(tables::TableFileManager& roomsManager, tables::Table
     result = refused(t);
     result.busyFile.clear();
   };
+  const long total = 2 * static_cast<long>(std::max(0LL, rooms.records()));
+  long done = 0;
+  auto stepped = [&] {
+    if (!step || step(++done, total)) return true;
+    ok = false;
+    result.cancelled = true;
+    return false;
+  };
   const auto& layout = rooms.layout();
   const auto& icon1 = layout.field("ICONE1");
   const auto& icon2 = layout.field("ICONE2");
@@ -102,6 +157,7 @@ RebuildResult rebuildRooms(tables::TableFileManager& roomsManager, tables::Table
         tables::access::setText(rooms.buffer(), icon2, kNoIcon);
       tables::copyByName(rooms, copy);
       if (!copy.add()) fail(copy);
+      else stepped();
     }
   }
   if (!copy.flush() && ok) fail(copy);
@@ -114,6 +170,7 @@ RebuildResult rebuildRooms(tables::TableFileManager& roomsManager, tables::Table
       while (ok && copy.next()) {
         tables::copyByName(copy, rooms);
         if (!rooms.add()) fail(rooms);
+        else stepped();
       }
     }
     if (!ok) tx.rollback();  // every room stays as it was

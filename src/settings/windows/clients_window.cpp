@@ -233,7 +233,7 @@ class ClientList : public SettingsProcedure {
     list_.addColumn("NOM CLIENT", fieldVar(t, "NOM_CLI"), "s60", 90);
     list_.addColumn("PRENOM CLIENT", fieldVar(t, "NOM2_CLI"), "s60", 70);
     list_.addColumn("PAYS", fieldVar(t, "PAYS"), "s30", 50);
-    list_.addColumn("EMAIL", fieldVar(t, "EMAIL"), "s40", 70);
+    list_.addColumn("EMAIL", fieldVar(t, "EMAIL"), "s40", 136);
     list_.addColumn("TELEPHONE", fieldVar(t, "TEL"), "s20", 60);
     list_.setButtons(kInsert, kChange, kDelete, chooser ? kSelect : 0);
   }
@@ -272,19 +272,19 @@ class ClientList : public SettingsProcedure {
     WindowDesc d;
     d.caption = "LISTE DES CLIENTS";
     d.background = "Fond5.gif";
-    d.rect = {0, 0, 500, 250};
+    d.rect = {0, 0, 560, 250};
     d.controls = {
-        sheet(kSheet, {6, 4, 488, 206}),
+        sheet(kSheet, {6, 4, 548, 206}),
         tab(kByName, kSheet, "LISTE PAR NOM"),
         tab(kByTel, kSheet, "LISTE PAR TELEPHONE"),
         tab(kProByName, kSheet, "LISTE CLIENTS PRO. PAR NOM"),
-        list(kList, {12, 22, 476, 182}),
+        list(kList, {12, 22, 536, 182}),
         button(kInsert, {12, 220, 60, 16}, "&Nouveau").withIcon("INSERT.ICO"),
         button(kChange, {76, 220, 60, 16}, "&Modifier").withIcon("EDIT.ICO"),
         button(kDelete, {140, 220, 60, 16}, "&Supprimer").withIcon("DELETE.ICO"),
-        button(kClose, {440, 220, 50, 16}, "").withIcon("OUVRIR1.ICO").withTip("Fermer"),
+        button(kClose, {500, 220, 50, 16}, "").withIcon("OUVRIR1.ICO").withTip("Fermer"),
     };
-    if (chooser) d.controls.push_back(button(kSelect, {370, 220, 60, 16}, "Selection").asDefault());
+    if (chooser) d.controls.push_back(button(kSelect, {430, 220, 60, 16}, "Selection").asDefault());
     return d;
   }
 

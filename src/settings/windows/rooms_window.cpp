@@ -2,6 +2,7 @@
 // room types, the rebuild of the rooms file when it is closed) and the room editor
 // MODIFICATION_CHAMBRE.
 
+#include "dialogs/progress.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/ui/browse.h"
@@ -78,6 +79,9 @@ enum : int {
   kCreate,
   kClose = 45,
 };
+
+// Work over more rooms than this shows its progress (and a creation asks first).
+constexpr uint32_t kFewRooms = 10;
 
 class RoomRows : public BrowseList {
  public:
@@ -163,7 +167,7 @@ class ListeChambre : public SettingsProcedure {
       case kLast: rooms_.select(rooms_.count() - 1); break;
       case kChangeRoom:
         takeFields();
-        if (!rooms_.fetchSelected()) break;
+        if (!currentRoom()) break;
         g.GLOBAL_NUM_CHAMBRE = cha.NUM_CHAMBRE;
         ctx.call("MODIFICATION_CHAMBRE");
         rooms_.refresh(true);
@@ -171,7 +175,7 @@ class ListeChambre : public SettingsProcedure {
         break;
       case kOutOfService:
         takeFields();
-        if (!rooms_.fetchSelected()) break;
+        if (!currentRoom()) break;
         toggleOutOfService(t_.CHAMBRES, cha.NUM_CHAMBRE);
         rooms_.refresh(true);
         display();
@@ -202,6 +206,12 @@ class ListeChambre : public SettingsProcedure {
   }
 
  private:
+  // The room highlighted in the list made current; without one the button cannot act: it beeps.
+  bool currentRoom() {
+    if (rooms_.count() > 0 && rooms_.fetchSelected()) return true;
+    beep();
+    return false;
+  }
   void showRoomIcons() {
     if (!rooms_.fetchSelected()) return hideRoomIcons();
     at(kIcon1).icon = trimmed(t_.CHAMBRES.rec.ICONE1.view());
@@ -223,7 +233,7 @@ class ListeChambre : public SettingsProcedure {
   // room is read again after the dialog, so that what another station wrote meanwhile is kept.
   void changeRoomIcon(bool first) {
     takeFields();
-    if (!rooms_.fetchSelected()) return;
+    if (!currentRoom()) return;
     auto& cha = t_.CHAMBRES.rec;
     const uint32_t number = cha.NUM_CHAMBRE;
     auto chosen = chooseIcon(ctx, first ? "Sélection icône" : "Sélection icône 2", false);
@@ -254,11 +264,31 @@ class ListeChambre : public SettingsProcedure {
     takeFields();
     rooms_.fetchSelected();  // the fields not set keep the values of the current room
     NewRoom room{currentType(), floor_, defaultIcon1_, defaultIcon2_};
-    createRooms(t_.CHAMBRES, NUM_AJOUT_DEB, NUM_AJOUT_FIN, room, [this](uint32_t n, bool alone) {
-      ctx.message(alone ? "ERREUR LORS DE LA CREATION DE LA CHAMBRE !"
-                        : "ERREUR LORS DE LA CREATION DE LA CHAMBRE n° " + std::to_string(n),
-                  "", MessageIcon::Exclamation);
-    });
+    const RoomRange range = roomRange(NUM_AJOUT_DEB, NUM_AJOUT_FIN);
+    if (!range.refusal.empty()) {
+      ctx.message(range.refusal, "Liste des chambres", MessageIcon::Exclamation);
+      return;
+    }
+    // A few rooms are created at once; more are asked for once, with their count, and made
+    // under a progress window that can give the whole creation up.
+    RoomsCreated r;
+    if (range.count <= kFewRooms) {
+      r = createRoomRange(t_.CHAMBRES, NUM_AJOUT_DEB, NUM_AJOUT_FIN, room);
+    } else {
+      if (ctx.message("Créer " + std::to_string(range.count) + " chambres ?", "Liste des chambres",
+                      MessageIcon::Question, {"Oui", "Non"}, 2) != 1)
+        return;
+      dialogs::withProgress(ctx, "CREATION_CHAMBRES", "Création des chambres", [&](const dialogs::ProgressStep& step) {
+        r = createRoomRange(t_.CHAMBRES, NUM_AJOUT_DEB, NUM_AJOUT_FIN, room, step);
+      });
+    }
+    // Told once the change is written or given up.
+    if (!r.error.empty())
+      ctx.message("Les chambres n'ont pas été créées.|" + r.error, "Liste des chambres", MessageIcon::Exclamation);
+    else if (r.cancelled)
+      ctx.message("Création annulée : aucune chambre n'a été créée.", "Liste des chambres");
+    else if (!r.taken.empty())
+      ctx.message(takenNumbersMessage(r.taken, NUM_AJOUT_FIN == 0), "", MessageIcon::Exclamation);
     rooms_.refresh(true);
     display();
   }
@@ -267,8 +297,17 @@ class ListeChambre : public SettingsProcedure {
     takeFields();
     auto* rooms = sc_.managers.files(t_.CHAMBRES);
     auto* copy = sc_.managers.files(t_.CHCOPY);
-    RebuildResult r = rooms && copy ? rebuildRooms(*rooms, *copy) : RebuildResult{};
-    if (!r.done) {
+    RebuildResult r;
+    if (rooms && copy && rooms_.count() > static_cast<int>(kFewRooms)) {
+      dialogs::withProgress(ctx, "REORGANISATION_CHAMBRES", "Réorganisation des chambres",
+                            [&](const dialogs::ProgressStep& step) { r = rebuildRooms(*rooms, *copy, step); });
+    } else if (rooms && copy) {
+      r = rebuildRooms(*rooms, *copy);
+    }
+    if (r.cancelled) {
+      ctx.message("Réorganisation annulée : les chambres sont restées telles qu'elles étaient.",
+                  "Liste des chambres");
+    } else if (!r.done) {
       // Nothing was changed: the message comes once both files are as they were.
       std::string text = "Les chambres n'ont pas été réorganisées.|";
       if (!r.busyFile.empty())

@@ -154,6 +154,7 @@ TEST(DepositsWindow, ViewAndDeleteWithTheirRefusals) {
       // The transferred reservation is kept, said before any password.
       "choose LIST 3\npress BUTTON3:2\nmessage OK\n"
       "choose LIST 2\npress BUTTON3:2\nwindow CONFIRMER_PASSE_MANAGER\nset LOCAL_PASSE x\npress Continuer\n"
+      "message OK \"Mot de passe incorrect.\"\n"
       "press BUTTON3:2\nwindow CONFIRMER_PASSE_MANAGER\nset LOCAL_PASSE Chef\npress Continuer");
   f.ui.then([&](Window& w) { EXPECT_EQ(f.numbers(w), (S{"3", "1"})); });
   f.ui.script("press BUTTON4");

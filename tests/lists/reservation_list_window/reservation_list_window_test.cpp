@@ -119,6 +119,7 @@ TEST(ReservationListWindow, TheCards) {
   f.ui.script(
       "window LISTE_DES_RESA\nchoose LIST 11\npress BUTTON3:3\n"  // 11, the counter sale
       "choose LIST 13\npress BUTTON3:3\n"
+      "choose LIST 13\ndblclick LIST\nfocus LIST\nkey Enter\n"  // a row opened as by the button
       "press BUTTON3\npress Caisse\n"
       "tab TAB10\npress BUTTON3:3\npress BUTTON3:2\n"
       "tab TAB14\nchoose LIST 1\npress BUTTON1");
@@ -126,8 +127,10 @@ TEST(ReservationListWindow, TheCards) {
   lists::LISTE_DES_RESA(f.lists);
   EXPECT_TRUE(f.ui.done());
   EXPECT_EQ(f.calls,
-            (std::vector<std::string>{"FICHE_CAISSE 11", "FICHE_RESA 13", "FICHE_RESA 0", "FICHE_CAISSE 0"}));
+            (std::vector<std::string>{"FICHE_CAISSE 11", "FICHE_RESA 13", "FICHE_RESA 13", "FICHE_RESA 13",
+                                      "FICHE_RESA 0", "FICHE_CAISSE 0"}));
   EXPECT_EQ(f.ctx.g.GLOBAL_NUM_CHAMBRE.v, 0u);
+  EXPECT_EQ(f.ui.beeps(), 2);  // open and delete on the empty tab cannot act
 }
 
 TEST(ReservationListWindow, CancelAndDeleteWithTheirRefusals) {
@@ -139,12 +142,14 @@ TEST(ReservationListWindow, CancelAndDeleteWithTheirRefusals) {
       "press BUTTON3:2\nmessage OK\n"
       // A wrong password changes nothing; the right one cancels the stay in house.
       "choose LIST 5\npress ANNUL\nwindow CONFIRMER_PASSE_MANAGER\nset LOCAL_PASSE chef\npress Continuer\n"
+      "message OK \"Mot de passe incorrect.\"\n"
       "press ANNUL\nwindow CONFIRMER_PASSE_MANAGER\nset LOCAL_PASSE Chef\npress Continuer\n"
       "tab TAB6");
   f.ui.then([&](Window& w) { EXPECT_EQ(f.numbers(w), (std::vector<std::string>{"6", "5"})); });
   // The principal 2 deleted with its member 3; a refused password first.
   f.ui.script(
       "tab TAB3\nchoose LIST 2\npress BUTTON3:2\nwindow CONFIRMER_PASSE_MANAGER\npress Continuer\n"
+      "message OK \"Mot de passe incorrect.\"\n"
       "press BUTTON3:2\nwindow CONFIRMER_PASSE_MANAGER\nset LOCAL_PASSE Chef\npress Continuer\n"
       "tab TAB14");
   f.ui.then([&](Window& w) {

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QMessageBox>
 #include <QTreeWidget>
 
 #include "event_text.h"
@@ -96,6 +97,35 @@ TEST(QtBackend, MouseWorkAsHeadless) {
                                    "Accepted 5"};
   EXPECT_EQ(r.seen, want);
   EXPECT_EQ(f.rt.top(), nullptr);
+}
+
+// A message asked right after the program changed a window shows over that change: the line
+// just added to the list is on screen when the question about it comes.
+TEST(QtBackend, AMessageOpensOverTheWindowAsItStandsNow) {
+  QtFixture f;
+  ListData rows;
+  rows.columns = {Column{"Article", 80}};
+  rows.rows = {Row{{Cell{"CHAMBRE"}}}};
+  WindowDesc d;
+  d.rect = {0, 0, 200, 120};
+  d.controls = {list(30, {10, 10, 180, 80}), button(5, {10, 96, 40, 14}, "Départ")};
+  d.controls[0].list = &rows;
+  Recorder r(f.rt, "W", d);
+  int shown = -1;
+  r.onEvent = [&](const Event& e) {
+    if (e.kind != EventKind::Accepted || e.control != 5) return;
+    rows.rows.push_back(Row{{Cell{"TAXE DE SEJOUR"}}});
+    ++rows.revision;
+    QTimer::singleShot(100, [&] {
+      shown = qobject_cast<QTreeWidget*>(f.backend.target(r.window(), 30))->topLevelItemCount();
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    f.rt.message("Montant à régler ?");
+  };
+  f.steps.push_back([&](Window& w) { QTest::mouseClick(f.backend.target(w, 0), Qt::LeftButton, {}, f.backend.centre(w, 5)); });
+  r.run();
+  EXPECT_EQ(shown, 2);
 }
 
 TEST(QtBackend, TimerTicksOnlyForTheTopWindow) {

@@ -159,6 +159,25 @@ TEST_F(Validating, AnExistingClientIsWrittenFromTheCard) {
   EXPECT_EQ(c.TITRE.view(), "M.");
 }
 
+TEST_F(Validating, AFieldEmptyOnTheCardKeepsTheStoredClients) {
+  ASSERT_TRUE(clientStored(500));
+  t.CLIENTS.rec.EMAIL = "martin@example.org";
+  t.CLIENTS.rec.TEL = "0123456789";
+  ASSERT_TRUE(t.CLIENTS.put());
+  newReservation();
+  resa().NUM_CLIENT = 500;
+  state.EMAIL = "";
+  state.TEL_CLIENT = "";
+  state.FAX_CLIENT = "0450111111";
+  g.GLOBAL_NUM_RESA = 1;
+  ASSERT_EQ(validate().outcome, Validation::Closed);
+  data::ClientsRecord c{};
+  ASSERT_TRUE(clientStored(500, &c));
+  EXPECT_EQ(c.EMAIL.view(), "martin@example.org");
+  EXPECT_EQ(c.TEL.view(), "0123456789");
+  EXPECT_EQ(c.FAX.view(), "0450111111");
+}
+
 TEST_F(Validating, OverbookingRefusalKeepsThePassThroughClientAndTheCardOpen) {
   newReservation();
   overbooking.answer = false;

@@ -142,4 +142,23 @@ TEST_F(CardClients, APickedClientBringsItsPackageAndTheMessage) {
   EXPECT_TRUE(t.RESA.rec.CODE_FORFAIT.empty());
 }
 
+TEST_F(CardClients, APickedClientKeepsWhatTheCardDoesNotCarry) {
+  client(500);
+  t.CLIENTS.rec.EMAIL = "martin@example.org";
+  t.CLIENTS.rec.TEL = "0123456789";
+  t.CLIENTS.rec.ADRESSE = "1 rue du Lac";
+  ASSERT_TRUE(t.CLIENTS.put());
+  choosePrincipalClient(t, card, 500);
+  EXPECT_EQ(card.state.EMAIL.str(), "martin@example.org");
+  // A field typed is written; one emptied on the card leaves the stored value.
+  card.state.FAX_CLIENT = "0450111111";
+  card.state.TEL_CLIENT = "";
+  MAJ_CLIENT_RESA(t, card);
+  const auto c = client(500);
+  EXPECT_EQ(c.FAX.str(), "0450111111");
+  EXPECT_EQ(c.TEL.str(), "0123456789");
+  EXPECT_EQ(c.EMAIL.str(), "martin@example.org");
+  EXPECT_EQ(c.ADRESSE.str(), "1 rue du Lac");
+}
+
 }  // namespace

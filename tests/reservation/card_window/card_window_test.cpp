@@ -100,6 +100,45 @@ TEST_F(CardWindow, CreatedFromARoomLabelCompletedAndValidated) {
   ASSERT_EQ(overbooking.asked.size(), 1u);
 }
 
+// A new card left by Esc or its close box with nothing typed leaves no reservation; one whose
+// tabs were only looked at neither; one that was given a name stays.
+TEST_F(CardWindow, ANewCardClosedUntypedLeavesNoReservation) {
+  struct Case {
+    const char* script;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"window FICHE_RESA\nkey Esc\n", false},
+      {"window FICHE_RESA\npress ?CHOIX:4\nclose\n", false},
+      {"window FICHE_RESA\nset RES:NOM_CLIENT DUPONT\nclose\n", true},
+  };
+  auto allLines = [&] {
+    long n = 0;
+    auto& p = t.PRESTATIONS2;
+    p.setStart(-1);
+    while (p.next()) ++n;
+    return n;
+  };
+  const long linesBefore = allLines();
+  uint32_t number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    ++number;
+    ctx.g.GLOBAL_NUM_RESA = 0;
+    ctx.g.GLOBAL_NUM_CHAMBRE = 12;
+    ctx.g.GLOBAL_DATE_ARRIVEE = day(2026, 6, 10);
+    ctx.g.GLOBAL_DATE_DEPART = day(2026, 6, 12);
+    ui.script(c.script);
+    run();
+    EXPECT_TRUE(ui.done());
+    EXPECT_EQ(stored(number), c.kept);
+    if (!c.kept) {
+      EXPECT_EQ(allLines(), linesBefore);  // the room nights made with it went too
+      --number;                            // the next card takes the number again
+    }
+  }
+}
+
 TEST_F(CardWindow, EveryTabOfAStayInHouseAndItsChargesRepricedAfterEachChange) {
   stay(day(2026, 6, 1), 2, 2);
   storeResa();
@@ -548,6 +587,7 @@ TEST_F(CardWindow, ReservedFromTheFreeRoomsList) {
       "press RESERVER\n"
       "window FICHE_RESA\n"
       "expect caption RESERVATION N° 1 *** PRINCIPALE 12-DBL ***\n"
+      "set RES:NOM_CLIENT DUPONT\n"
       "close\n");
   ctx.call("LISTE_DES_DISPO");
   EXPECT_TRUE(ui.done());

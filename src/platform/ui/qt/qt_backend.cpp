@@ -60,7 +60,14 @@ void QtBackend::fitScale(int unitsW, int unitsH, bool fill) {
   }
 }
 
+void QtBackend::syncOpenWindows() {
+  for (QtWindow* q : windows_) q->sync();
+}
+
 void QtBackend::openWindow(Window& w) {
+  // What the windows behind show is brought in line first: a dialog that asks about what its
+  // caller just changed (a payment for a line just added) opens over that change.
+  syncOpenWindows();
   auto* q = new QtWindow(*this, w);
   windows_.push_back(q);
   w.backendData = q;
@@ -105,6 +112,7 @@ void QtBackend::poll(Window& w) {
 }
 
 int QtBackend::message(const Message& m) {
+  syncOpenWindows();
   QMessageBox box;
   QString text = QString::fromStdString(m.text);
   text.replace('|', '\n');

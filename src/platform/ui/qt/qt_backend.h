@@ -68,6 +68,8 @@ class QtBackend : public Backend {
 
  private:
   QtWindow* find(const Window& w) const;
+  // Every open window brought in line with its model (before a dialog or a message opens).
+  void syncOpenWindows();
   double sx_ = kDefaultScaleX, sy_ = kDefaultScaleY;
   QSize frame_{0, 0};
   std::vector<QtWindow*> windows_;
