@@ -172,9 +172,15 @@ const QPalette& Canvas::buttonPalette(const QPalette& base, Color background, Co
     if (background != kDefaultColor) pal.setColor(g, QPalette::Button, qcolor(background, base, QPalette::Button));
     if (text != kDefaultColor) pal.setColor(g, QPalette::ButtonText, qcolor(text, base, QPalette::ButtonText));
   }
-  if (background != kDefaultColor)
+  if (background != kDefaultColor) {
     pal.setColor(QPalette::Disabled, QPalette::Button,
                  faded(qcolor(background, base, QPalette::Button), base.color(QPalette::Disabled, QPalette::Button)));
+    // The desktop's greyed text is too light on a faded colour (a light blue state radio hid its
+    // caption): a mid grey that still reads.
+    const QColor grey(118, 118, 118);
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, grey);
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, grey);
+  }
   return palettes_.emplace(key, pal).first->second;
 }
 
@@ -313,9 +319,12 @@ void Canvas::paintButton(QPainter& p, Window& w, const Control& c, const QRect& 
   opt.rect = r;
   opt.text = textOf(c);
   opt.icon = win_.backend().pictures().icon(c.icon);
-  // A button whose picture is missing and that has no text shows its tip instead of nothing.
-  if (opt.text.isEmpty() && opt.icon.isNull() && !c.icon.empty() && !c.tooltip.empty())
-    opt.text = QString::fromStdString(c.tooltip);
+  // A control without text whose picture is missing shows its tip instead of nothing; a choice
+  // without text nor picture (the card's information tab) shows the information sign.
+  if (opt.text.isEmpty() && opt.icon.isNull() && !c.tooltip.empty()) {
+    if (!c.icon.empty()) opt.text = QString::fromStdString(c.tooltip);
+    else if (c.kind == Kind::Radio) opt.icon = style()->standardIcon(QStyle::SP_MessageBoxInformation);
+  }
   opt.iconSize = QSize(side, side);
   QFont f = win_.fontOf(c);
   opt.fontMetrics = QFontMetrics(f);
