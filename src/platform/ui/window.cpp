@@ -63,6 +63,27 @@ bool Window::alerts(int keyCode) const {
   return std::find(alertKeys.begin(), alertKeys.end(), keyCode) != alertKeys.end();
 }
 
+int Window::mnemonic(int keyCode) const {
+  if (!(keyCode & key::Alt) || (keyCode & key::Ctrl)) return 0;
+  const int letter = keyCode & ~(key::Alt | key::Shift);
+  if (letter <= 32 || letter >= 127) return 0;
+  const auto lower = [](int ch) { return ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch; };
+  for (const Control& c : controls()) {
+    if (c.kind != Kind::Button && c.kind != Kind::Check && c.kind != Kind::Radio) continue;
+    if (!shown(c) || !active(c)) continue;
+    for (size_t i = 0; i + 1 < c.text.size(); ++i)
+      if (c.text[i] == '&') {
+        if (c.text[i + 1] == '&') {
+          ++i;  // "&&" is the sign itself
+          continue;
+        }
+        if (lower(static_cast<unsigned char>(c.text[i + 1])) == lower(letter)) return c.number;
+        break;
+      }
+  }
+  return 0;
+}
+
 void Window::reindex() {
   index_.clear();
   for (size_t i = 0; i < controls_.size(); ++i) index_[controls_[i].number] = i;
@@ -591,6 +612,11 @@ void Input::key(int code) {
     return;
   }
   Control* f = w_.find(w_.focus());
+  if (const int n = w_.mnemonic(code)) {  // Alt and the letter a caption marks: as a click on it
+    if (f && f->isEditor() && f->edited) w_.post(Event{EventKind::Accepted, f->number, code});
+    activate(n, code);
+    return;
+  }
   switch (code) {
     case key::Tab: focus(w_.nextFocus(w_.focus())); return;
     case key::Tab | key::Shift: focus(w_.nextFocus(w_.focus(), true)); return;

@@ -103,6 +103,9 @@ class Window {
   bool maximized = false;
   std::vector<int> alertKeys;
   bool alerts(int keyCode) const;
+  // The button, box or choice whose caption marks that letter with "&" ("&Valider": Alt+V),
+  // shown and usable; 0 when none (or the key is no Alt+letter).
+  int mnemonic(int keyCode) const;
 
   // ---- Controls
   std::vector<Control>& controls() { return controls_; }

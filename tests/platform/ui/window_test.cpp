@@ -103,6 +103,26 @@ TEST(Input, LeavingAnEditedEntryAcceptsItFirst) {
   EXPECT_EQ(drain(w), (Events{"Selected 1", "Accepted 1", "Accepted 5"}));
 }
 
+// Alt and the letter a caption marks with "&" act as a click on it (an edited entry accepted
+// first); a letter no caption marks, a disabled control and "&&" do nothing.
+TEST(Input, AltAndTheMarkedLetterPressTheControl) {
+  Window w("GRID", gridWindow(), nullptr);
+  w.create(Kind::Button, 200, {100, 40, 30, 14}).text = "&Valider";
+  w.create(Kind::Button, 201, {140, 40, 30, 14}).text = "Prix && &taxe";
+  w.create(Kind::Button, 202, {180, 40, 30, 14}).text = "&Annuler";
+  w.setDisabled(202, 202, true);
+  w.setFocusQuietly(1);
+  w.input().type(1, "12");
+  w.input().key(key::Alt | 'v');
+  EXPECT_EQ(drain(w), (Events{"Accepted 1", "Accepted 200"}));
+  w.setFocusQuietly(200);
+  w.input().key(key::Alt | 'T');
+  w.input().key(key::Alt | 'a');
+  w.input().key(key::Alt | 'z');
+  EXPECT_EQ(drain(w), (Events{"Accepted 201"}));
+  EXPECT_EQ(w.mnemonic(key::Ctrl | key::Alt | 'v'), 0);
+}
+
 TEST(Input, KeysOfTheWindow) {
   Window w("GRID", gridWindow(), nullptr);
   w.alertKeys.push_back(key::PageUp);

@@ -103,9 +103,9 @@ int keyCode(const QKeyEvent* e) {
     default: break;
   }
   if (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F12) return (key::F1 + e->key() - Qt::Key_F1) | mods;
-  if (mods & key::Ctrl) {
+  if (mods & (key::Ctrl | key::Alt)) {
     if (e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z) return ('A' + e->key() - Qt::Key_A) | mods;
-    return 0;
+    if (mods & key::Ctrl) return 0;
   }
   QString t = e->text();
   if (t.size() == 1 && t[0].unicode() > 32 && t[0].unicode() < 256) return t[0].unicode() | mods;
@@ -797,7 +797,7 @@ bool QtWindow::eventFilter(QObject* o, QEvent* e) {
     notify();
     return true;
   }
-  bool take = model_->alerts(code);
+  bool take = model_->alerts(code) || model_->mnemonic(code) != 0;
   if (kind == Kind::List && c->list && c->list->editing()) take = true;  // the row edit takes every key
   int bare = code & ~(key::Shift);
   if (bare == key::Tab || code == key::Esc) take = true;
