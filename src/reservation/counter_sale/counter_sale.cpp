@@ -128,7 +128,7 @@ PrintRun computeRun(Tables& t, SaleHost& host, const billing::PrintOptions& prin
     o.print = print;
     o.situation = situation;
     run.sheets.push_back(billing::invoiceSheet(t, o));
-    run.lastLines = billing::printLinesOf(t, part, print);
+    run.lastLines = billing::printLinesOf(t, part, print).value_or(std::vector<billing::PrintLine>{});
     billing::computeVatTotals(t, part);
   }
   billing::setRatesAndTitle(t, print);
@@ -451,8 +451,8 @@ SaleEnd departSale(Tables& t, SaleHost& host) {
   if (nothingToInvoice) res.TRANSFERT = 1;
   else ok = billing::REFERENCE_FACTURE(t);
   storeWholeAmounts(res, c);
-  billing::computeVatTotals(t, c.NB_EXTRAS > 0 ? billing::InvoicePart::Extras : billing::InvoicePart::Base);
-  billing::setRatesAndTitle(t, print);
+  ok = ok && billing::computeVatTotals(t, c.NB_EXTRAS > 0 ? billing::InvoicePart::Extras : billing::InvoicePart::Base);
+  if (ok) billing::setRatesAndTitle(t, print);
   if (!ok || !t.RESA.put() || !change.commit()) return notWritten(t, change, before, host);
   host.enableBilling();
 

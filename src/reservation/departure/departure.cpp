@@ -10,6 +10,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/errors.h"
 #include "platform/tables/transaction.h"
+#include "platform/tables/walk_end.h"
 #include "reservation/billing/invoice.h"
 #include "reservation/billing/payments.h"
 #include "reservation/card/stay_totals.h"
@@ -78,11 +79,14 @@ bool moveLinesTo(Tables& t, uint32_t target) {
   pre.rec.NUM_RESA = resa;
   if (pre.set(pre.KeyRESA))
     while (pre.next() && pre.rec.NUM_RESA == resa) lines.push_back(pre.position());
+  // A file that cannot be read is no stay without lines: the change fails with its reason.
+  if (!platform::tables::walkEndedWell()) return false;
   auto& prg = t.PRE_REGL2;
   prg.clearBuffer();
   prg.rec.NUM_RESA = resa;
   if (prg.set(prg.KeyNUM_RESA))
     while (prg.next() && prg.rec.NUM_RESA == resa) payments.push_back(prg.position());
+  if (!platform::tables::walkEndedWell()) return false;
   for (long long pos : lines) {
     if (!pre.getPosition(pos)) return false;
     pre.rec.NUM_RESA = target;
@@ -426,18 +430,19 @@ DepartureEnd DEPART(Tables& t, DepartureHost& host) {
   const bool extras = c.NB_EXTRAS > 0;
   const Change billed = inOneChange(t, {&t.RESA, &t.HOTEL2}, [&] {
     if (isPrincipal(res)) res.ETAT = 3;
-    bool ok = billing::REFERENCE_FACTURE(t);
+    if (!billing::REFERENCE_FACTURE(t)) return false;
     if (nothingToInvoice(c)) res.TRANSFERT = 1;
     // The whole stay, base and extras: the lists and the invoice transfer read these.
     res.MT_DU = c.TOTAL_DU.value();
     res.MT_RECU = c.TOTAL_RECU.value();
     res.MT_SOLDE = c.SOLDE.value();
     // The VAT, rates and title of the last invoice printed, as the printer reads them.
-    billing::computeVatTotals(t, extras ? billing::InvoicePart::Extras : billing::InvoicePart::Base);
+    if (!billing::computeVatTotals(t, extras ? billing::InvoicePart::Extras : billing::InvoicePart::Base))
+      return false;
     billing::PrintOptions rates;
     rates.title = host.card().TITRE_CLIENT.str();
     billing::setRatesAndTitle(t, rates);
-    return ok && t.RESA.put();
+    return t.RESA.put();
   });
   if (billed.written == Written::ChangedElsewhere) return departing.giveUp({}, true);
   if (billed.written == Written::Failed)

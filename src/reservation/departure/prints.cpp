@@ -40,7 +40,7 @@ PrintRun computeRun(Tables& t, DepartureHost& host, const billing::PrintOptions&
     o.withRoomingPersons = withRooming;
     o.situation = situation;
     run.sheets.push_back(billing::invoiceSheet(t, o));
-    run.lastLines = billing::printLinesOf(t, part, print);
+    run.lastLines = billing::printLinesOf(t, part, print).value_or(std::vector<billing::PrintLine>{});
     billing::computeVatTotals(t, part);
     const bool base = part == billing::InvoicePart::Base;
     t.RESA.rec.MT_DU = base ? c.DU_BASE.value() : c.DU_EXTRA.value();

@@ -288,7 +288,7 @@ bool closeFirstPart(Tables& t, RoomChangeHost& host, PricingHost& deferred, DayN
   // A part with nothing to invoice takes no reference and goes to no invoice.
   if (card.NB_PRESTATIONS == 0 && card.NB_REGLEMENTS == 0) res.TRANSFERT = 1;
   else if (!billing::REFERENCE_FACTURE(t)) return false;
-  billing::computeVatTotals(t, billing::InvoicePart::Whole);
+  if (!billing::computeVatTotals(t, billing::InvoicePart::Whole)) return false;
   billing::PrintOptions rates;
   rates.title = card.TITRE_CLIENT.str();
   billing::setRatesAndTitle(t, rates);
