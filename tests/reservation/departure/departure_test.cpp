@@ -372,6 +372,26 @@ TEST_F(Departure, ThePrintsOfAStayChangedElsewhereWriteNothing) {
   }
 }
 
+// The situation and the reprint of a stay whose payments cannot be read print no invoice
+// without them and write nothing.
+TEST_F(Departure, ThePrintsOfAStayWhosePaymentsCannotBeReadPrintNothing) {
+  ASSERT_TRUE(cashPayment("50"));
+  for (int state : {2, 3}) {
+    SCOPED_TRACE(state);
+    t.RESA.rec.ETAT = static_cast<uint8_t>(state);
+    ASSERT_TRUE(t.RESA.put());
+    refreshTotals(t, host);
+    t.PRE_REGL2.close();
+    EXPECT_EQ(state == 2 ? IMPRIME_SITUATION(t, host) : REIMPRIME_FACTURE(t, host), DepartureEnd::NotWritten);
+    ASSERT_TRUE(t.PRE_REGL2.open());
+    EXPECT_TRUE(host.printed.empty());
+    ASSERT_FALSE(host.said.empty());
+    EXPECT_EQ(host.said.back().rfind("La facture n'a pas pu être préparée : ", 0), 0u) << host.said.back();
+    EXPECT_EQ(stored().PREFACTURE, 0);
+    EXPECT_EQ(stored().MT_DU.value(), Decimal());
+  }
+}
+
 TEST_F(Departure, BilledWholeOrNotAtAll) {
   // Another workstation holds the settings file (the invoice counter) for longer than the
   // billing waits.
