@@ -117,6 +117,7 @@ bool cutStay(Tables& t, PricingHost& host) {
     if (ok && member.set(member.KeyNUM_RESA_PRINCIPALE))
       while (member.next() && member.rec.NUM_RESA_PRINCIPALE == res.NUM_RESA)
         members.push_back(member.position());
+    ok = ok && platform::tables::walkEndedWell();
     for (long long pos : members) {
       if (!ok || !member.getPosition(pos)) break;
       auto& roo = t.ROOMING;
@@ -145,8 +146,9 @@ struct StayBefore {
   std::vector<std::pair<long long, data::PrestationsRecord>> lines;
 };
 
-StayBefore keepStay(Tables& t) {
-  StayBefore s;
+// False, with the table error set, when the members or the lines cannot be read.
+bool keepStay(Tables& t, StayBefore& s) {
+  s = StayBefore{};
   s.resa = t.RESA.rec;
   const uint32_t resa = s.resa.NUM_RESA;
   auto& member = t.RESA2;
@@ -155,12 +157,13 @@ StayBefore keepStay(Tables& t) {
   if (member.set(member.KeyNUM_RESA_PRINCIPALE))
     while (member.next() && member.rec.NUM_RESA_PRINCIPALE == resa)
       s.members.emplace_back(member.position(), member.rec);
+  if (!platform::tables::walkEndedWell()) return false;
   auto& pre = t.PRESTATIONS2;
   pre.clearBuffer();
   pre.rec.NUM_RESA = resa;
   if (pre.set(pre.KeyRESA))
     while (pre.next() && pre.rec.NUM_RESA == resa) s.lines.emplace_back(pre.position(), pre.rec);
-  return s;
+  return platform::tables::walkEndedWell();
 }
 
 // Puts the stay back as kept, inside the caller's change: the reservation's dates, nights and
@@ -189,6 +192,7 @@ bool putBackStay(Tables& t, const StayBefore& s) {
   pre.rec.NUM_RESA = res.NUM_RESA;
   if (pre.set(pre.KeyRESA))
     while (pre.next() && pre.rec.NUM_RESA == res.NUM_RESA) now.push_back(pre.position());
+  if (!platform::tables::walkEndedWell()) return false;
   for (long long pos : now) {
     const bool kept = std::any_of(s.lines.begin(), s.lines.end(), [&](const auto& l) { return l.first == pos; });
     if (!kept && (!pre.getPosition(pos) || !pre.remove())) return false;
@@ -235,7 +239,7 @@ class Departing {
 
   // The early departure in a change of its own, the stay as it was kept aside first.
   Change cut(DeferredWarnings& deferred) {
-    before_ = keepStay(t_);
+    if (!keepStay(t_, before_)) return {Written::Failed, platform::core::errorText()};
     const Change c = inOneChange(t_, {&t_.RESA, &t_.ROOMING, &t_.PRESTATIONS}, [&] { return cutStay(t_, deferred); });
     cut_ = c.written == Written::Yes;
     return c;

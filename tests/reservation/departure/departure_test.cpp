@@ -773,6 +773,25 @@ TEST_F(Departure, TheBillToCutsTheStayOnlyInsideItsBilling) {
   EXPECT_NE(host.said.back().find("Le séjour est resté tel qu'il était."), std::string::npos);
 }
 
+// The early departure keeps the stay's lines aside to put them back: lines that cannot be read
+// stop it before anything is written.
+TEST_F(Departure, AnEarlyDepartureWhoseLinesCannotBeReadWritesNothing) {
+  setToday(day(2026, 6, 12));
+  const auto linesBefore = lines();
+  t.PRESTATIONS2.close();
+  host.early = {true};
+  host.payments = {{0, {}}};
+  EXPECT_EQ(DEPART(t, host), DepartureEnd::NotWritten);
+  ASSERT_TRUE(t.PRESTATIONS2.open());
+  ASSERT_FALSE(host.said.empty());
+  EXPECT_EQ(host.said.back().rfind("Le départ anticipé n'a pas pu être enregistré : ", 0), 0u) << host.said.back();
+  const auto r = stored();
+  EXPECT_EQ(r.DATE_FIN, day(2026, 6, 13));
+  EXPECT_EQ(r.PREFACTURE, 0);
+  EXPECT_EQ(r.ETAT, 2);
+  EXPECT_EQ(lines(), linesBefore);
+}
+
 // A payment row that cannot be written stops the payments and the departure, says why, and
 // the stay is not billed with its balance due.
 TEST_F(Departure, APaymentThatCannotBeWrittenStopsTheDeparture) {
