@@ -216,6 +216,12 @@ void printInvoices(Tables& t, DepartureHost& host, bool extras) {
     o.part = part;
     o.print.title = title;
     o.print.detailTickets = billing::ticketsDetailed(t);
+    // An invoice without the lines or payments it could not read is never printed.
+    if (!billing::printLinesOf(t, part, o.print)) {
+      host.message(notWritten("La facture n'a pas pu être préparée", platform::core::errorText()) +
+                   " Le séjour est facturé ; sa facture peut être réimprimée.");
+      return;
+    }
     const billing::InvoiceSheet sheet = billing::invoiceSheet(t, o);
     billing::fillPrintLines(t, part, o.print);
     billing::noteReservationPrinted(t);

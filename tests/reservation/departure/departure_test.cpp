@@ -773,6 +773,21 @@ TEST_F(Departure, TheBillToCutsTheStayOnlyInsideItsBilling) {
   EXPECT_NE(host.said.back().find("Le séjour est resté tel qu'il était."), std::string::npos);
 }
 
+// The stay is billed but its payments cannot be read for the invoice: no invoice is printed
+// without them, and the card says how to print it.
+TEST_F(Departure, ABilledStayWhosePaymentsCannotBeReadPrintsNoInvoice) {
+  ASSERT_TRUE(cashPayment("50"));
+  refreshTotals(t, host);
+  t.PRE_REGL2.close();
+  host.payments = {{0, {}}};
+  EXPECT_EQ(DEPART(t, host), DepartureEnd::Billed);
+  ASSERT_TRUE(t.PRE_REGL2.open());
+  EXPECT_TRUE(host.printed.empty());
+  EXPECT_EQ(stored().ETAT, 3);
+  ASSERT_FALSE(host.said.empty());
+  EXPECT_EQ(host.said.back().rfind("La facture n'a pas pu être préparée : ", 0), 0u) << host.said.back();
+}
+
 // The early departure keeps the stay's lines aside to put them back: lines that cannot be read
 // stop it before anything is written.
 TEST_F(Departure, AnEarlyDepartureWhoseLinesCannotBeReadWritesNothing) {
