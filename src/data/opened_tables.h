@@ -12,6 +12,7 @@
 #include "data/table_managers.h"
 #include "platform/core/errors.h"
 #include "platform/tables/managers.h"
+#include "platform/tables/report_once.h"
 #include "platform/tables/table.h"
 
 namespace data {
@@ -25,6 +26,7 @@ class OpenedTables {
 
   void open(TableManagers* managers, const std::vector<platform::tables::Table*>& tables) {
     managers_ = managers;
+    const platform::tables::ReportOncePerFile once;  // a table and its aliases: one message
     for (platform::tables::Table* table : tables) {
       if (std::find(named_.begin(), named_.end(), table) != named_.end()) continue;
       named_.push_back(table);
@@ -34,7 +36,8 @@ class OpenedTables {
       }
       if (table->isOpen()) continue;
       if (table->open()) direct_.push_back(table);
-      else failures.push_back({table->fileName(), platform::core::errorText()});
+      else if (std::none_of(failures.begin(), failures.end(), [&](const Failure& f) { return f.file == table->fileName(); }))
+        failures.push_back({table->fileName(), platform::core::errorText()});
     }
   }
   void close() {

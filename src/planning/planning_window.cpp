@@ -16,6 +16,7 @@
 #include "platform/ini/ini_manager.h"
 #include "platform/system/desktop.h"
 #include "platform/tables/file_registry.h"
+#include "platform/tables/report_once.h"
 
 namespace planning {
 
@@ -195,7 +196,8 @@ std::vector<platform::tables::Table*> ensuredTables(data::Tables& t) { return {&
 void PlanningWindow::openTables() {
   data::TableManagers* m = pc_.managers;
   if (m && m->initialized()) {
-    // The managers report their own failures.
+    // The managers report their own failures, once per file (RESA and its aliases).
+    const platform::tables::ReportOncePerFile once;
     for (platform::tables::Table* table : openedTables(t_))
       if (auto* r = m->relations(*table)) r->open();
     for (platform::tables::Table* table : ensuredTables(t_))

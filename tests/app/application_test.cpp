@@ -140,10 +140,9 @@ TEST(Application, AnEmptiedReservationsFileIsToldAndNeverMadeAgain) {
   ASSERT_EQ(r.start(kQuit), 0);
   fs::resize_file(r.dir / "RESA.tps", 0);
   setenv("HOTEL_OWNER_PASSWORD", "proprio8", 1);  // the first start took it away
-  std::string refused;
-  for (int i = 0; i < 5; ++i)  // each table of the planning on that file says so
-    refused +=
-        "message OK \"RESA.tps could not be opened.  Error: Fichier invalide ou endommagé (fichier vide)\"\n";
+  // Told once, though the planning opens five declarations of that file.
+  const std::string refused =
+      "message OK \"RESA.tps could not be opened.  Error: Fichier invalide ou endommagé (fichier vide)\"\n";
   EXPECT_EQ(r.start(refused + kQuit), 0);
   EXPECT_TRUE(r.backend.done());
   EXPECT_EQ(fs::file_size(r.dir / "RESA.tps"), 0u);

@@ -191,6 +191,48 @@ TEST(DeskCard, TheBillingTabsIconButtonsAndThePaymentsDelete) {
   EXPECT_TRUE(f.rows("PRE_REGL").empty());
 }
 
+// The charges and payments lists locate on the reservation's number their rows carry: typing
+// it on either list moves to its first row.
+TEST(DeskCard, TheChargesAndPaymentsLocatorsAreOnTheReservationsNumber) {
+  DeskFolder f("billing_locators", dayNumber(2026, 6, 11));
+  f.hotel();
+  f.stays({{.number = 1,
+            .room = 12,
+            .arrival = "2026-06-10",
+            .departure = "2026-06-12",
+            .nights = 2,
+            .state = 2}});
+  f.load("PRESTATIONS",
+         "PRE:NUM_RESA,PRE:DATE,PRE:CODE_ARTICLE,PRE:DESI_ARTICLE,PRE:QT_ARTICLE,PRE:MONTANT_ARTICLE,"
+         "PRE:NUM_CHAMBRE,PRE:EXTRA\n"
+         "1,2026-06-10,101,CHAMBRE DOUBLE,1,80.00,12,0\n"
+         "1,2026-06-11,201,PETIT DEJEUNER,2,16.00,12,0\n");
+  f.load("PRE_REGL",
+         "PRG:NUM_RESA,PRG:MONTANT_RECU,PRG:DESI_REG,PRG:EXTRA\n1,50.00,ESPECES,0\n1,20.00,CARTE BANCAIRE,0\n");
+  f.backend.script(
+      "window Planning1280\n"
+      "press BUTTON4:9\n"
+      "press MART\n"
+      "window FICHE_RESA\n"
+      "press Facturation\n"
+      "choose ?LIST 2\n"
+      "focus ?LIST\n"
+      "key 1\n"
+      "choose ?LIST:3 2\n"
+      "focus ?LIST:3\n"
+      "key 1\n");
+  f.backend.then([](Window& w) {
+    for (const char* list : {"?LIST", "?LIST:3"}) {
+      SCOPED_TRACE(list);
+      EXPECT_EQ(named(w, list).list->selected, 0);
+    }
+  });
+  const int code = f.run("close\n" + std::string(kQuit));
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(f.backend.done());
+  messagesNone(f);
+}
+
 // The rooming list's typed locator stands on the reservation's number the rows carry, not on
 // the guests' names: a letter typed on the list moves to no guest.
 TEST(DeskCard, TheRoomingLocatorIsOnTheReservationsNumber) {

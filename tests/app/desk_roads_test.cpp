@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/desk_folder.h"
+#include "platform/core/text.h"
 #include "planning/planning_geometry.h"
 #include "planning/planning_layout.h"
 
@@ -304,24 +307,38 @@ TEST(DeskRoads, BookingFromARoomLabel) {
 // Each confirmation type chosen on a reserved reservation opened from its bar: the type and its
 // time recorded, the reservation confirmed by the validation, the filled text kept in the
 // settings record; the fax and the letter printed, the e-mail without a server put on the
-// clipboard, the telephone only recorded.
+// clipboard, the telephone only recorded. The establishment's file belongs to the companion
+// program: without it the letter prints all the same, without a word.
 TEST(DeskRoads, EachConfirmationType) {
   struct Case {
     const char* what;
     int type;
     std::vector<std::string> printed;
     bool clipboard;
+    bool noEstablishment = false;
   };
   const Case cases[] = {
       {"telephone", 1, {}, false},
       {"fax", 2, {"IMPRIME_CONFIRMATION_FAX"}, false},
       {"e-mail", 3, {}, true},
       {"letter", 4, {"IMPRIME_CONFIRMATION"}, false},
+      {"letter without the establishment's file", 4, {"IMPRIME_CONFIRMATION"}, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    DeskFolder f(std::string("confirm") + std::to_string(c.type), dayNumber(2026, 6, 12));
+    DeskFolder f(std::string("confirm") + std::to_string(c.type) + (c.noEstablishment ? "m" : ""),
+                 dayNumber(2026, 6, 12));
     f.hotel();
+    if (c.noEstablishment) {
+      int removed = 0;
+      for (const auto& e : std::filesystem::recursive_directory_iterator(f.dir))
+        if (platform::core::upperFrench(e.path().filename().string()) == "MAGASIN.TPS") {
+          std::filesystem::remove(e.path());
+          ++removed;
+          break;
+        }
+      ASSERT_EQ(removed, 1);
+    }
     f.stays({{.number = 1, .room = 12, .arrival = "2026-06-20", .departure = "2026-06-23", .nights = 3, .state = 0}});
     const int code = f.run(
         "window Planning1280\n"

@@ -8,6 +8,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
+#include "platform/tables/walk_end.h"
 #include "reservation/billing/invoice.h"
 
 namespace lists::invoicing {
@@ -15,15 +16,9 @@ namespace lists::invoicing {
 using platform::core::Err;
 using platform::core::errorCode;
 using platform::core::errorText;
+using platform::tables::walkEndedWell;
 
 namespace {
-
-// After a walk over one stay's rows: it ended on the stay's last row or at the end of the file.
-// Anything else (a file not open, a damaged one) is a read that failed.
-bool walkEndedWell() {
-  const Err e = errorCode();
-  return e == Err::None || e == Err::RecordNotAvailable;
-}
 
 constexpr int kAmountPlaces = 8;
 

@@ -5,6 +5,7 @@
 
 #include "platform/tables/buffers.h"
 #include "platform/tables/internal.h"
+#include "platform/tables/report_once.h"
 #include "platform/tables/transaction.h"
 
 namespace platform::tables {
@@ -39,8 +40,26 @@ std::string TableFileManager::name() const {
   return f ? f : std::string(table_.label());
 }
 
+namespace {
+thread_local ReportOncePerFile* reportScope = nullptr;
+}  // namespace
+
+ReportOncePerFile::ReportOncePerFile() : outer_(reportScope) {
+  if (!outer_) reportScope = this;
+}
+
+ReportOncePerFile::~ReportOncePerFile() {
+  if (reportScope == this) reportScope = outer_;
+}
+
+bool ReportOncePerFile::firstTime(int msgNo, const std::string& file) {
+  return !reportScope || reportScope->told_.emplace(msgNo, file).second;
+}
+
 void TableFileManager::report(int msgNo) {
-  if (errors_) errors_->fileError(msgNo, name());
+  if (!errors_) return;
+  const std::string file = name();
+  if (ReportOncePerFile::firstTime(msgNo, file)) errors_->fileError(msgNo, file);
 }
 
 int TableFileManager::total() const {

@@ -12,6 +12,7 @@
 #include "platform/core/errors.h"
 #include "platform/ini/ini_file.h"
 #include "platform/tables/transaction.h"
+#include "platform/tables/walk_end.h"
 #include "reservation/pricing/charge_line.h"
 
 namespace reservation::billing {
@@ -181,13 +182,13 @@ void addLineVat(const ChargeLine& line, const LineVatBasis& basis, const VatSpli
   addTo(out, basis.vatCode, at8(u * q), at8(u * q) - at8(h * q));
 }
 
-std::vector<ChargeLine> chargeLinesOf(Tables& t, InvoicePart part) {
+std::optional<std::vector<ChargeLine>> chargeLinesOf(Tables& t, InvoicePart part) {
   std::vector<ChargeLine> lines;
   auto& pre = t.PRESTATIONS2;
   const uint32_t resa = t.RESA.rec.NUM_RESA;
   pre.clearBuffer();
   pre.rec.NUM_RESA = resa;
-  if (!pre.set(pre.KeyRESA)) return lines;
+  if (!pre.set(pre.KeyRESA)) return std::nullopt;
   while (pre.next() && pre.rec.NUM_RESA == resa) {
     const auto& r = pre.rec;
     if (!inPart(r.EXTRA != 0, part) || isCopiedLine(r)) continue;  // copies: billed with a first part
@@ -203,13 +204,16 @@ std::vector<ChargeLine> chargeLinesOf(Tables& t, InvoicePart part) {
     l.label = r.DESI_ARTICLE.str();
     lines.push_back(std::move(l));
   }
+  if (!platform::tables::walkEndedWell()) return std::nullopt;
   return lines;
 }
 
-VatBreakdown computeVatTotals(Tables& t, InvoicePart part) {
+std::optional<VatBreakdown> computeVatTotals(Tables& t, InvoicePart part) {
+  const auto lines = chargeLinesOf(t, part);
+  if (!lines) return std::nullopt;
   VatBreakdown b;
   const VatSplit split = vatSplit(t);
-  for (const ChargeLine& line : chargeLinesOf(t, part)) addLineVat(line, basisOf(t, line), split, b);
+  for (const ChargeLine& line : *lines) addLineVat(line, basisOf(t, line), split, b);
   auto& res = t.RESA.rec;
   res.TOT_TVA1 = b.vat[0];
   res.TOT_TVA2 = b.vat[1];
@@ -233,12 +237,14 @@ bool ticketsDetailed(const Tables& t) {
   return data::HotelIni(ini).dticket() != 0;
 }
 
-std::vector<PrintLine> printLinesOf(Tables& t, InvoicePart part, const PrintOptions& options) {
+std::optional<std::vector<PrintLine>> printLinesOf(Tables& t, InvoicePart part, const PrintOptions& options) {
   const uint32_t resa = t.RESA.rec.NUM_RESA;
   using Print = PrintLine;
+  const auto lines = chargeLinesOf(t, part);
+  if (!lines) return std::nullopt;
   std::vector<Print> prints;
   std::map<std::pair<DayNumber, std::string>, size_t> groups;  // (date, group) -> print line
-  for (const ChargeLine& line : chargeLinesOf(t, part)) {
+  for (const ChargeLine& line : *lines) {
     if (options.ticketLines && isTicket(line)) {
       prints.push_back({line.ticketDate,
                         options.detailTickets ? line.label : ticketText(line.ticketDate, line.ticketTime),
@@ -268,6 +274,7 @@ std::vector<PrintLine> printLinesOf(Tables& t, InvoicePart part, const PrintOpti
           {prg.rec.DATE, prg.rec.DESI_REG.str(), 0, -prg.rec.MONTANT_RECU.value().rounded(2), 0, true});
     }
   }
+  if (!platform::tables::walkEndedWell()) return std::nullopt;
   return prints;
 }
 
@@ -306,14 +313,14 @@ bool writePrintLines(Tables& t, uint32_t resa, const std::vector<PrintLine>& pri
 
 bool fillPrintLines(Tables& t, InvoicePart part, const PrintOptions& options) {
   // Everything is read first, so that IMP_FAC is written in one go.
-  if (!writePrintLines(t, t.RESA.rec.NUM_RESA, printLinesOf(t, part, options))) return false;
+  const auto prints = printLinesOf(t, part, options);
+  if (!prints || !writePrintLines(t, t.RESA.rec.NUM_RESA, *prints)) return false;
   setRatesAndTitle(t, options);
   return true;
 }
 
 bool PREPARE_FACTURE(Tables& t, InvoicePart part, const PrintOptions& options) {
-  computeVatTotals(t, part);
-  return fillPrintLines(t, part, options);
+  return computeVatTotals(t, part) && fillPrintLines(t, part, options);
 }
 
 }  // namespace reservation::billing

@@ -98,8 +98,9 @@ struct VatBreakdown {
 void addLineVat(const ChargeLine& line, const LineVatBasis& basis, const VatSplit& split, VatBreakdown& out);
 
 // The VAT of the stay's lines of the part, and its totals stored with 2 places into
-// RES:TOT_TVA1..5.
-VatBreakdown computeVatTotals(data::Tables& t, InvoicePart part);
+// RES:TOT_TVA1..5. Nothing, with RESA's totals untouched and the table error set, when the lines
+// cannot be read.
+std::optional<VatBreakdown> computeVatTotals(data::Tables& t, InvoicePart part);
 
 // TVA:TAUX of a VAT code; 0 when the code has no row.
 Decimal vatRate(data::Tables& t, unsigned code);
@@ -130,8 +131,9 @@ struct PrintLine {
   bool payment = false;
 };
 
-// The print lines of the part, as fillPrintLines writes them.
-std::vector<PrintLine> printLinesOf(data::Tables& t, InvoicePart part, const PrintOptions& options);
+// The print lines of the part, as fillPrintLines writes them; nothing, with the table error set,
+// when the charge lines or the payments cannot be read.
+std::optional<std::vector<PrintLine>> printLinesOf(data::Tables& t, InvoicePart part, const PrintOptions& options);
 
 // Empties IMP_FAC (opened exclusively: it is the workstation's own) and fills it with the print
 // lines of the part: one line per charge line (tickets as tickets, the articles of a group
@@ -152,7 +154,8 @@ void setRatesAndTitle(data::Tables& t, const PrintOptions& options);
 // The three steps in order: VAT totals, print lines, rates and title.
 bool PREPARE_FACTURE(data::Tables& t, InvoicePart part, const PrintOptions& options);
 
-// The stay's charge lines of a part, in PRE:KeyRESA order (read through PRESTATIONS2).
-std::vector<ChargeLine> chargeLinesOf(data::Tables& t, InvoicePart part);
+// The stay's charge lines of a part, in PRE:KeyRESA order (read through PRESTATIONS2); nothing,
+// with the table error set, when they cannot be read (never taken for a stay without lines).
+std::optional<std::vector<ChargeLine>> chargeLinesOf(data::Tables& t, InvoicePart part);
 
 }  // namespace reservation::billing

@@ -108,7 +108,7 @@ InvoiceSheet invoiceSheet(Tables& t, const SheetOptions& options) {
     s.adults += a;
     s.children += c;
   }
-  s.lines = printLinesOf(t, options.part, options.print);
+  s.lines = printLinesOf(t, options.part, options.print).value_or(std::vector<PrintLine>{});
   for (const PrintLine& l : s.lines) {
     if (l.payment) s.received -= l.amount;
     else s.due += l.amount;
@@ -116,7 +116,7 @@ InvoiceSheet invoiceSheet(Tables& t, const SheetOptions& options) {
   s.balance = s.due - s.received;
   // The sheet's VAT, computed as the totals are, without touching RESA's buffer.
   const auto saved = t.RESA.rec;
-  const VatBreakdown b = computeVatTotals(t, options.part);
+  const VatBreakdown b = computeVatTotals(t, options.part).value_or(VatBreakdown{});
   t.RESA.rec = saved;
   for (int i = 0; i < kVatCodes; ++i) {
     if (b.withTax[i].isZero() && b.vat[i].isZero()) continue;

@@ -935,6 +935,9 @@ class Card : public hotel::Procedure, public room_change::RoomChangeHost {
     charges_.setCentred(3);
     charges_.addColumn("Total TTC", Var::of(pre.MONTANT_ARTICLE), "n-12.2");
     charges_.addColumn("Extra", Var::of(pre.EXTRA), "n1", 20);
+    // The reservation's number is carried in the row, not shown: the locator's column.
+    charges_.addColumn({}, Var::of(pre.NUM_RESA), "n10", 0);
+    charges_.setLocator(6);
     charges_.data().icons = {"~selyes.ico"};
 
     auto& roo = t_.ROOMING.rec;
@@ -967,6 +970,8 @@ class Card : public hotel::Procedure, public room_change::RoomChangeHost {
     payments_.addColumn("Règlement", Var::of(prg.DESI_REG), {}, 120);
     payments_.addColumn("Montant", Var::of(prg.MONTANT_RECU), "n-12.2");
     payments_.addColumn("Extra", Var::of(prg.EXTRA), "n1", 20);
+    payments_.addColumn({}, Var::of(prg.NUM_RESA), "n10", 0);
+    payments_.setLocator(4);
     payments_.setButtons(0, 0, c::kPaymentDelete);
     payments_.setForm(2);
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "data/opened_tables.h"
 #include "data/settings_record.h"
 #include "data/table_managers.h"
 #include "data/tables.h"
@@ -63,8 +64,11 @@ class ConfirmationReport : public Report {
     auto& t = c_.tables;
     // The card's records stay as the card holds them: the letter reads into the same buffers.
     for (platform::tables::Table* table : used()) saved_.emplace_back(table, table->saveState());
-    opened_ = std::make_unique<OpenedTables>(c_, used());
-    if (t.MAGASIN.isOpen() && !(t.MAGASIN.setStart(-1) && t.MAGASIN.next())) t.MAGASIN.clearBuffer();
+    opened_ = std::make_unique<OpenedTables>(c_, needed());
+    // The establishment's record is the companion program's and is read when it can be, as the
+    // card reads it: a missing file is no fault and the letter prints without it.
+    establishment_.open(nullptr, {&t.MAGASIN});
+    if (!(t.MAGASIN.isOpen() && t.MAGASIN.setStart(-1) && t.MAGASIN.next())) t.MAGASIN.clearBuffer();
     data::loadSettings(t.HOTEL);
     t.CLIENTS.rec.NUM_CLI = static_cast<int32_t>(c_.app.g.GLOBAL_NUM_CLI.v);
     t.CLIENTS.get(t.CLIENTS.KeyNUM_CLI);
@@ -81,14 +85,21 @@ class ConfirmationReport : public Report {
   void kill() override {
     Report::kill();
     opened_.reset();
+    establishment_.close();
     for (auto& [table, state] : saved_) table->restoreState(*state);
     saved_.clear();
   }
 
  private:
+  // The tables whose buffers the letter reads into, and among them those it cannot print without.
   std::vector<platform::tables::Table*> used() {
+    std::vector<platform::tables::Table*> all = needed();
+    all.push_back(&c_.tables.MAGASIN);
+    return all;
+  }
+  std::vector<platform::tables::Table*> needed() {
     auto& t = c_.tables;
-    return {&t.CLIENTS, &t.HOTEL, &t.MAGASIN, &t.RESA, &t.CHAMBRES};
+    return {&t.CLIENTS, &t.HOTEL, &t.RESA, &t.CHAMBRES};
   }
 
   WindowsContext& c_;
@@ -96,6 +107,7 @@ class ConfirmationReport : public Report {
   platform::ui::TableRows rows_;
   platform::tables::StringField<20> TITRE{};
   std::unique_ptr<OpenedTables> opened_;
+  data::OpenedTables establishment_;
   std::vector<std::pair<platform::tables::Table*, std::shared_ptr<platform::tables::TableState>>> saved_;
 };
 

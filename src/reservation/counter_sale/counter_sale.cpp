@@ -1,5 +1,6 @@
 #include "reservation/counter_sale/counter_sale.h"
 
+#include <string>
 #include <vector>
 
 #include "data/globals.h"
@@ -115,7 +116,17 @@ struct PrintRun {
   std::vector<billing::InvoiceSheet> sheets;
   std::vector<billing::PrintLine> lastLines;
   data::ResaRecord last{};
+  std::string failure;  // the table's reason when the lines or payments could not be read
 };
+
+// The sale's lines or payments could not be read: an invoice without them is never printed.
+std::string notPrepared(const PrintRun& run) {
+  return "La facture n'a pas pu être préparée : " + run.failure + ". Rien n'a été imprimé.";
+}
+SaleEnd unreadable(SaleHost& host, const PrintRun& run) {
+  host.message(notPrepared(run));
+  return SaleEnd::NotWritten;
+}
 
 PrintRun computeRun(Tables& t, SaleHost& host, const billing::PrintOptions& print, bool situation) {
   PrintRun run;
@@ -128,8 +139,12 @@ PrintRun computeRun(Tables& t, SaleHost& host, const billing::PrintOptions& prin
     o.print = print;
     o.situation = situation;
     run.sheets.push_back(billing::invoiceSheet(t, o));
-    run.lastLines = billing::printLinesOf(t, part, print);
-    billing::computeVatTotals(t, part);
+    auto lines = billing::printLinesOf(t, part, print);
+    if (!lines || !billing::computeVatTotals(t, part)) {
+      run.failure = platform::core::errorText();
+      return run;
+    }
+    run.lastLines = std::move(*lines);
   }
   billing::setRatesAndTitle(t, print);
   run.last = t.RESA.rec;
@@ -451,15 +466,16 @@ SaleEnd departSale(Tables& t, SaleHost& host) {
   if (nothingToInvoice) res.TRANSFERT = 1;
   else ok = billing::REFERENCE_FACTURE(t);
   storeWholeAmounts(res, c);
-  billing::computeVatTotals(t, c.NB_EXTRAS > 0 ? billing::InvoicePart::Extras : billing::InvoicePart::Base);
-  billing::setRatesAndTitle(t, print);
+  ok = ok && billing::computeVatTotals(t, c.NB_EXTRAS > 0 ? billing::InvoicePart::Extras : billing::InvoicePart::Base);
+  if (ok) billing::setRatesAndTitle(t, print);
   if (!ok || !t.RESA.put() || !change.commit()) return notWritten(t, change, before, host);
   host.enableBilling();
 
   if (!nothingToInvoice) {
     const PrintRun run = computeRun(t, host, print, /*situation=*/false);
     // computeRun leaves the last part's values in the buffer, as they were just stored.
-    printAll(t, host, run, /*forcePreview=*/false);
+    if (run.failure.empty()) printAll(t, host, run, /*forcePreview=*/false);
+    else host.message(notPrepared(run) + " La vente est facturée ; sa facture peut être réimprimée.");
   }
   refreshTotals(t, host);
   return SaleEnd::Done;
@@ -493,6 +509,7 @@ SaleEnd printSituation(Tables& t, SaleHost& host) {
   res = before;
   if (t.RESA.position() != 0) t.RESA.getPosition(t.RESA.position());
   refreshTotals(t, host);
+  if (!run.failure.empty()) return unreadable(host, run);
   const SaleEnd kept = keepPrinted(t, host, run.last, /*prebill=*/true);
   if (kept != SaleEnd::Done) return kept;
   host.enableBilling();
@@ -513,6 +530,10 @@ SaleEnd reprintSale(Tables& t, SaleHost& host) {
   const data::ResaRecord before = res;
   const PrintRun run = computeRun(t, host, saleOptions(host.card()), /*situation=*/false);
   res = before;
+  if (!run.failure.empty()) {
+    refreshTotals(t, host);
+    return unreadable(host, run);
+  }
   const SaleEnd kept = keepPrinted(t, host, run.last, /*prebill=*/false);
   if (kept != SaleEnd::Done) return kept;
   printAll(t, host, run, /*forcePreview=*/true);

@@ -10,6 +10,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/errors.h"
 #include "platform/tables/transaction.h"
+#include "platform/tables/walk_end.h"
 #include "reservation/billing/invoice.h"
 #include "reservation/billing/payments.h"
 #include "reservation/card/stay_totals.h"
@@ -78,11 +79,14 @@ bool moveLinesTo(Tables& t, uint32_t target) {
   pre.rec.NUM_RESA = resa;
   if (pre.set(pre.KeyRESA))
     while (pre.next() && pre.rec.NUM_RESA == resa) lines.push_back(pre.position());
+  // A file that cannot be read is no stay without lines: the change fails with its reason.
+  if (!platform::tables::walkEndedWell()) return false;
   auto& prg = t.PRE_REGL2;
   prg.clearBuffer();
   prg.rec.NUM_RESA = resa;
   if (prg.set(prg.KeyNUM_RESA))
     while (prg.next() && prg.rec.NUM_RESA == resa) payments.push_back(prg.position());
+  if (!platform::tables::walkEndedWell()) return false;
   for (long long pos : lines) {
     if (!pre.getPosition(pos)) return false;
     pre.rec.NUM_RESA = target;
@@ -113,6 +117,7 @@ bool cutStay(Tables& t, PricingHost& host) {
     if (ok && member.set(member.KeyNUM_RESA_PRINCIPALE))
       while (member.next() && member.rec.NUM_RESA_PRINCIPALE == res.NUM_RESA)
         members.push_back(member.position());
+    ok = ok && platform::tables::walkEndedWell();
     for (long long pos : members) {
       if (!ok || !member.getPosition(pos)) break;
       auto& roo = t.ROOMING;
@@ -141,8 +146,9 @@ struct StayBefore {
   std::vector<std::pair<long long, data::PrestationsRecord>> lines;
 };
 
-StayBefore keepStay(Tables& t) {
-  StayBefore s;
+// False, with the table error set, when the members or the lines cannot be read.
+bool keepStay(Tables& t, StayBefore& s) {
+  s = StayBefore{};
   s.resa = t.RESA.rec;
   const uint32_t resa = s.resa.NUM_RESA;
   auto& member = t.RESA2;
@@ -151,12 +157,13 @@ StayBefore keepStay(Tables& t) {
   if (member.set(member.KeyNUM_RESA_PRINCIPALE))
     while (member.next() && member.rec.NUM_RESA_PRINCIPALE == resa)
       s.members.emplace_back(member.position(), member.rec);
+  if (!platform::tables::walkEndedWell()) return false;
   auto& pre = t.PRESTATIONS2;
   pre.clearBuffer();
   pre.rec.NUM_RESA = resa;
   if (pre.set(pre.KeyRESA))
     while (pre.next() && pre.rec.NUM_RESA == resa) s.lines.emplace_back(pre.position(), pre.rec);
-  return s;
+  return platform::tables::walkEndedWell();
 }
 
 // Puts the stay back as kept, inside the caller's change: the reservation's dates, nights and
@@ -185,6 +192,7 @@ bool putBackStay(Tables& t, const StayBefore& s) {
   pre.rec.NUM_RESA = res.NUM_RESA;
   if (pre.set(pre.KeyRESA))
     while (pre.next() && pre.rec.NUM_RESA == res.NUM_RESA) now.push_back(pre.position());
+  if (!platform::tables::walkEndedWell()) return false;
   for (long long pos : now) {
     const bool kept = std::any_of(s.lines.begin(), s.lines.end(), [&](const auto& l) { return l.first == pos; });
     if (!kept && (!pre.getPosition(pos) || !pre.remove())) return false;
@@ -208,6 +216,12 @@ void printInvoices(Tables& t, DepartureHost& host, bool extras) {
     o.part = part;
     o.print.title = title;
     o.print.detailTickets = billing::ticketsDetailed(t);
+    // An invoice without the lines or payments it could not read is never printed.
+    if (!billing::printLinesOf(t, part, o.print)) {
+      host.message(notWritten("La facture n'a pas pu être préparée", platform::core::errorText()) +
+                   " Le séjour est facturé ; sa facture peut être réimprimée.");
+      return;
+    }
     const billing::InvoiceSheet sheet = billing::invoiceSheet(t, o);
     billing::fillPrintLines(t, part, o.print);
     billing::noteReservationPrinted(t);
@@ -231,7 +245,7 @@ class Departing {
 
   // The early departure in a change of its own, the stay as it was kept aside first.
   Change cut(DeferredWarnings& deferred) {
-    before_ = keepStay(t_);
+    if (!keepStay(t_, before_)) return {Written::Failed, platform::core::errorText()};
     const Change c = inOneChange(t_, {&t_.RESA, &t_.ROOMING, &t_.PRESTATIONS}, [&] { return cutStay(t_, deferred); });
     cut_ = c.written == Written::Yes;
     return c;
@@ -426,18 +440,19 @@ DepartureEnd DEPART(Tables& t, DepartureHost& host) {
   const bool extras = c.NB_EXTRAS > 0;
   const Change billed = inOneChange(t, {&t.RESA, &t.HOTEL2}, [&] {
     if (isPrincipal(res)) res.ETAT = 3;
-    bool ok = billing::REFERENCE_FACTURE(t);
+    if (!billing::REFERENCE_FACTURE(t)) return false;
     if (nothingToInvoice(c)) res.TRANSFERT = 1;
     // The whole stay, base and extras: the lists and the invoice transfer read these.
     res.MT_DU = c.TOTAL_DU.value();
     res.MT_RECU = c.TOTAL_RECU.value();
     res.MT_SOLDE = c.SOLDE.value();
     // The VAT, rates and title of the last invoice printed, as the printer reads them.
-    billing::computeVatTotals(t, extras ? billing::InvoicePart::Extras : billing::InvoicePart::Base);
+    if (!billing::computeVatTotals(t, extras ? billing::InvoicePart::Extras : billing::InvoicePart::Base))
+      return false;
     billing::PrintOptions rates;
     rates.title = host.card().TITRE_CLIENT.str();
     billing::setRatesAndTitle(t, rates);
-    return ok && t.RESA.put();
+    return t.RESA.put();
   });
   if (billed.written == Written::ChangedElsewhere) return departing.giveUp({}, true);
   if (billed.written == Written::Failed)

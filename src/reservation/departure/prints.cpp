@@ -24,6 +24,7 @@ struct PrintRun {
   std::vector<billing::InvoiceSheet> sheets;
   std::vector<billing::PrintLine> lastLines;
   data::ResaRecord last{};  // RESA's buffer with the last part's VAT totals and amounts
+  std::string failure;      // the table's reason when the lines or payments could not be read
 };
 
 PrintRun computeRun(Tables& t, DepartureHost& host, const billing::PrintOptions& print, bool withRooming,
@@ -40,8 +41,12 @@ PrintRun computeRun(Tables& t, DepartureHost& host, const billing::PrintOptions&
     o.withRoomingPersons = withRooming;
     o.situation = situation;
     run.sheets.push_back(billing::invoiceSheet(t, o));
-    run.lastLines = billing::printLinesOf(t, part, print);
-    billing::computeVatTotals(t, part);
+    auto lines = billing::printLinesOf(t, part, print);
+    if (!lines || !billing::computeVatTotals(t, part)) {
+      run.failure = platform::core::errorText();
+      return run;
+    }
+    run.lastLines = std::move(*lines);
     const bool base = part == billing::InvoicePart::Base;
     t.RESA.rec.MT_DU = base ? c.DU_BASE.value() : c.DU_EXTRA.value();
     t.RESA.rec.MT_RECU = base ? c.RECU_BASE.value() : c.RECU_EXTRA.value();
@@ -92,6 +97,13 @@ DepartureEnd keep(Tables& t, DepartureHost& host, card::KeptReservation& before,
   }
   refreshTotals(t, host);
   host.message(notWritten("L'impression n'a pas pu être enregistrée", reason) + " Rien n'a été imprimé.");
+  return DepartureEnd::NotWritten;
+}
+
+// The stay's lines or payments could not be read: an invoice without them is never printed.
+DepartureEnd unreadable(Tables& t, DepartureHost& host, const PrintRun& run) {
+  refreshTotals(t, host);
+  host.message(notWritten("La facture n'a pas pu être préparée", run.failure) + " Rien n'a été imprimé.");
   return DepartureEnd::NotWritten;
 }
 
@@ -148,6 +160,7 @@ DepartureEnd IMPRIME_SITUATION(Tables& t, DepartureHost& host) {
     aside.rollback();
   }
   before.putBack();
+  if (!run.failure.empty()) return unreadable(t, host, run);
   if (const DepartureEnd kept = keep(t, host, before, run.last, print, /*prebill=*/true);
       kept != DepartureEnd::Billed)
     return kept;
@@ -170,6 +183,7 @@ DepartureEnd REIMPRIME_FACTURE(Tables& t, DepartureHost& host) {
   print.detailTickets = billing::ticketsDetailed(t);
   const PrintRun run = computeRun(t, host, print, /*withRooming=*/false, /*situation=*/false);
   before.putBack();
+  if (!run.failure.empty()) return unreadable(t, host, run);
   if (const DepartureEnd kept = keep(t, host, before, run.last, print, /*prebill=*/false);
       kept != DepartureEnd::Billed)
     return kept;

@@ -10,6 +10,7 @@
 #include "platform/core/errors.h"
 #include "reservation/card/stored_record.h"
 #include "platform/tables/transaction.h"
+#include "platform/tables/walk_end.h"
 #include "reservation/arrival/arrival.h"
 #include "reservation/availability/availability_rules.h"
 #include "reservation/billing/invoice.h"
@@ -71,13 +72,16 @@ std::vector<Table*> changeFiles(Tables& t, bool counter, bool rooming) {
 }
 
 // The charge lines of a reservation, read through PRESTATIONS2.
-std::vector<std::pair<long long, data::PrestationsRecord>> linesOf(Tables& t, uint32_t resa) {
+// The stay's charge lines with their positions; nothing, with the table error set, when they
+// cannot be read (never taken for a stay without lines).
+std::optional<std::vector<std::pair<long long, data::PrestationsRecord>>> linesOf(Tables& t, uint32_t resa) {
   std::vector<std::pair<long long, data::PrestationsRecord>> lines;
   auto& pre = t.PRESTATIONS2;
   pre.clearBuffer();
   pre.rec.NUM_RESA = resa;
   if (pre.set(pre.KeyRESA))
     while (pre.next() && pre.rec.NUM_RESA == resa) lines.emplace_back(pre.position(), pre.rec);
+  if (!platform::tables::walkEndedWell()) return std::nullopt;
   return lines;
 }
 
@@ -85,7 +89,9 @@ std::vector<std::pair<long long, data::PrestationsRecord>> linesOf(Tables& t, ui
 // and its own rooming line move to room `to`.
 bool followRoom(Tables& t, uint32_t resa, uint32_t from, uint32_t to) {
   auto& pre = t.PRESTATIONS2;
-  for (const auto& [pos, line] : linesOf(t, resa)) {
+  const auto lines = linesOf(t, resa);
+  if (!lines) return false;
+  for (const auto& [pos, line] : *lines) {
     if (line.NUM_CHAMBRE != from || isCopiedLine(line)) continue;
     if (!pre.getPosition(pos)) return false;
     pre.rec.NUM_CHAMBRE = to;
@@ -226,11 +232,14 @@ RoomChangeEnd changeInPlace(Tables& t, RoomChangeHost& host, uint32_t room) {
   bool ok = t.RESA.put() && followRoom(t, res.NUM_RESA, old, room);
   // The generated lines of the new room's type replace those of the old one.
   auto& pre = t.PRESTATIONS2;
-  for (const auto& [pos, line] : linesOf(t, res.NUM_RESA)) {
-    if (!ok) break;
-    if (!isGeneratedLine(line) || isCopiedLine(line)) continue;
-    ok = pre.getPosition(pos) && pre.remove();
-  }
+  const auto lines = ok ? linesOf(t, res.NUM_RESA) : std::nullopt;
+  ok = ok && lines;
+  if (ok)
+    for (const auto& [pos, line] : *lines) {
+      if (!ok) break;
+      if (!isGeneratedLine(line) || isCopiedLine(line)) continue;
+      ok = pre.getPosition(pos) && pre.remove();
+    }
   return settleInNewRoom(t, host, change, deferred, ok, RoomChangeEnd::InPlace);
 }
 
@@ -288,7 +297,7 @@ bool closeFirstPart(Tables& t, RoomChangeHost& host, PricingHost& deferred, DayN
   // A part with nothing to invoice takes no reference and goes to no invoice.
   if (card.NB_PRESTATIONS == 0 && card.NB_REGLEMENTS == 0) res.TRANSFERT = 1;
   else if (!billing::REFERENCE_FACTURE(t)) return false;
-  billing::computeVatTotals(t, billing::InvoicePart::Whole);
+  if (!billing::computeVatTotals(t, billing::InvoicePart::Whole)) return false;
   billing::PrintOptions rates;
   rates.title = card.TITRE_CLIENT.str();
   billing::setRatesAndTitle(t, rates);
@@ -298,7 +307,9 @@ bool closeFirstPart(Tables& t, RoomChangeHost& host, PricingHost& deferred, DayN
 // Every line of the first part copied onto the follow-up, marked as billed.
 bool copyLines(Tables& t, uint32_t from, uint32_t to) {
   auto& pre = t.PRESTATIONS2;
-  for (const auto& [pos, line] : linesOf(t, from)) {
+  const auto lines = linesOf(t, from);
+  if (!lines) return false;
+  for (const auto& [pos, line] : *lines) {
     pre.rec = line;
     pre.rec.NUM_RESA = to;
     pre.rec.IGNORE = 1;

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/tables/buffers.h"
+#include "platform/tables/report_once.h"
 #include "platform/tables/transaction.h"
 #include "test_support.h"
 
@@ -151,6 +152,31 @@ TEST_F(ManagersTest, FetchInsertAndTheReportedErrors) {
   ASSERT_EQ(sink.reports.size(), 4u);
   EXPECT_EQ(sink.reports[3].file, file("absent") + "/ITEM.tps");
   EXPECT_EQ(sink.reports[3].file.find('\\'), std::string::npos);
+}
+
+// A missing file opened through two declarations by one procedure is told once; the next
+// procedure that cannot open it tells it again.
+TEST_F(ManagersTest, AFailedOpenIsToldOncePerFileWhileOneProcedureOpens) {
+  TableOf<ItemRecord> first(kItem, reg), alias(kItem, reg);
+  TableFileManager ff(first, &sink), af2(alias, &sink);
+  for (TableFileManager* m : {&ff, &af2}) {
+    m->setCreate(false);
+    m->setMessageName("ITEMS");
+  }
+  {
+    const ReportOncePerFile once;
+    EXPECT_FALSE(ff.open());
+    {
+      const ReportOncePerFile nested;  // a rule's own opening inside the procedure's
+      EXPECT_FALSE(af2.open());
+    }
+    EXPECT_FALSE(af2.open());
+  }
+  ASSERT_EQ(sink.reports.size(), 1u);
+  EXPECT_EQ(sink.reports[0].msg, kMsgFileAccess);
+  EXPECT_EQ(sink.reports[0].file, "ITEMS");
+  EXPECT_FALSE(ff.open());
+  EXPECT_EQ(sink.reports.size(), 2u);
 }
 
 TEST_F(ManagersTest, CascadeChangeAndDeleteReachEveryChild) {

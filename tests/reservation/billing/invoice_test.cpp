@@ -10,6 +10,7 @@
 #include <set>
 
 #include "data/settings_record.h"
+#include "platform/core/errors.h"
 #include "reservation/billing/invoice_sheet.h"
 #include "reservation/pricing/stay_fixture.h"
 
@@ -190,6 +191,25 @@ TEST_F(Invoice, PartsPrintTheirLinesAndPayments) {
   EXPECT_TRUE(t.RESA.rec.TITRE.empty());  // "*" is stored blank
   // No charge line was touched for the print.
   EXPECT_EQ(records().size(), 2u);
+}
+
+// Lines or payments that cannot be read are no empty invoice: the print lines and the VAT
+// totals are left as they were, and the table error says why.
+TEST_F(Invoice, UnreadableLinesOrPaymentsLeaveThePrintAndTotalsAsTheyWere) {
+  line(101, 3, "240.00");
+  payment("50", false);
+  ASSERT_TRUE(PREPARE_FACTURE(t, InvoicePart::Base, {}));
+  const auto before = printed();
+  for (platform::tables::Table* unreadable :
+       {static_cast<platform::tables::Table*>(&t.PRESTATIONS2), static_cast<platform::tables::Table*>(&t.PRE_REGL2)}) {
+    SCOPED_TRACE(unreadable == &t.PRE_REGL2 ? "payments" : "charges");
+    unreadable->close();
+    EXPECT_FALSE(PREPARE_FACTURE(t, InvoicePart::Base, {}));
+    EXPECT_NE(platform::core::errorCode(), platform::core::Err::None);
+    EXPECT_EQ(printed(), before);
+    EXPECT_EQ(t.RESA.rec.TOT_TVA2.value(), dec("21.82"));
+    ASSERT_TRUE(unreadable->open());
+  }
 }
 
 TEST_F(Invoice, GroupsMergePerDayAndTicketsPrintAsTickets) {

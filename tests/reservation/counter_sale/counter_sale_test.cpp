@@ -310,6 +310,32 @@ TEST_F(CounterSale, APaidSaleIsBilledWithoutAskingAndTakesItsReferenceFromTheCou
   EXPECT_EQ(counter(), 42);
 }
 
+// The sale's charge lines or payments cannot be read: the billing writes nothing, and a billed
+// sale's invoice is not printed without them.
+TEST_F(CounterSale, LinesOrPaymentsThatCannotBeReadAreNeverBilledNorPrintedAsNone) {
+  newSale({{"8.00", 0}});
+  pay("8.00");
+  const uint8_t state = stored(2).ETAT;
+  t.PRESTATIONS2.close();
+  EXPECT_EQ(departSale(t, host), SaleEnd::NotWritten);
+  ASSERT_TRUE(t.PRESTATIONS2.open());
+  EXPECT_EQ(stored(2).ETAT, state);
+  EXPECT_TRUE(stored(2).REF_FACTURE.empty());
+  EXPECT_EQ(counter(), 41);
+  EXPECT_TRUE(host.printed.empty());
+
+  ASSERT_EQ(departSale(t, host), SaleEnd::Done);
+  ASSERT_EQ(host.printed.size(), 1u);
+  const auto billed = stored(2);
+  t.PRE_REGL2.close();
+  EXPECT_EQ(reprintSale(t, host), SaleEnd::NotWritten);
+  ASSERT_TRUE(t.PRE_REGL2.open());
+  EXPECT_EQ(host.printed.size(), 1u);
+  ASSERT_FALSE(host.said.empty());
+  EXPECT_EQ(host.said.back().rfind("La facture n'a pas pu être préparée : ", 0), 0u) << host.said.back();
+  EXPECT_EQ(stored(2).MT_DU.value(), billed.MT_DU.value());
+}
+
 TEST_F(CounterSale, TheDebtorAccountOnTheBasePartEndsTheCollectionAndBothPartsArePrinted) {
   newSale({{"20.00", 0}, {"8.00", 1}});
   host.parts = {true};

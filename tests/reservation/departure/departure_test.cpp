@@ -134,6 +134,14 @@ class Departure : public StayFixture {
         rows.emplace_back(g.rec.MONTANT_RECU.value().toString(2), g.rec.EXTRA != 0);
     return rows;
   }
+  // Stay 2 in room 15, a copy of the stay: the one a bill-to bills to.
+  bool addPayer() {
+    auto& payer = t.RESA2;
+    payer.rec = t.RESA.rec;
+    payer.rec.NUM_RESA = 2;
+    payer.rec.NUM_CHAMBRE = 15;
+    return payer.add();
+  }
   // A payment row in cash of the stay in RESA's buffer, built field by field.
   bool cashPayment(const char* amount) {
     reservation::billing::NewPayment p;
@@ -364,6 +372,26 @@ TEST_F(Departure, ThePrintsOfAStayChangedElsewhereWriteNothing) {
   }
 }
 
+// The situation and the reprint of a stay whose payments cannot be read print no invoice
+// without them and write nothing.
+TEST_F(Departure, ThePrintsOfAStayWhosePaymentsCannotBeReadPrintNothing) {
+  ASSERT_TRUE(cashPayment("50"));
+  for (int state : {2, 3}) {
+    SCOPED_TRACE(state);
+    t.RESA.rec.ETAT = static_cast<uint8_t>(state);
+    ASSERT_TRUE(t.RESA.put());
+    refreshTotals(t, host);
+    t.PRE_REGL2.close();
+    EXPECT_EQ(state == 2 ? IMPRIME_SITUATION(t, host) : REIMPRIME_FACTURE(t, host), DepartureEnd::NotWritten);
+    ASSERT_TRUE(t.PRE_REGL2.open());
+    EXPECT_TRUE(host.printed.empty());
+    ASSERT_FALSE(host.said.empty());
+    EXPECT_EQ(host.said.back().rfind("La facture n'a pas pu être préparée : ", 0), 0u) << host.said.back();
+    EXPECT_EQ(stored().PREFACTURE, 0);
+    EXPECT_EQ(stored().MT_DU.value(), Decimal());
+  }
+}
+
 TEST_F(Departure, BilledWholeOrNotAtAll) {
   // Another workstation holds the settings file (the invoice counter) for longer than the
   // billing waits.
@@ -398,11 +426,7 @@ TEST_F(Departure, BilledWholeOrNotAtAll) {
 }
 
 TEST_F(Departure, BillToMovesEverythingOntoTheOtherStay) {
-  auto& payer = t.RESA2;
-  payer.rec = t.RESA.rec;
-  payer.rec.NUM_RESA = 2;
-  payer.rec.NUM_CHAMBRE = 15;
-  ASSERT_TRUE(payer.add());
+  ASSERT_TRUE(addPayer());
   ASSERT_TRUE(cashPayment("50"));
   refreshTotals(t, host);
   host.billTo = 2;
@@ -730,11 +754,7 @@ TEST_F(Departure, AnEarlyDepartureIsPutBackWhenTheBillingCannotBeWritten) {
 // The bill-to's early departure is part of its billing: a billing that cannot be written leaves
 // the stay whole, as the message says.
 TEST_F(Departure, TheBillToCutsTheStayOnlyInsideItsBilling) {
-  auto& payer = t.RESA2;
-  payer.rec = t.RESA.rec;
-  payer.rec.NUM_RESA = 2;
-  payer.rec.NUM_CHAMBRE = 15;
-  ASSERT_TRUE(payer.add());
+  ASSERT_TRUE(addPayer());
   setToday(day(2026, 6, 12));
   const auto linesBefore = lines();
   whileHeldElsewhere([](data::Tables& other) -> platform::tables::Table& { return other.HOTEL2; },
@@ -753,6 +773,40 @@ TEST_F(Departure, TheBillToCutsTheStayOnlyInsideItsBilling) {
   EXPECT_NE(host.said.back().find("Le séjour est resté tel qu'il était."), std::string::npos);
 }
 
+// The stay is billed but its payments cannot be read for the invoice: no invoice is printed
+// without them, and the card says how to print it.
+TEST_F(Departure, ABilledStayWhosePaymentsCannotBeReadPrintsNoInvoice) {
+  ASSERT_TRUE(cashPayment("50"));
+  refreshTotals(t, host);
+  t.PRE_REGL2.close();
+  host.payments = {{0, {}}};
+  EXPECT_EQ(DEPART(t, host), DepartureEnd::Billed);
+  ASSERT_TRUE(t.PRE_REGL2.open());
+  EXPECT_TRUE(host.printed.empty());
+  EXPECT_EQ(stored().ETAT, 3);
+  ASSERT_FALSE(host.said.empty());
+  EXPECT_EQ(host.said.back().rfind("La facture n'a pas pu être préparée : ", 0), 0u) << host.said.back();
+}
+
+// The early departure keeps the stay's lines aside to put them back: lines that cannot be read
+// stop it before anything is written.
+TEST_F(Departure, AnEarlyDepartureWhoseLinesCannotBeReadWritesNothing) {
+  setToday(day(2026, 6, 12));
+  const auto linesBefore = lines();
+  t.PRESTATIONS2.close();
+  host.early = {true};
+  host.payments = {{0, {}}};
+  EXPECT_EQ(DEPART(t, host), DepartureEnd::NotWritten);
+  ASSERT_TRUE(t.PRESTATIONS2.open());
+  ASSERT_FALSE(host.said.empty());
+  EXPECT_EQ(host.said.back().rfind("Le départ anticipé n'a pas pu être enregistré : ", 0), 0u) << host.said.back();
+  const auto r = stored();
+  EXPECT_EQ(r.DATE_FIN, day(2026, 6, 13));
+  EXPECT_EQ(r.PREFACTURE, 0);
+  EXPECT_EQ(r.ETAT, 2);
+  EXPECT_EQ(lines(), linesBefore);
+}
+
 // A payment row that cannot be written stops the payments and the departure, says why, and
 // the stay is not billed with its balance due.
 TEST_F(Departure, APaymentThatCannotBeWrittenStopsTheDeparture) {
@@ -766,6 +820,44 @@ TEST_F(Departure, APaymentThatCannotBeWrittenStopsTheDeparture) {
   EXPECT_EQ(stored().ETAT, 2);
   EXPECT_TRUE(stored().REF_FACTURE.empty());
   EXPECT_TRUE(host.printed.empty());
+}
+
+// The stay's charge lines or payments cannot be read (their file not open, or refused as
+// damaged): that is no stay without lines. The billing fails with the table's reason and
+// writes nothing; the bill-to moves nothing.
+TEST_F(Departure, LinesOrPaymentsThatCannotBeReadAreNeverBilledAsNone) {
+  struct Case {
+    const char* what;
+    bool billTo;
+    platform::tables::Table& (*table)(data::Tables&);
+  };
+  const Case cases[] = {
+      {"departure, charges", false, [](data::Tables& x) -> platform::tables::Table& { return x.PRESTATIONS2; }},
+      {"bill-to, payments", true, [](data::Tables& x) -> platform::tables::Table& { return x.PRE_REGL2; }},
+  };
+  ASSERT_TRUE(addPayer());
+  ASSERT_TRUE(cashPayment("50"));
+  const auto linesBefore = lines();
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    refreshTotals(t, host);
+    k.table(t).close();
+    host.said.clear();
+    host.billTo = 2;
+    host.payments = {{0, {}}};
+    EXPECT_EQ(k.billTo ? FACTURER_A(t, host) : DEPART(t, host), DepartureEnd::NotWritten);
+    ASSERT_TRUE(k.table(t).open());
+    ASSERT_FALSE(host.said.empty());
+    EXPECT_EQ(host.said.back().rfind("La facturation n'a pas pu être enregistrée : ", 0), 0u) << host.said.back();
+    const auto r = stored();
+    EXPECT_EQ(r.ETAT, 2);
+    EXPECT_TRUE(r.REF_FACTURE.empty());
+    EXPECT_EQ(r.TRANSFERT, 0);
+    EXPECT_EQ(lines(), linesBefore);
+    EXPECT_EQ(paymentRows(1).size(), 1u);
+    EXPECT_TRUE(paymentRows(2).empty());
+    EXPECT_TRUE(host.printed.empty());
+  }
 }
 
 }  // namespace

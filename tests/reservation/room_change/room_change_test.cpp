@@ -362,6 +362,23 @@ TEST_F(RoomChange, OnTheArrivalDayTheStayItselfTakesTheNewRoom) {
   EXPECT_EQ(counter(), 0);
 }
 
+// On the arrival day, lines that cannot be read are no stay without lines: the stay keeps its
+// room and its lines, and the card is told.
+TEST_F(RoomChange, OnTheArrivalDayUnreadableLinesChangeNothing) {
+  inHouse();
+  setToday(day(2026, 7, 10));
+  readStayTotals(t, 1, host.state);
+  const auto lines = linesOf(1);
+  t.PRESTATIONS2.close();
+  EXPECT_EQ(TRANSFERT_EN_COURS_SEJOUR(t, host), RoomChangeEnd::NotWritten);
+  ASSERT_TRUE(t.PRESTATIONS2.open());
+  ASSERT_FALSE(host.said.empty());
+  EXPECT_EQ(host.said.back().rfind(kRoomChangeNotWritten, 0), 0u) << host.said.back();
+  EXPECT_EQ(stored(1).NUM_CHAMBRE, 12u);
+  EXPECT_EQ(stored(1).TYPE_CHAMBRE.str(), "DBL");
+  EXPECT_EQ(linesOf(1), lines);
+}
+
 // A stay with no line and no payment: the first part has nothing to invoice, takes no
 // reference and goes to no invoice.
 TEST_F(RoomChange, AFirstPartWithNothingToInvoiceTakesNoReference) {
