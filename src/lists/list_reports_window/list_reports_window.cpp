@@ -4,6 +4,7 @@
 
 #include "data/tables.h"
 #include "lists/list_reports/list_reports.h"
+#include "lists/reservation_list_window/listed_rows.h"
 #include "platform/core/clock.h"
 #include "platform/report/report.h"
 #include "platform/ui/browse.h"
@@ -300,41 +301,18 @@ enum : int { kList = 1, kOpen, kExit };
 constexpr Color kPaidText = 0x00FFFF, kPaidBack = 0x008000, kPaidSelectedText = 0x80FFFF,
                 kPaidSelectedBack = 0x800805;
 
-class MemberRows : public RowSource {
- public:
-  MemberRows(data::Tables& t, data::Globals& g) : t_(t), g_(g) {}
-  bool first(int) override {
-    rows_ = lr::groupMembers(t_.RESA2, g_.GLOBAL_NUM_GROUPE.v);
-    next_ = 0;
-    return true;
-  }
-  bool seek(int order, const Var&, const Value&) override { return first(order); }
-  bool keyLeadsWith(int, const Var&) const override { return false; }
-  bool next() override {
-    if (next_ >= rows_.size()) return false;
-    const lr::GroupMember& m = rows_[next_++];
-    auto& r = t_.RESA.rec;
-    r.NUM_RESA = m.number;
-    r.NUM_CHAMBRE = m.room;
-    r.NOM_CLIENT = m.name;
-    r.DATE_RESA = m.booked;
-    r.DATE_DEBUT = m.arrival;
-    r.DATE_FIN = m.end;
-    r.NUM_RESA_PRINCIPALE = m.principal;
-    r.ARRHES_RECU = m.depositReceived;
-    position_ = m.position;
-    return true;
-  }
-  long long position() const override { return position_; }
-  bool fetch(long long pos) override { return t_.RESA.getPosition(pos); }
-
- private:
-  data::Tables& t_;
-  data::Globals& g_;
-  std::vector<lr::GroupMember> rows_;
-  size_t next_ = 0;
-  long long position_ = 0;
-};
+// A member's columns put into RESA's buffer as the list walks the rows the rule read; the whole
+// record is read again by its position for the highlighted row.
+void putMember(const lr::GroupMember& m, data::ResaRecord& r) {
+  r.NUM_RESA = m.number;
+  r.NUM_CHAMBRE = m.room;
+  r.NOM_CLIENT = m.name;
+  r.DATE_RESA = m.booked;
+  r.DATE_DEBUT = m.arrival;
+  r.DATE_FIN = m.end;
+  r.NUM_RESA_PRINCIPALE = m.principal;
+  r.ARRHES_RECU = m.depositReceived;
+}
 
 class MembersBrowse : public BrowseList {
  public:
@@ -357,7 +335,9 @@ class ListeDesResaGroupe : public ListProcedure {
   explicit ListeDesResaGroupe(ListsContext& c)
       : ListProcedure(c, "LISTE_DES_RESA_GROUPE", layout(), 0, {&c.tables.RESA, &c.tables.RESA2, &c.tables.ROOMING}),
         t_(c.tables),
-        rows_(c.tables, c.app.g),
+        rows_(
+            c.tables, [&t = c.tables, &g = c.app.g] { return lr::groupMembers(t.RESA2, g.GLOBAL_NUM_GROUPE.v); },
+            &putMember),
         list_(*this, rows_, c.tables) {
     auto& r = t_.RESA.rec;
     list_.addColumn("N°RESA", Var::of(r.NUM_RESA), "n11", 44);
@@ -405,7 +385,7 @@ class ListeDesResaGroupe : public ListProcedure {
   }
 
   data::Tables& t_;
-  MemberRows rows_;
+  ListedRows<lr::GroupMember> rows_;
   MembersBrowse list_;
 };
 
